@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tenvora {
+
+// The data files are Windows-1252 on disk and UTF-8 in memory; these convert at the file
+// boundary. Bytes 0x81, 0x8D, 0x8F, 0x90 and 0x9D have no character in Windows-1252: they
+// are kept as the C1 control characters of the same value so that a file read and written
+// back keeps its bytes.
+std::string Cp1252ToUtf8(std::string_view bytes);
+
+// A character that Windows-1252 cannot hold becomes "?". Invalid UTF-8 bytes become "?" too.
+std::string Utf8ToCp1252(std::string_view text);
+
+}  // namespace tenvora

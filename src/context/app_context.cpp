@@ -1,0 +1,27 @@
+#include "context/app_context.h"
+
+namespace tenvora {
+
+AppContext::AppContext(DataDir data_dir, Dialogs& dialogs, Clock& clock, Printer& printer,
+                       Preferences& preferences, QObject* parent)
+    : QObject(parent),
+      data_dir_(std::move(data_dir)),
+      dialogs_(dialogs),
+      clock_(clock),
+      printer_(printer),
+      preferences_(preferences) {}
+
+void AppContext::ShowMainWindow() const {
+  if (main_window_) main_window_->show();
+}
+
+QWidget* AppContext::FindWindow(const std::string& name) const {
+  auto it = windows_.find(name);
+  return it == windows_.end() ? nullptr : it->second.data();
+}
+
+void AppContext::RegisterWindow(const std::string& name, QWidget* window) {
+  windows_[name] = window;
+}
+
+}  // namespace tenvora

@@ -1,0 +1,184 @@
+#include "data/file_store.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <system_error>
+
+namespace tenvora {
+namespace {
+
+void SetError(std::string* error, const std::string& what) {
+  if (error) *error = what;
+}
+
+std::string ErrnoText(const std::string& what, const std::filesystem::path& path) {
+  return what + " " + path.string() + ": " + std::strerror(errno);
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
+  const char* p = bytes.data();
+  std::size_t left = bytes.size();
+  while (left > 0) {
+    ssize_t n = ::write(fd, p, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    p += n;
+    left -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+void SyncFolder(const std::filesystem::path& folder) {
+  int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
+  if (fd >= 0) {
+    ::fsync(fd);
+    ::close(fd);
+  }
+}
+
+}  // namespace
+
+const std::vector<std::string_view>& FirstRunFiles() {
+  static const std::vector<std::string_view> kFiles = {
+      "Crewlist.dat", "Company.Dat",  "Employ.Dat",   "ExpList.Dat", "IncList.Dat",
+      "OldRent.dat",  "Payee.Dat",    "Rent.Dat",     "RentInfo.Dat", "RentUnit.Dat",
+      "UnitLink.Dat", "Rent.IDX",     "Make.dat",     "Model.dat",   "Color.dat",
+      "State.dat",    "Vehicles.dat", "PropOwn.dat",  "Checks.dat"};
+  return kFiles;
+}
+
+const std::vector<std::string_view>& DefaultExpenseCategories() {
+  static const std::vector<std::string_view> kDefaults = {
+      "Advertising",    "Auto and Travel", "Cleaning and Maintenance", "Commissions",
+      "Insurance",      "Legal and Prof. Fees", "Management Fees",     "Mortgage Interest",
+      "Other Interest", "Repairs",         "Supplies",                 "Utilities",
+      "Taxes",          "Mortgage "};
+  return kDefaults;
+}
+
+bool FileExists(const DataDir& dir, std::string_view name) {
+  std::filesystem::path path = dir.Resolve(name);
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) return false;
+  std::ifstream in(path, std::ios::binary);
+  return static_cast<bool>(in);
+}
+
+bool ReplaceFile(const std::filesystem::path& target, std::string_view bytes,
+                 const std::filesystem::path& temp, std::string* error) {
+  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    SetError(error, ErrnoText("Cannot create", temp));
+    return false;
+  }
+  bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
+  if (!ok) SetError(error, ErrnoText("Cannot write", temp));
+  if (::close(fd) != 0 && ok) {
+    ok = false;
+    SetError(error, ErrnoText("Cannot write", temp));
+  }
+  if (!ok) {
+    ::unlink(temp.c_str());
+    return false;
+  }
+  if (::rename(temp.c_str(), target.c_str()) != 0) {
+    SetError(error, ErrnoText("Cannot replace", target));
+    ::unlink(temp.c_str());
+    return false;
+  }
+  SyncFolder(target.parent_path());
+  return true;
+}
+
+bool AppendToFile(const std::filesystem::path& path, std::string_view bytes, std::string* error) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    SetError(error, ErrnoText("Cannot open", path));
+    return false;
+  }
+  bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
+  if (!ok) SetError(error, ErrnoText("Cannot write", path));
+  ::close(fd);
+  return ok;
+}
+
+void EnsureFile(const DataDir& dir, std::string_view name) {
+  if (FileExists(dir, name)) return;
+  std::string contents;
+  if (EqualsIgnoreCase(name, "Rent.IDX")) {
+    contents = EncodeNumberLine(0);
+  } else if (EqualsIgnoreCase(name, "ExpList.Dat")) {
+    for (std::string_view line : DefaultExpenseCategories()) contents += EncodeBareLine(line);
+  }
+  std::filesystem::path path = dir.Resolve(name);
+  std::error_code ec;
+  // Something that is there but cannot be read (a folder, a file without read permission)
+  // is not ours to replace.
+  if (std::filesystem::exists(path, ec)) return;
+  ReplaceFile(path, contents, dir.Root() / (std::string(name) + ".new"));
+}
+
+void CreateDataFiles(const DataDir& dir) {
+  for (std::string_view name : FirstRunFiles()) EnsureFile(dir, name);
+}
+
+void AddLineIfAbsent(const DataDir& dir, std::string_view name, std::string_view text) {
+  std::filesystem::path path = dir.Resolve(name);
+  bool readable = false;
+  std::vector<std::string> lines = ReadAllLines(path, &readable);
+  if (!readable) {
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) AppendToFile(path, "");
+    return;
+  }
+  for (const std::string& line : lines) {
+    if (line == text) return;
+  }
+  AppendToFile(path, EncodeBareLine(text));
+}
+
+std::string_view TempNameFor(std::string_view name) {
+  return EqualsIgnoreCase(name, "PropUnit.dat") ? "Prop.Tmp" : "Rent.Tmp";
+}
+
+bool WriteRecordFile(const DataDir& dir, std::string_view name, const std::vector<Record>& records,
+                     std::string* error) {
+  std::string bytes;
+  for (const Record& record : records) bytes += EncodeRecord(record);
+  return ReplaceFile(dir.Resolve(name), bytes, dir.Resolve(TempNameFor(name)), error);
+}
+
+bool RewriteRecordFile(const DataDir& dir, std::string_view name, std::size_t fields_per_record,
+                       const std::function<bool(const Record&)>& matches,
+                       const std::optional<Record>& replacement, std::string* error) {
+  std::filesystem::path path = dir.Resolve(name);
+  bool readable = false;
+  std::vector<Record> records =
+      ReadAllRecords(path, fields_per_record, ReadFailure::kIgnore, &readable);
+  std::error_code ec;
+  if (!readable && std::filesystem::exists(path, ec)) {
+    SetError(error, "Cannot read " + path.string());
+    return false;
+  }
+  std::vector<Record> out;
+  out.reserve(records.size() + 1);
+  bool matched = false;
+  for (Record& record : records) {
+    if (matches(record)) {
+      matched = true;
+      if (replacement) out.push_back(*replacement);
+    } else {
+      out.push_back(std::move(record));
+    }
+  }
+  if (replacement && !matched) out.push_back(*replacement);
+  return WriteRecordFile(dir, name, out, error);
+}
+
+}  // namespace tenvora

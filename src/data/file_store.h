@@ -1,0 +1,62 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "data/data_dir.h"
+#include "data/record_file.h"
+
+namespace tenvora {
+
+// Yes when the file can be opened for reading. Never fails.
+bool FileExists(const DataDir& dir, std::string_view name);
+
+// Replaces `target` with `bytes` so that a crash at any instant leaves either the old file
+// or the new one: the bytes go to `temp` (in the same folder), are flushed to disk, and the
+// temporary file is renamed over the target; then the folder itself is flushed.
+bool ReplaceFile(const std::filesystem::path& target, std::string_view bytes,
+                 const std::filesystem::path& temp, std::string* error = nullptr);
+
+// Appends bytes to a file, creating it when missing, and flushes them to disk.
+bool AppendToFile(const std::filesystem::path& path, std::string_view bytes,
+                  std::string* error = nullptr);
+
+// Creates the file with its first-run contents when FileExists says no: "0" for Rent.IDX,
+// the default expense categories for ExpList.Dat, nothing for any other name.
+void EnsureFile(const DataDir& dir, std::string_view name);
+
+// The first-run creation of every data file, in its fixed order; files already there are
+// left untouched, whatever they hold.
+void CreateDataFiles(const DataDir& dir);
+
+// The data files CreateDataFiles makes, in order.
+const std::vector<std::string_view>& FirstRunFiles();
+
+// The 14 default expense categories (the last keeps its trailing blank).
+const std::vector<std::string_view>& DefaultExpenseCategories();
+
+// Appends `text` as a bare line unless a line equal to it (case and blanks count) is
+// there. A file that cannot be read is created empty and nothing is added.
+void AddLineIfAbsent(const DataDir& dir, std::string_view name, std::string_view text);
+
+// The temporary file a rewrite of `name` goes through: "Prop.Tmp" for PropUnit.dat,
+// "Rent.Tmp" for every other file.
+std::string_view TempNameFor(std::string_view name);
+
+// Rewrites a record file through its temporary file: every record for which `matches`
+// holds is replaced by `replacement`, or left out when `replacement` is empty; when a
+// replacement is given and nothing matched it is added at the end. A file that does not
+// exist counts as empty; one that exists but cannot be read is left alone and the call
+// fails, so that a passing fault never costs the user the file's records.
+bool RewriteRecordFile(const DataDir& dir, std::string_view name, std::size_t fields_per_record,
+                       const std::function<bool(const Record&)>& matches,
+                       const std::optional<Record>& replacement, std::string* error = nullptr);
+
+// Writes the records as the whole new content of the file (through its temporary file).
+bool WriteRecordFile(const DataDir& dir, std::string_view name, const std::vector<Record>& records,
+                     std::string* error = nullptr);
+
+}  // namespace tenvora

@@ -1,0 +1,166 @@
+#include "platform/dialogs.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+
+namespace tenvora {
+
+QString Dialogs::TitleOrDefault(const QString& title) {
+  return title.isEmpty() ? QStringLiteral("Tenvora") : title;
+}
+
+MsgAnswer QtDialogs::Message(QWidget* parent, const QString& text, const QString& title,
+                             MsgButtons buttons, MsgIcon icon) {
+  QMessageBox box(parent);
+  box.setWindowTitle(TitleOrDefault(title));
+  box.setText(text);
+  switch (icon) {
+    case MsgIcon::kNone: box.setIcon(QMessageBox::NoIcon); break;
+    case MsgIcon::kStop: box.setIcon(QMessageBox::Critical); break;
+    case MsgIcon::kQuestion: box.setIcon(QMessageBox::Question); break;
+    case MsgIcon::kExclamation: box.setIcon(QMessageBox::Warning); break;
+    case MsgIcon::kInformation: box.setIcon(QMessageBox::Information); break;
+  }
+  switch (buttons) {
+    case MsgButtons::kOk: box.setStandardButtons(QMessageBox::Ok); break;
+    case MsgButtons::kOkCancel: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
+    case MsgButtons::kYesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
+    case MsgButtons::kYesNoCancel:
+      box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+      break;
+  }
+  switch (box.exec()) {
+    case QMessageBox::Ok: return MsgAnswer::kOk;
+    case QMessageBox::Yes: return MsgAnswer::kYes;
+    case QMessageBox::No: return MsgAnswer::kNo;
+    default: return buttons == MsgButtons::kYesNo ? MsgAnswer::kNo : MsgAnswer::kCancel;
+  }
+}
+
+std::optional<QString> QtDialogs::Prompt(QWidget* parent, const QString& prompt,
+                                         const QString& title, const QString& default_text) {
+  bool ok = false;
+  QString answer = QInputDialog::getText(parent, TitleOrDefault(title), prompt, QLineEdit::Normal,
+                                         default_text, &ok);
+  if (!ok) return std::nullopt;
+  return answer;
+}
+
+QString QtDialogs::OpenFileName(QWidget* parent, const QString& title, const QString& folder,
+                                const QString& filter) {
+  return QFileDialog::getOpenFileName(parent, title, folder, filter);
+}
+
+QString QtDialogs::SaveFileName(QWidget* parent, const QString& title, const QString& proposed,
+                                const QString& filter) {
+  return QFileDialog::getSaveFileName(parent, title, proposed, filter);
+}
+
+bool QtDialogs::PrintSetup(QWidget* parent) {
+  QPrinter printer;
+  QPrintDialog dialog(&printer, parent);
+  return dialog.exec() == QDialog::Accepted;
+}
+
+std::optional<QFont> QtDialogs::ChooseFont(QWidget* parent, const QFont& initial) {
+  bool ok = false;
+  QFont font = QFontDialog::getFont(&ok, initial, parent);
+  if (!ok) return std::nullopt;
+  return font;
+}
+
+void QtDialogs::Beep() { QApplication::beep(); }
+
+std::vector<ScriptedDialogs::Shown> ScriptedDialogs::Messages() const {
+  std::vector<Shown> out;
+  for (const Shown& s : log_) {
+    if (s.kind == "message") out.push_back(s);
+  }
+  return out;
+}
+
+QStringList ScriptedDialogs::MessageTexts() const {
+  QStringList out;
+  for (const Shown& s : log_) {
+    if (s.kind == "message") out << s.text;
+  }
+  return out;
+}
+
+int ScriptedDialogs::Beeps() const {
+  int n = 0;
+  for (const Shown& s : log_) n += s.kind == "beep";
+  return n;
+}
+
+bool ScriptedDialogs::AllAnswersUsed() const {
+  return answers_.empty() && prompts_.empty() && file_names_.empty() && print_setups_.empty() &&
+         fonts_.empty();
+}
+
+MsgAnswer ScriptedDialogs::Message(QWidget*, const QString& text, const QString& title,
+                                   MsgButtons buttons, MsgIcon icon) {
+  log_.push_back({"message", text, TitleOrDefault(title), buttons, icon, {}, {}});
+  if (!answers_.empty()) {
+    MsgAnswer answer = answers_.front();
+    answers_.pop_front();
+    return answer;
+  }
+  return buttons == MsgButtons::kYesNo || buttons == MsgButtons::kYesNoCancel ? MsgAnswer::kYes
+                                                                              : MsgAnswer::kOk;
+}
+
+std::optional<QString> ScriptedDialogs::Prompt(QWidget*, const QString& prompt,
+                                               const QString& title, const QString& default_text) {
+  log_.push_back({"prompt", prompt, TitleOrDefault(title), MsgButtons::kOkCancel, MsgIcon::kNone,
+                  default_text, {}});
+  if (prompts_.empty()) return std::nullopt;
+  std::optional<QString> answer = prompts_.front();
+  prompts_.pop_front();
+  return answer;
+}
+
+QString ScriptedDialogs::OpenFileName(QWidget*, const QString& title, const QString& folder,
+                                      const QString& filter) {
+  log_.push_back({"open", title, title, MsgButtons::kOk, MsgIcon::kNone, folder, filter});
+  if (file_names_.empty()) return {};
+  QString path = file_names_.front();
+  file_names_.pop_front();
+  return path;
+}
+
+QString ScriptedDialogs::SaveFileName(QWidget*, const QString& title, const QString& proposed,
+                                      const QString& filter) {
+  log_.push_back({"save", title, title, MsgButtons::kOk, MsgIcon::kNone, proposed, filter});
+  if (file_names_.empty()) return {};
+  QString path = file_names_.front();
+  file_names_.pop_front();
+  return path;
+}
+
+bool ScriptedDialogs::PrintSetup(QWidget*) {
+  log_.push_back({"print-setup", {}, {}, MsgButtons::kOk, MsgIcon::kNone, {}, {}});
+  if (print_setups_.empty()) return false;
+  bool accepted = print_setups_.front();
+  print_setups_.pop_front();
+  return accepted;
+}
+
+std::optional<QFont> ScriptedDialogs::ChooseFont(QWidget*, const QFont&) {
+  log_.push_back({"font", {}, {}, MsgButtons::kOk, MsgIcon::kNone, {}, {}});
+  if (fonts_.empty()) return std::nullopt;
+  std::optional<QFont> font = fonts_.front();
+  fonts_.pop_front();
+  return font;
+}
+
+void ScriptedDialogs::Beep() {
+  log_.push_back({"beep", {}, {}, MsgButtons::kOk, MsgIcon::kNone, {}, {}});
+}
+
+}  // namespace tenvora

@@ -1,0 +1,111 @@
+#pragma once
+
+#include <QFont>
+#include <QString>
+#include <QStringList>
+#include <deque>
+#include <optional>
+#include <vector>
+
+class QWidget;
+
+namespace tenvora {
+
+enum class MsgButtons { kOk, kOkCancel, kYesNo, kYesNoCancel };
+enum class MsgIcon { kNone, kStop, kQuestion, kExclamation, kInformation };
+enum class MsgAnswer { kOk, kCancel, kYes, kNo };
+
+// Every message box, prompt and common dialog goes through here, so that windows never
+// call exec() on a dialog of their own and tests can answer in their place.
+class Dialogs {
+ public:
+  virtual ~Dialogs() = default;
+
+  // Title "Tenvora" when none is given.
+  virtual MsgAnswer Message(QWidget* parent, const QString& text, const QString& title = {},
+                            MsgButtons buttons = MsgButtons::kOk,
+                            MsgIcon icon = MsgIcon::kNone) = 0;
+  // The typed answer, or nothing when the user cancelled.
+  virtual std::optional<QString> Prompt(QWidget* parent, const QString& prompt,
+                                        const QString& title, const QString& default_text) = 0;
+  // The chosen file's path, or an empty text when cancelled. `filter` in Qt's form
+  // ("Text Files (*.txt)").
+  virtual QString OpenFileName(QWidget* parent, const QString& title, const QString& folder,
+                               const QString& filter) = 0;
+  virtual QString SaveFileName(QWidget* parent, const QString& title, const QString& proposed,
+                               const QString& filter) = 0;
+  // The platform's printer choice; false when cancelled.
+  virtual bool PrintSetup(QWidget* parent) = 0;
+  virtual std::optional<QFont> ChooseFont(QWidget* parent, const QFont& initial) = 0;
+  virtual void Beep() = 0;
+
+  static QString TitleOrDefault(const QString& title);
+};
+
+// The real dialogs.
+class QtDialogs : public Dialogs {
+ public:
+  MsgAnswer Message(QWidget* parent, const QString& text, const QString& title,
+                    MsgButtons buttons, MsgIcon icon) override;
+  std::optional<QString> Prompt(QWidget* parent, const QString& prompt, const QString& title,
+                                const QString& default_text) override;
+  QString OpenFileName(QWidget* parent, const QString& title, const QString& folder,
+                       const QString& filter) override;
+  QString SaveFileName(QWidget* parent, const QString& title, const QString& proposed,
+                       const QString& filter) override;
+  bool PrintSetup(QWidget* parent) override;
+  std::optional<QFont> ChooseFont(QWidget* parent, const QFont& initial) override;
+  void Beep() override;
+};
+
+// A stand-in for tests: answers come from queues filled beforehand, and everything asked
+// is logged. An unscripted message box answers with its first button (OK or Yes); an
+// unscripted prompt or file dialog counts as cancelled.
+class ScriptedDialogs : public Dialogs {
+ public:
+  struct Shown {
+    QString kind;  // "message", "prompt", "open", "save", "print-setup", "font", "beep"
+    QString text;  // message or prompt text; the file dialog's title
+    QString title;
+    MsgButtons buttons = MsgButtons::kOk;
+    MsgIcon icon = MsgIcon::kNone;
+    QString default_text;  // prompt default, proposed file name
+    QString filter;
+  };
+
+  void PushAnswer(MsgAnswer answer) { answers_.push_back(answer); }
+  void PushPrompt(std::optional<QString> answer) { prompts_.push_back(std::move(answer)); }
+  void PushFileName(QString path) { file_names_.push_back(std::move(path)); }
+  void PushPrintSetup(bool accepted) { print_setups_.push_back(accepted); }
+  void PushFont(std::optional<QFont> font) { fonts_.push_back(std::move(font)); }
+
+  const std::vector<Shown>& Log() const { return log_; }
+  std::vector<Shown> Messages() const;
+  // The text of every message box shown, in order.
+  QStringList MessageTexts() const;
+  int Beeps() const;
+  void ClearLog() { log_.clear(); }
+  bool AllAnswersUsed() const;
+
+  MsgAnswer Message(QWidget* parent, const QString& text, const QString& title,
+                    MsgButtons buttons, MsgIcon icon) override;
+  std::optional<QString> Prompt(QWidget* parent, const QString& prompt, const QString& title,
+                                const QString& default_text) override;
+  QString OpenFileName(QWidget* parent, const QString& title, const QString& folder,
+                       const QString& filter) override;
+  QString SaveFileName(QWidget* parent, const QString& title, const QString& proposed,
+                       const QString& filter) override;
+  bool PrintSetup(QWidget* parent) override;
+  std::optional<QFont> ChooseFont(QWidget* parent, const QFont& initial) override;
+  void Beep() override;
+
+ private:
+  std::deque<MsgAnswer> answers_;
+  std::deque<std::optional<QString>> prompts_;
+  std::deque<QString> file_names_;
+  std::deque<bool> print_setups_;
+  std::deque<std::optional<QFont>> fonts_;
+  std::vector<Shown> log_;
+};
+
+}  // namespace tenvora

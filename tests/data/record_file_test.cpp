@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "data/record_file.h"
+
+namespace tenvora {
+namespace {
+
+std::vector<std::string> Items(std::string bytes) {
+  RecordReader reader = RecordReader::FromBytes(std::move(bytes));
+  std::vector<std::string> items;
+  std::string item;
+  while (reader.ReadItem(item)) items.push_back(item);
+  return items;
+}
+
+TEST(RecordReaderTest, ItemRules) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::vector<std::string> items;
+  };
+  const Case cases[] = {
+      {"quoted fields", "\"a\",\"b\"\r\n", {"a", "b"}},
+      {"comma and line break inside quotes", "\"x, y\r\nz\",\"\"\r\n", {"x, y\r\nz", ""}},
+      {"text after the closing quote is skipped", "\"ab\"cd,\"e\"\r\n", {"ab", "e"}},
+      {"blanks before an item are skipped", "  \t\"a\", b\r\n", {"a", "b"}},
+      {"trailing blanks of a bare item dropped", "Mortgage \r\nTaxes\r\n", {"Mortgage", "Taxes"}},
+      {"an empty line is one empty item", "\r\n\r\n", {"", ""}},
+      {"bare line with a comma gives two items", "one,two\r\n", {"one", "two"}},
+      {"bare number", "0\r\n", {"0"}},
+      {"last line without line end", "\"a\",b", {"a", "b"}},
+      {"missing closing quote runs to the end", "\"abc\r\ndef", {"abc\r\ndef"}},
+      {"lone line feeds end lines too", "a\nb\n", {"a", "b"}},
+      {"empty file", "", {}},
+      {"Windows-1252 becomes UTF-8", "\"Caf\xE9 \x80\"\r\n", {"Caf\xC3\xA9 \xE2\x82\xAC"}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Items(c.bytes), c.items) << c.name;
+  }
+}
+
+TEST(RecordReaderTest, LinesKeepQuotesAndCommas) {
+  RecordReader reader = RecordReader::FromBytes("one,two\r\n\"q\"\r\n\r\nlast");
+  std::vector<std::string> lines;
+  std::string line;
+  while (reader.ReadLine(line)) lines.push_back(line);
+  EXPECT_EQ(lines, (std::vector<std::string>{"one,two", "\"q\"", "", "last"}));
+}
+
+TEST(RecordReaderTest, ReadingPastTheEndIsAnErrorThatKeepsEarlierValues) {
+  RecordReader reader = RecordReader::FromBytes("\"a\",\"b\"\r\n");
+  Record fields = {"old1", "old2", "old3"};
+  EXPECT_FALSE(reader.ReadRecord(fields, 3));
+  EXPECT_EQ(fields, (Record{"a", "b", "old3"}));
+  EXPECT_TRUE(reader.AtEnd());
+  std::string item = "kept";
+  EXPECT_FALSE(reader.ReadItem(item));
+  EXPECT_EQ(item, "kept");
+}
+
+TEST(RecordReaderTest, ShortLastRecordFollowsTheFailureMode) {
+  std::string bytes = "\"1\",\"2\"\r\n\"3\"\r\n";
+  auto path = std::filesystem::temp_directory_path() / "tenvora-short-record.dat";
+  {
+    std::ofstream out(path, std::ios::binary);
+    out << bytes;
+  }
+  auto ignored = ReadAllRecords(path, 2, ReadFailure::kIgnore);
+  auto closed = ReadAllRecords(path, 2, ReadFailure::kCloseAndGoOn);
+  std::filesystem::remove(path);
+  EXPECT_EQ(ignored, (std::vector<Record>{{"1", "2"}, {"3", ""}}));
+  EXPECT_EQ(closed, (std::vector<Record>{{"1", "2"}}));
+}
+
+TEST(RecordReaderTest, UnreadablePathsGiveNothing) {
+  bool readable = true;
+  EXPECT_TRUE(ReadAllRecords("/nonexistent/tenvora/x.dat", 3, ReadFailure::kIgnore, &readable)
+                  .empty());
+  EXPECT_FALSE(readable);
+  EXPECT_TRUE(ReadAllItems(std::filesystem::temp_directory_path(), &readable).empty());
+  EXPECT_FALSE(readable);
+}
+
+TEST(RecordWriterTest, EncodesExactBytes) {
+  EXPECT_EQ(EncodeRecord({"A1", "", "x, y\r\nz"}), "\"A1\",\"\",\"x, y\r\nz\"\r\n");
+  EXPECT_EQ(EncodeRecord({"say \"hi\""}), "\"say 'hi'\"\r\n");
+  EXPECT_EQ(EncodeRecord({"Caf\xC3\xA9 \xE2\x82\xAC \xE4\xB8\xAD"}), "\"Caf\xE9 \x80 ?\"\r\n");
+  EXPECT_EQ(EncodeBareLine("Mortgage "), "Mortgage \r\n");
+  EXPECT_EQ(EncodeNumberLine(0), "0\r\n");
+}
+
+TEST(RecordWriterTest, RoundTripsThroughTheReader) {
+  Record record = {"Unit 1", "", "12 Elm St, Apt 3\r\nBack door", "  padded  ", "&Co"};
+  RecordReader reader = RecordReader::FromBytes(EncodeRecord(record) + EncodeRecord(record));
+  for (int i = 0; i < 2; ++i) {
+    Record read;
+    ASSERT_TRUE(reader.ReadRecord(read, record.size()));
+    EXPECT_EQ(read, record);
+  }
+  EXPECT_TRUE(reader.AtEnd());
+}
+
+}  // namespace
+}  // namespace tenvora
