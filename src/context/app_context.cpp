@@ -1,5 +1,8 @@
 #include "context/app_context.h"
 
+#include "surface/preview_window.h"
+#include "surface/surface.h"
+
 namespace tenvora {
 
 AppContext::AppContext(DataDir data_dir, Dialogs& dialogs, Clock& clock, Printer& printer,
@@ -9,7 +12,17 @@ AppContext::AppContext(DataDir data_dir, Dialogs& dialogs, Clock& clock, Printer
       dialogs_(dialogs),
       clock_(clock),
       printer_(printer),
-      preferences_(preferences) {}
+      preferences_(preferences),
+      surface_(new Surface(printer, this)) {}
+
+void AppContext::ShowPreview(bool modal) {
+  auto* preview = Find<fEZPrint>("fEZPrint");
+  if (!preview) {
+    preview = new fEZPrint(*surface_);
+    RegisterWindow("fEZPrint", preview);
+  }
+  preview->Present(modal);
+}
 
 void AppContext::ShowMainWindow() const {
   if (main_window_) main_window_->show();

@@ -6,8 +6,10 @@
 #include <map>
 #include <string>
 
+#include "data/category_lists.h"
 #include "data/company.h"
 #include "data/data_dir.h"
+#include "data/unit_records.h"
 
 namespace tenvora {
 
@@ -15,6 +17,7 @@ class Clock;
 class Dialogs;
 class Preferences;
 class Printer;
+class Surface;
 
 // What every window is handed at construction: the data folder, the seams (dialogs, clock,
 // printer, preferences), the few values held for the whole run, and the windows that live
@@ -32,9 +35,21 @@ class AppContext : public QObject {
   Printer& printer() const { return printer_; }
   Preferences& preferences() const { return preferences_; }
 
+  // The one document surface of the run; what it ends without preview goes to printer().
+  Surface& surface() const { return *surface_; }
+  // Shows the preview window over the surface's document, loading it on first use;
+  // modal after a preview from Final Edit, else modeless.
+  void ShowPreview(bool modal);
+
   // Loaded at start-up and replaced by the setup window's save.
   CompanyInfo& Company() { return company_; }
   const CompanyInfo& Company() const { return company_; }
+
+  // The tenant fields a document builder takes its data from (the tenants window fills
+  // them before a lease or an invoice is built).
+  TenantBuffers& Buffers() { return buffers_; }
+  // The income, expense and payee lists held from their first load to the end of the run.
+  HeldLists& Lists() { return lists_; }
 
   QWidget* MainWindow() const { return main_window_; }
   void SetMainWindow(QWidget* window) { main_window_ = window; }
@@ -53,6 +68,9 @@ class AppContext : public QObject {
  signals:
   void CompanyChanged();
   void UnitsChanged();
+  // A unit was saved for the first time, or deleted (the tenants window follows both).
+  void UnitAdded(const QString& unit_id);
+  void UnitDeleted(const QString& unit_id);
   void TenantsChanged();
   void RegisterChanged();
 
@@ -62,7 +80,10 @@ class AppContext : public QObject {
   Clock& clock_;
   Printer& printer_;
   Preferences& preferences_;
+  Surface* surface_;  // a child of the context
   CompanyInfo company_;
+  TenantBuffers buffers_;
+  HeldLists lists_;
   QPointer<QWidget> main_window_;
   std::map<std::string, QPointer<QWidget>> windows_;
 };

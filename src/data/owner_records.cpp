@@ -1,0 +1,163 @@
+#include "data/owner_records.h"
+
+#include <array>
+
+#include "data/file_store.h"
+#include "data/record_edit.h"
+
+namespace tenvora {
+namespace {
+
+constexpr std::string_view kOwnerFile = "PropOwn.dat";
+constexpr std::string_view kUnitOwnerFile = "PropUnit.dat";
+
+std::array<std::string ContactRecord::*, ContactRecord::kFieldCount> ContactFields() {
+  return {&ContactRecord::Name,     &ContactRecord::Address, &ContactRecord::City,
+          &ContactRecord::State,    &ContactRecord::Zip,     &ContactRecord::Phone,
+          &ContactRecord::Comments, &ContactRecord::EMail,   &ContactRecord::Employer,
+          &ContactRecord::Birthday, &ContactRecord::Company, &ContactRecord::KnownFor};
+}
+
+std::array<std::string UnitOwnerRecord::*, UnitOwnerRecord::kFieldCount> UnitOwnerFields() {
+  return {&UnitOwnerRecord::UnitId, &UnitOwnerRecord::OwnerName, &UnitOwnerRecord::MgmtFee};
+}
+
+template <typename T, std::size_t N>
+Record ToFields(const T& value, const std::array<std::string T::*, N>& members) {
+  Record fields;
+  fields.reserve(N);
+  for (auto member : members) fields.push_back(value.*member);
+  return fields;
+}
+
+template <typename T, std::size_t N>
+T FromFields(const Record& fields, const std::array<std::string T::*, N>& members) {
+  T value;
+  for (std::size_t i = 0; i < N && i < fields.size(); ++i) value.*members[i] = fields[i];
+  return value;
+}
+
+}  // namespace
+
+Record ContactRecord::ToRecord() const { return ToFields(*this, ContactFields()); }
+ContactRecord ContactRecord::FromRecord(const Record& fields) {
+  return FromFields(fields, ContactFields());
+}
+Record UnitOwnerRecord::ToRecord() const { return ToFields(*this, UnitOwnerFields()); }
+UnitOwnerRecord UnitOwnerRecord::FromRecord(const Record& fields) {
+  return FromFields(fields, UnitOwnerFields());
+}
+
+const std::vector<std::string>& KnownForCategories() {
+  static const std::vector<std::string> kCategories = {
+      "Misc",         "Carpet",    "Paint",     "Plumbing", "AC/Heating",
+      "Telehone",     "Computer",  "Insurance", "Taxes",    "Carpentry",
+      "Misc Repairs", "Landscape", "Friend",    "Tenant",   "Accounting"};
+  return kCategories;
+}
+
+std::vector<ContactRecord> ReadContacts(const DataDir& dir, std::string_view file_name,
+                                        bool* readable) {
+  std::vector<ContactRecord> contacts;
+  for (const Record& fields : ReadAllRecords(dir.Resolve(file_name), ContactRecord::kFieldCount,
+                                             ReadFailure::kIgnore, readable)) {
+    contacts.push_back(ContactRecord::FromRecord(fields));
+  }
+  return contacts;
+}
+
+OwnerList ReadOwners(const DataDir& dir) {
+  OwnerList list;
+  list.owners = ReadContacts(dir, kOwnerFile, &list.readable);
+  if (list.owners.size() > kMaxOwners) {
+    list.owners.resize(kMaxOwners);
+    list.over_limit = true;
+  }
+  return list;
+}
+
+OwnerSaveResult SaveOwner(const DataDir& dir, const OwnerRecord& owner) {
+  OwnerSaveResult result;
+  std::vector<Record> records;
+  if (!ReadRecordsForRewrite(dir, kOwnerFile, ContactRecord::kFieldCount, records, result.error)) {
+    result.ok = false;
+    return result;
+  }
+  bool found = false;
+  for (Record& fields : records) {
+    if (fields[0] == owner.Name) {
+      fields = owner.ToRecord();
+      found = true;
+      break;
+    }
+  }
+  if (!found) {
+    if (records.size() >= kMaxOwners) {
+      result.ok = false;
+      result.full = true;
+      result.error = "PropOwn.dat already holds " + std::to_string(kMaxOwners) + " owners";
+      return result;
+    }
+    records.push_back(owner.ToRecord());
+    result.added = true;
+  }
+  if (!WriteRecordFile(dir, kOwnerFile, records, &result.error)) {
+    result.ok = false;
+    result.added = false;
+  }
+  return result;
+}
+
+SaveResult DeleteOwner(const DataDir& dir, std::string_view name) {
+  std::vector<Record> records;
+  std::string error;
+  if (!ReadRecordsForRewrite(dir, kOwnerFile, ContactRecord::kFieldCount, records, error)) {
+    return SaveResult::Failed(error);
+  }
+  for (auto it = records.begin(); it != records.end(); ++it) {
+    if ((*it)[0] == name) {
+      records.erase(it);
+      if (!WriteRecordFile(dir, kOwnerFile, records, &error)) return SaveResult::Failed(error);
+      break;
+    }
+  }
+  return SaveResult::Ok();
+}
+
+std::vector<UnitOwnerRecord> ReadUnitOwners(const DataDir& dir, bool* readable) {
+  std::vector<UnitOwnerRecord> lines;
+  for (const Record& fields :
+       ReadAllRecords(dir.Resolve(kUnitOwnerFile), UnitOwnerRecord::kFieldCount,
+                      ReadFailure::kIgnore, readable)) {
+    lines.push_back(UnitOwnerRecord::FromRecord(fields));
+  }
+  return lines;
+}
+
+std::optional<UnitOwnerRecord> FindUnitOwner(const DataDir& dir, std::string_view unit_id) {
+  for (UnitOwnerRecord& line : ReadUnitOwners(dir)) {
+    if (line.UnitId == unit_id) return std::move(line);
+  }
+  return std::nullopt;
+}
+
+std::vector<std::string> UnitsOfOwner(const DataDir& dir, std::string_view owner_name) {
+  std::vector<std::string> units;
+  for (UnitOwnerRecord& line : ReadUnitOwners(dir)) {
+    if (line.OwnerName == owner_name) units.push_back(std::move(line.UnitId));
+  }
+  return units;
+}
+
+SaveResult SaveUnitOwner(const DataDir& dir, const UnitOwnerRecord& line) {
+  std::string error;
+  if (!RewriteRecordFile(
+          dir, kUnitOwnerFile, UnitOwnerRecord::kFieldCount,
+          [&](const Record& fields) { return fields[0] == line.UnitId; }, line.ToRecord(),
+          &error)) {
+    return SaveResult::Failed(error);
+  }
+  return SaveResult::Ok();
+}
+
+}  // namespace tenvora

@@ -1,0 +1,348 @@
+#include "data/register.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <unordered_set>
+
+#include "common/codepage.h"
+#include "common/format.h"
+#include "common/number_text.h"
+#include "data/file_store.h"
+#include "data/record_file.h"
+#include "data/unit_records.h"
+
+namespace tenvora {
+namespace {
+
+constexpr std::string_view kRentDat = "Rent.Dat";
+constexpr std::string_view kUnitLinkDat = "UnitLink.Dat";
+constexpr std::string_view kRentIdx = "Rent.IDX";
+
+static_assert(kCategoryOffset + kCategoryWidth == kTransactionRecordSize);
+
+constexpr std::string_view kVoidedPrefix = "VOIDED : ";
+constexpr std::string_view kVoidedMemo = " - VOIDED : $";
+
+// Converted to Windows-1252 first, then cut by bytes: a character that becomes one byte
+// takes one position, as in the classic file.
+std::string FixedWidth(std::string_view text, std::size_t width) {
+  std::string bytes = Utf8ToCp1252(text);
+  bytes.resize(width, ' ');
+  return bytes;
+}
+
+// The text as the field would store it, back in UTF-8 (without the padding).
+std::string CutToWidth(std::string_view text, std::size_t width) {
+  std::string bytes = Utf8ToCp1252(text);
+  if (bytes.size() > width) bytes.resize(width);
+  return Cp1252ToUtf8(bytes);
+}
+
+std::string ErrnoText(std::string_view what, const std::filesystem::path& path) {
+  return std::string(what) + " " + path.string() + ": " + std::strerror(errno);
+}
+
+// Every byte of the file in one read (the size is known from fstat). A file that cannot be
+// read gives no bytes.
+std::string ReadWholeFile(const std::filesystem::path& path) {
+  std::string bytes;
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return bytes;
+  struct stat info {};
+  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
+    bytes.resize(static_cast<std::size_t>(info.st_size));
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+      ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      done += static_cast<std::size_t>(n);
+    }
+    bytes.resize(done);
+  }
+  ::close(fd);
+  return bytes;
+}
+
+// Record n of a fixed-width file, or an empty string when it is not there in full.
+std::string ReadFixedRecord(const std::filesystem::path& path, int32_t n, std::size_t size) {
+  if (n < 1) return {};
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return {};
+  std::string bytes(size, '\0');
+  off_t offset = static_cast<off_t>(n - 1) * static_cast<off_t>(size);
+  std::size_t done = 0;
+  while (done < size) {
+    ssize_t got = ::pread(fd, bytes.data() + done, size - done, offset + done);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    done += static_cast<std::size_t>(got);
+  }
+  ::close(fd);
+  if (done < size) return {};
+  return bytes;
+}
+
+bool WriteAllAt(int fd, const char* data, std::size_t size, off_t offset) {
+  while (size > 0) {
+    ssize_t n = ::pwrite(fd, data, size, offset);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data += n;
+    size -= static_cast<std::size_t>(n);
+    offset += n;
+  }
+  return true;
+}
+
+// Writes `record` as record n of a fixed-width file, in place, and flushes it. When the file
+// ends before record n, the gap is filled with `empty_record` aligned to the record grid,
+// so every record in between reads as empty (blank texts, amount 0) and never as zeros.
+SaveResult WriteFixedRecord(const std::filesystem::path& path, int32_t n, std::string_view record,
+                            std::string_view empty_record) {
+  const std::size_t size = record.size();
+  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) return SaveResult::Failed(ErrnoText("Cannot open", path));
+  const off_t offset = static_cast<off_t>(n - 1) * static_cast<off_t>(size);
+  bool ok = true;
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) ok = false;
+  if (ok && info.st_size < offset) {
+    std::string chunk;
+    constexpr std::size_t kChunkRecords = 512;
+    for (std::size_t i = 0; i < kChunkRecords; ++i) chunk += empty_record;
+    off_t at = info.st_size;
+    while (ok && at < offset) {
+      std::size_t phase = static_cast<std::size_t>(at % static_cast<off_t>(size));
+      std::size_t length = std::min<off_t>(offset - at, static_cast<off_t>(chunk.size() - phase));
+      ok = WriteAllAt(fd, chunk.data() + phase, length, at);
+      at += static_cast<off_t>(length);
+    }
+  }
+  ok = ok && WriteAllAt(fd, record.data(), size, offset) && ::fsync(fd) == 0;
+  std::string error = ok ? "" : ErrnoText("Cannot write", path);
+  if (::close(fd) != 0 && ok) {
+    ok = false;
+    error = ErrnoText("Cannot write", path);
+  }
+  return ok ? SaveResult::Ok() : SaveResult::Failed(error);
+}
+
+void PutAmount(std::string& bytes, std::size_t offset, Money amount) {
+  uint64_t value = static_cast<uint64_t>(amount.TenThousandths());
+  for (std::size_t i = 0; i < kAmountWidth; ++i) {
+    bytes[offset + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+  }
+}
+
+const std::string& EmptyTransactionBytes() {
+  static const std::string kBytes = EncodeTransactionRecord(TransactionRecord{});
+  return kBytes;
+}
+
+const std::string& EmptyUnitLinkBytes() {
+  static const std::string kBytes(kUnitLinkRecordSize, ' ');
+  return kBytes;
+}
+
+// The id as a unit link stores it, trailing blanks removed: how a link and a unit id are
+// compared, so that an id longer than the link's 35 bytes, or one with trailing blanks,
+// still finds its unit.
+std::string LinkKey(std::string_view unit_id) {
+  std::string stored = DecodeUnitLinkRecord(EncodeUnitLinkRecord(unit_id)).UnitId;
+  while (!stored.empty() && (stored.back() == ' ' || stored.back() == '\0')) stored.pop_back();
+  return stored;
+}
+
+}  // namespace
+
+std::string_view TrimBlanks(std::string_view text) {
+  auto blank = [](char c) { return c == ' ' || c == '\0'; };
+  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+TransactionRecord TransactionRecord::Empty() {
+  return DecodeTransactionRecord(EmptyTransactionBytes());
+}
+
+UnitLinkRecord UnitLinkRecord::Empty() { return {std::string(kUnitLinkRecordSize, ' ')}; }
+
+std::string EncodeTransactionRecord(const TransactionRecord& record) {
+  std::string bytes;
+  bytes.reserve(kTransactionRecordSize);
+  bytes += FixedWidth(record.Payee, kPayeeWidth);
+  bytes += FixedWidth(record.TypeCode, kTypeCodeWidth);
+  bytes += FixedWidth(record.TransDate, kTransDateWidth);
+  bytes.append(kAmountWidth, '\0');
+  PutAmount(bytes, kAmountOffset, record.Amount);
+  bytes += FixedWidth(record.Memo, kMemoWidth);
+  bytes += FixedWidth(record.Category, kCategoryWidth);
+  return bytes;
+}
+
+TransactionRecord DecodeTransactionRecord(std::string_view bytes) {
+  if (bytes.size() < kTransactionRecordSize) bytes = EmptyTransactionBytes();
+  TransactionRecord record;
+  record.Payee = Cp1252ToUtf8(bytes.substr(kPayeeOffset, kPayeeWidth));
+  record.TypeCode = Cp1252ToUtf8(bytes.substr(kTypeCodeOffset, kTypeCodeWidth));
+  record.TransDate = Cp1252ToUtf8(bytes.substr(kTransDateOffset, kTransDateWidth));
+  record.Amount = RegisterSnapshot::StoredAmount(bytes.data() + kAmountOffset);
+  record.Memo = Cp1252ToUtf8(bytes.substr(kMemoOffset, kMemoWidth));
+  record.Category = Cp1252ToUtf8(bytes.substr(kCategoryOffset, kCategoryWidth));
+  return record;
+}
+
+std::string EncodeUnitLinkRecord(std::string_view unit_id) {
+  return FixedWidth(unit_id, kUnitLinkRecordSize);
+}
+
+UnitLinkRecord DecodeUnitLinkRecord(std::string_view bytes) {
+  if (bytes.size() < kUnitLinkRecordSize) return UnitLinkRecord::Empty();
+  return {Cp1252ToUtf8(bytes.substr(0, kUnitLinkRecordSize))};
+}
+
+int32_t ReadTransactionCount(const DataDir& dir) {
+  RecordReader reader;
+  if (!reader.Open(dir.Resolve(kRentIdx))) return 0;
+  std::string item;
+  if (!reader.ReadItem(item)) return 0;
+  double value = std::round(LeadingNumber(item));
+  if (!std::isfinite(value) || value < 0 || value > kMaxTransactionNumber) return 0;
+  return static_cast<int32_t>(value);
+}
+
+SaveResult WriteTransactionCount(const DataDir& dir, int32_t count) {
+  if (count < 0) return SaveResult::Failed("A transaction count cannot be negative");
+  std::string error;
+  if (!ReplaceFile(dir.Resolve(kRentIdx), EncodeNumberLine(count),
+                   dir.Resolve(TempNameFor(kRentIdx)), &error)) {
+    return SaveResult::Failed(error);
+  }
+  return SaveResult::Ok();
+}
+
+SaveResult RebuildUnitLinks(const DataDir& dir) {
+  int32_t count = ReadTransactionCount(dir);
+  std::string bytes;
+  bytes.reserve(static_cast<std::size_t>(count) * kUnitLinkRecordSize);
+  for (int32_t i = 0; i < count; ++i) bytes += EmptyUnitLinkBytes();
+  std::string error;
+  if (!ReplaceFile(dir.Resolve(kUnitLinkDat), bytes, dir.Resolve(TempNameFor(kUnitLinkDat)),
+                   &error)) {
+    return SaveResult::Failed(error);
+  }
+  return SaveResult::Ok();
+}
+
+TransactionRecord ReadTransaction(const DataDir& dir, int32_t n) {
+  return DecodeTransactionRecord(ReadFixedRecord(dir.Resolve(kRentDat), n, kTransactionRecordSize));
+}
+
+UnitLinkRecord ReadUnitLink(const DataDir& dir, int32_t n) {
+  return DecodeUnitLinkRecord(ReadFixedRecord(dir.Resolve(kUnitLinkDat), n, kUnitLinkRecordSize));
+}
+
+SaveResult StoreTransaction(const DataDir& dir, int32_t n, const TransactionRecord& record,
+                            std::string_view unit_id) {
+  if (n < 1 || n > kMaxTransactionNumber) {
+    return SaveResult::Failed("Invalid transaction number " + std::to_string(n));
+  }
+  // The record goes down before the count is raised: a failure part way leaves at most a
+  // record past the count, which every reader ignores, never a count naming a missing record.
+  SaveResult result = WriteFixedRecord(dir.Resolve(kUnitLinkDat), n, EncodeUnitLinkRecord(unit_id),
+                                       EmptyUnitLinkBytes());
+  if (!result) return result;
+  result = WriteFixedRecord(dir.Resolve(kRentDat), n, EncodeTransactionRecord(record),
+                            EmptyTransactionBytes());
+  if (!result) return result;
+  if (n > ReadTransactionCount(dir)) return WriteTransactionCount(dir, n);
+  return SaveResult::Ok();
+}
+
+TransactionRecord VoidedRecord(const TransactionRecord& record) {
+  TransactionRecord voided = record;
+  std::string old_payee = Cp1252ToUtf8(FixedWidth(record.Payee, kPayeeWidth));
+  voided.Payee = CutToWidth(std::string(kVoidedPrefix) + old_payee, kPayeeWidth);
+  voided.Memo = CutToWidth(std::string(TrimBlanks(record.Memo)) + std::string(kVoidedMemo) +
+                               FormatMoney(record.Amount, "0.00"),
+                           kMemoWidth);
+  voided.Amount = Money();
+  return voided;
+}
+
+SaveResult VoidTransaction(const DataDir& dir, int32_t n) {
+  if (n < 1 || n > kMaxTransactionNumber) {
+    return SaveResult::Failed("Invalid transaction number " + std::to_string(n));
+  }
+  return WriteFixedRecord(dir.Resolve(kRentDat), n,
+                          EncodeTransactionRecord(VoidedRecord(ReadTransaction(dir, n))),
+                          EmptyTransactionBytes());
+}
+
+VerifyUnitLinksResult VerifyUnitLinks(const DataDir& dir) {
+  VerifyUnitLinksResult result;
+  int32_t count = ReadTransactionCount(dir);
+  bool readable = false;
+  std::vector<UnitRecord> units = ReadUnits(dir, &readable);
+  if (!readable) {
+    result.units_unreadable = true;
+    return result;
+  }
+  std::unordered_set<std::string> known;
+  for (const UnitRecord& unit : units) known.insert(LinkKey(unit.UnitId));
+
+  std::filesystem::path path = dir.Resolve(kUnitLinkDat);
+  std::string bytes = ReadWholeFile(path);
+  std::size_t stored =
+      std::min<std::size_t>(static_cast<std::size_t>(count), bytes.size() / kUnitLinkRecordSize);
+  for (std::size_t i = 0; i < stored; ++i) {
+    std::string_view link(bytes.data() + i * kUnitLinkRecordSize, kUnitLinkRecordSize);
+    std::string id = Cp1252ToUtf8(link);
+    while (!id.empty() && (id.back() == ' ' || id.back() == '\0')) id.pop_back();
+    if (id.empty() || known.count(id) > 0) continue;
+    bytes.replace(i * kUnitLinkRecordSize, kUnitLinkRecordSize, EmptyUnitLinkBytes());
+    ++result.links_cleared;
+  }
+  if (result.links_cleared > 0 &&
+      !ReplaceFile(path, bytes, dir.Resolve(TempNameFor(kUnitLinkDat)), &result.error)) {
+    result.ok = false;
+  }
+  return result;
+}
+
+RegisterSnapshot::RegisterSnapshot(int32_t count, std::string rent_dat, std::string unit_link_dat)
+    : count_(count),
+      stored_(static_cast<int32_t>(
+          std::min<std::size_t>(rent_dat.size() / kTransactionRecordSize, kMaxTransactionNumber))),
+      rent_dat_(std::move(rent_dat)),
+      unit_link_dat_(std::move(unit_link_dat)) {}
+
+TransactionRecord RegisterSnapshot::Transaction(int32_t n) const {
+  if (n < 1 || n > StoredRecords()) return TransactionRecord::Empty();
+  return DecodeTransactionRecord(std::string_view(rent_dat_).substr(
+      static_cast<std::size_t>(n - 1) * kTransactionRecordSize, kTransactionRecordSize));
+}
+
+UnitLinkRecord RegisterSnapshot::UnitLink(int32_t n) const {
+  if (n < 1) return UnitLinkRecord::Empty();
+  std::size_t offset = static_cast<std::size_t>(n - 1) * kUnitLinkRecordSize;
+  if (offset + kUnitLinkRecordSize > unit_link_dat_.size()) return UnitLinkRecord::Empty();
+  return DecodeUnitLinkRecord(std::string_view(unit_link_dat_).substr(offset, kUnitLinkRecordSize));
+}
+
+RegisterSnapshot ReadRegister(const DataDir& dir, bool with_unit_links) {
+  int32_t count = ReadTransactionCount(dir);
+  return RegisterSnapshot(count, ReadWholeFile(dir.Resolve(kRentDat)),
+                          with_unit_links ? ReadWholeFile(dir.Resolve(kUnitLinkDat)) : "");
+}
+
+}  // namespace tenvora

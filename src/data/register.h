@@ -1,0 +1,199 @@
+#pragma once
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "common/money.h"
+#include "data/data_dir.h"
+#include "data/save_result.h"
+
+namespace tenvora {
+
+// The register: Rent.Dat holds fixed 153-byte transaction records (record n at byte
+// (n - 1) × 153), UnitLink.Dat the 35-byte unit id of each, and Rent.IDX the count of
+// transaction numbers in use. Texts are Windows-1252 on disk, blank-padded and cut to their
+// width; in memory they are UTF-8.
+
+inline constexpr std::size_t kPayeeWidth = 35;
+inline constexpr std::size_t kTypeCodeWidth = 5;
+inline constexpr std::size_t kTransDateWidth = 20;
+inline constexpr std::size_t kAmountWidth = 8;
+inline constexpr std::size_t kMemoWidth = 50;
+inline constexpr std::size_t kCategoryWidth = 35;
+inline constexpr std::size_t kTransactionRecordSize = 153;
+inline constexpr std::size_t kPayeeOffset = 0;
+inline constexpr std::size_t kTypeCodeOffset = 35;
+inline constexpr std::size_t kTransDateOffset = 40;
+inline constexpr std::size_t kAmountOffset = 60;
+inline constexpr std::size_t kMemoOffset = 68;
+inline constexpr std::size_t kCategoryOffset = 118;
+inline constexpr std::size_t kUnitLinkRecordSize = 35;
+
+// Transaction numbers are 32-bit: registers may pass the classic 32 767.
+inline constexpr int32_t kMaxTransactionNumber = INT32_MAX - 1;
+
+// The type letters stored in TypeCode.
+inline constexpr std::string_view kIncomeCode = "I";
+inline constexpr std::string_view kExpenseCode = "E";
+inline constexpr std::string_view kDepositCode = "D";
+inline constexpr std::string_view kCreditCode = "C";
+inline constexpr std::string_view kFeeCode = "F";
+
+// Surrounding blanks removed (spaces, and the NUL bytes of a hole in a damaged file).
+std::string_view TrimBlanks(std::string_view text);
+
+// One transaction. Read from the file, the texts are exactly as stored (blank-padded to
+// their width, which the register grid shows); the Trimmed accessors give what every other
+// reader shows and compares. Built by the entry window, the texts are as typed: storing pads
+// and cuts them.
+struct TransactionRecord {
+  std::string Payee;
+  std::string TypeCode;
+  std::string TransDate;
+  Money Amount;
+  std::string Memo;
+  std::string Category;
+
+  std::string_view TrimmedPayee() const { return TrimBlanks(Payee); }
+  std::string_view TrimmedTypeCode() const { return TrimBlanks(TypeCode); }
+  std::string_view TrimmedTransDate() const { return TrimBlanks(TransDate); }
+  std::string_view TrimmedMemo() const { return TrimBlanks(Memo); }
+  std::string_view TrimmedCategory() const { return TrimBlanks(Category); }
+
+  // Every text blank-padded to its width (what a record past the end reads as).
+  static TransactionRecord Empty();
+  friend bool operator==(const TransactionRecord&, const TransactionRecord&) = default;
+};
+
+// The unit of the transaction with the same number; all blanks when it has none.
+struct UnitLinkRecord {
+  std::string UnitId;
+
+  std::string_view TrimmedUnitId() const { return TrimBlanks(UnitId); }
+  static UnitLinkRecord Empty();
+  friend bool operator==(const UnitLinkRecord&, const UnitLinkRecord&) = default;
+};
+
+// The 153 bytes of a record: each text converted to Windows-1252, then cut to its width in
+// bytes and padded with blanks; the amount as a little-endian signed 64-bit count of
+// ten-thousandths.
+std::string EncodeTransactionRecord(const TransactionRecord& record);
+// Fewer than 153 bytes (a partial record at the end of a damaged file) read as Empty().
+TransactionRecord DecodeTransactionRecord(std::string_view bytes);
+std::string EncodeUnitLinkRecord(std::string_view unit_id);
+UnitLinkRecord DecodeUnitLinkRecord(std::string_view bytes);
+
+// The number in Rent.IDX: its leading number (the classic Val rule), rounded to a whole
+// number. A missing or empty file, or one that does not start with a number in
+// 0 … kMaxTransactionNumber, gives 0.
+int32_t ReadTransactionCount(const DataDir& dir);
+// Replaces Rent.IDX (crash-safely) with the number on one line.
+SaveResult WriteTransactionCount(const DataDir& dir, int32_t count);
+
+// Recreates UnitLink.Dat with one blank record per transaction, so that a register whose
+// link file was lost reads as transactions without a unit.
+SaveResult RebuildUnitLinks(const DataDir& dir);
+
+// Record n (from 1). A number past the end of the file, or a record cut short by it, reads
+// as the empty record; so does a file that cannot be read. Never an error.
+TransactionRecord ReadTransaction(const DataDir& dir, int32_t n);
+UnitLinkRecord ReadUnitLink(const DataDir& dir, int32_t n);
+
+// The entry window's store of transaction n (at most TransactionCount + 1): the unit id as
+// link n, the record as record n, both written in place at their offset and flushed; then,
+// when n is above the count, the count becomes n. A file shorter than n - 1 records is first
+// filled up with empty records. Storing an existing number leaves Rent.IDX untouched.
+SaveResult StoreTransaction(const DataDir& dir, int32_t n, const TransactionRecord& record,
+                            std::string_view unit_id);
+
+// What voiding makes of a record: payee "VOIDED : " + the old 35-character payee, cut to 35;
+// memo the trimmed old memo + " - VOIDED : $" + the old amount as "0.00", cut to 50;
+// amount 0; type, date and category kept.
+TransactionRecord VoidedRecord(const TransactionRecord& record);
+// Voids record n in place. Rent.IDX and the unit link are not touched.
+SaveResult VoidTransaction(const DataDir& dir, int32_t n);
+
+struct VerifyUnitLinksResult {
+  // RentUnit.Dat could not be read: no link was checked and nothing changed.
+  bool units_unreadable = false;
+  int32_t links_cleared = 0;
+  bool ok = true;
+  std::string error;
+};
+// Blanks every link 1 … TransactionCount whose unit id (trailing blanks removed) names no
+// unit of RentUnit.Dat; links naming an existing unit, and blank ones, stay as they are.
+VerifyUnitLinksResult VerifyUnitLinks(const DataDir& dir);
+
+// A view of one stored record without any conversion: Windows-1252 bytes, untrimmed. For
+// loops over the whole register that only test and add (ASCII needles such as
+// "Rents Received" match the same in either encoding).
+struct TransactionBytes {
+  std::string_view payee;
+  std::string_view type_code;
+  std::string_view trans_date;
+  Money amount;
+  std::string_view memo;
+  std::string_view category;
+};
+
+// The whole register read into memory at once (one read of each file): records 1 … Count()
+// by number, without opening a file per record. Reports and the register view loop over it.
+class RegisterSnapshot {
+ public:
+  RegisterSnapshot() = default;
+  // From the files' bytes, for callers that have them already.
+  RegisterSnapshot(int32_t count, std::string rent_dat, std::string unit_link_dat);
+
+  // TransactionCount when the snapshot was taken.
+  int32_t Count() const { return count_; }
+  bool IsEmpty() const { return count_ <= 0; }
+  // Complete records present in Rent.Dat; numbers above it (up to Count()) read empty.
+  int32_t StoredRecords() const { return stored_; }
+
+  // Record n, as ReadTransaction gives it (empty past the data).
+  TransactionRecord Transaction(int32_t n) const;
+  UnitLinkRecord UnitLink(int32_t n) const;
+  // Record n as bytes; empty views and amount 0 past the data. Inline: whole-register loops
+  // call it once per record.
+  TransactionBytes Bytes(int32_t n) const {
+    if (n < 1 || n > stored_) return {};
+    std::string_view record(
+        rent_dat_.data() + static_cast<std::size_t>(n - 1) * kTransactionRecordSize,
+        kTransactionRecordSize);
+    return {record.substr(kPayeeOffset, kPayeeWidth),
+            record.substr(kTypeCodeOffset, kTypeCodeWidth),
+            record.substr(kTransDateOffset, kTransDateWidth),
+            StoredAmount(record.data() + kAmountOffset),
+            record.substr(kMemoOffset, kMemoWidth),
+            record.substr(kCategoryOffset, kCategoryWidth)};
+  }
+
+  // The eight stored bytes of an amount: little-endian, whatever this machine's order.
+  static Money StoredAmount(const char* bytes) {
+    uint64_t value = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+      std::memcpy(&value, bytes, sizeof value);
+    } else {
+      for (std::size_t i = 0; i < kAmountWidth; ++i) {
+        value |= static_cast<uint64_t>(static_cast<unsigned char>(bytes[i])) << (8 * i);
+      }
+    }
+    return Money::FromTenThousandths(static_cast<int64_t>(value));
+  }
+
+ private:
+  int32_t count_ = 0;
+  int32_t stored_ = 0;
+  std::string rent_dat_;
+  std::string unit_link_dat_;
+};
+
+// `with_unit_links` false skips UnitLink.Dat (every UnitLink() then reads blank), for callers
+// that only add up the register, such as the summary figures after each save.
+RegisterSnapshot ReadRegister(const DataDir& dir, bool with_unit_links = true);
+
+}  // namespace tenvora

@@ -1,0 +1,122 @@
+#include "data/summary.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+#include "common/codepage.h"
+
+namespace tenvora {
+namespace {
+
+// Plain loops: the fields are a few dozen bytes, where the library's search routines spend
+// more on setting up than on searching, and this loop runs once per transaction.
+bool ContainsChar(std::string_view text, char c) {
+  for (char x : text) {
+    if (x == c) return true;
+  }
+  return false;
+}
+
+uint64_t Load8(const char* p) {
+  uint64_t value;
+  std::memcpy(&value, p, sizeof value);
+  return value;
+}
+
+// Whether the field holds "Rents Received" anywhere. Candidate positions (bytes equal to
+// 'R') are found eight at a time; each candidate is checked with two word compares. This
+// loop runs once per transaction, so it is kept free of library calls.
+bool ContainsRentsReceived(std::string_view text) {
+  static constexpr char kNeedle[] = "Rents Received";
+  static constexpr std::size_t kLength = sizeof kNeedle - 1;
+  static_assert(kLength == 14 && kLength >= 8);
+  if (text.size() < kLength) return false;
+  constexpr uint64_t kOnes = 0x0101010101010101ULL;
+  constexpr uint64_t kHighs = 0x8080808080808080ULL;
+  const uint64_t head = Load8(kNeedle);
+  const uint64_t tail = Load8(kNeedle + kLength - 8);
+  const char* p = text.data();
+  const std::size_t last = text.size() - kLength;  // the last possible start
+  for (std::size_t base = 0; base <= last; base += 8) {
+    uint64_t word;
+    if (base + 8 <= text.size()) {
+      word = Load8(p + base);
+    } else {
+      word = 0;
+      std::memcpy(&word, p + base, text.size() - base);
+    }
+    const uint64_t x = word ^ (kOnes * static_cast<unsigned char>('R'));
+    // A high bit for every zero byte of x (and maybe a few false ones, which the compare
+    // below turns away).
+    uint64_t hits = (x - kOnes) & ~x & kHighs;
+    while (hits) {
+      const std::size_t at = base + static_cast<std::size_t>(std::countr_zero(hits)) / 8;
+      if (at > last) break;
+      if (Load8(p + at) == head && Load8(p + at + kLength - 8) == tail) return true;
+      hits &= hits - 1;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+SummaryFigures ComputeSummaryFigures(const RegisterSnapshot& snapshot) {
+  SummaryFigures figures;
+  const int32_t count = snapshot.Count();
+  if (count <= 0) {
+    figures.last_rent_payment_date = std::string(kNoneOnRecord);
+    return figures;
+  }
+  figures.register_empty = false;
+  // Numbers past the stored records read as empty records, which add nothing and are no
+  // rent payment, so the loop can stop at the data.
+  const int32_t last = std::min(count, snapshot.StoredRecords());
+  std::string_view last_rent_date;
+  int64_t income = 0;
+  int64_t expenses = 0;
+  int64_t deposits = 0;
+  for (int32_t n = 1; n <= last; ++n) {
+    const TransactionBytes record = snapshot.Bytes(n);
+    if (ContainsRentsReceived(record.category)) {
+      last_rent_date = record.trans_date;
+    }
+    const std::string_view type = record.type_code;
+    const int64_t amount = record.amount.TenThousandths();
+    if (ContainsChar(type, 'I')) income += amount;
+    if (ContainsChar(type, 'E')) expenses += amount;
+    if (ContainsChar(type, 'D') && TrimBlanks(type) == kDepositCode) {
+      deposits += amount;
+    }
+  }
+  figures.income = Money::FromTenThousandths(income);
+  figures.expenses = Money::FromTenThousandths(expenses);
+  figures.balance = figures.income - figures.expenses;
+  figures.deposits_collected = Money::FromTenThousandths(deposits);
+  figures.last_rent_payment_date = Cp1252ToUtf8(TrimBlanks(last_rent_date));
+  return figures;
+}
+
+PropertyFigures ComputePropertyFigures(const std::vector<UnitRecord>& units,
+                                       const std::vector<TenantRecord>& tenants, Date today) {
+  PropertyFigures figures;
+  figures.units = static_cast<int64_t>(units.size());
+  figures.tenants = std::count_if(tenants.begin(), tenants.end(),
+                                  [](const TenantRecord& t) { return !t.StreetAddress.empty(); });
+  figures.vacancies = figures.units - figures.tenants;
+  figures.occupancy_rate = OccupancyRate(units, tenants);
+  const int64_t now = DayNumber(today);
+  for (const TenantRecord& tenant : tenants) {
+    std::optional<Date> end = ParseDateText(tenant.LeaseEnd);
+    if (!end) continue;
+    const int64_t days = DayNumber(*end) - now;
+    if (days > 60 && days < 90) ++figures.expiring_in_90_days;
+    if (days > 30 && days < 60) ++figures.expiring_in_60_days;
+    if (days > 0 && days < 30) ++figures.expiring_in_30_days;
+    if (days < 0) ++figures.expired;
+  }
+  return figures;
+}
+
+}  // namespace tenvora

@@ -1,0 +1,268 @@
+#include "data/unit_records.h"
+
+#include <algorithm>
+#include <array>
+
+#include "data/file_store.h"
+#include "data/record_edit.h"
+
+namespace tenvora {
+namespace {
+
+constexpr std::string_view kUnitFile = "RentUnit.Dat";
+constexpr std::string_view kTenantFile = "RentInfo.Dat";
+constexpr std::string_view kFormerTenantFile = "OldRent.dat";
+
+// Field lists in file order, so the conversions and the counts cannot drift apart.
+std::array<std::string UnitRecord::*, UnitRecord::kFieldCount> UnitFields() {
+  return {&UnitRecord::UnitId,          &UnitRecord::StreetAddress,
+          &UnitRecord::CityStateZip,    &UnitRecord::Bedrooms,
+          &UnitRecord::GarageBays,      &UnitRecord::Furnished,
+          &UnitRecord::HouseValue,      &UnitRecord::MortgageCompany,
+          &UnitRecord::MortgageAddress, &UnitRecord::MortgageCityStateZip,
+          &UnitRecord::InsuranceAgent,  &UnitRecord::AgentPhone,
+          &UnitRecord::UnitComments};
+}
+
+std::array<std::string TenantRecord::*, TenantRecord::kFieldCount> TenantFields() {
+  return {
+      &TenantRecord::UnitId,          &TenantRecord::StreetAddress, &TenantRecord::CityStateZip,
+      &TenantRecord::RenterName,      &TenantRecord::HomePhone,     &TenantRecord::WorkPhone,
+      &TenantRecord::LeaseStart,      &TenantRecord::LeaseEnd,      &TenantRecord::RentDueDay,
+      &TenantRecord::SecurityDeposit, &TenantRecord::PetDeposit,    &TenantRecord::OtherOccupants,
+      &TenantRecord::PetTypes,        &TenantRecord::CleaningFee,   &TenantRecord::RentAmount};
+}
+
+template <typename T, std::size_t N>
+Record ToFields(const T& value, const std::array<std::string T::*, N>& members) {
+  Record fields;
+  fields.reserve(N);
+  for (auto member : members) fields.push_back(value.*member);
+  return fields;
+}
+
+template <typename T, std::size_t N>
+T FromFields(const Record& fields, const std::array<std::string T::*, N>& members) {
+  T value;
+  for (std::size_t i = 0; i < N && i < fields.size(); ++i) value.*members[i] = fields[i];
+  return value;
+}
+
+std::vector<TenantRecord> ReadTenantFile(const DataDir& dir, std::string_view name,
+                                         bool* readable) {
+  std::vector<TenantRecord> tenants;
+  for (const Record& fields : ReadAllRecords(dir.Resolve(name), TenantRecord::kFieldCount,
+                                             ReadFailure::kIgnore, readable)) {
+    tenants.push_back(TenantRecord::FromRecord(fields));
+  }
+  return tenants;
+}
+
+SaveResult WriteTenantFile(const DataDir& dir, std::string_view name,
+                           const std::vector<Record>& records) {
+  std::string error;
+  if (!WriteRecordFile(dir, name, records, &error)) return SaveResult::Failed(error);
+  return SaveResult::Ok();
+}
+
+SaveResult Rewrite(const DataDir& dir, std::string_view name, std::size_t count,
+                   const std::function<bool(const Record&)>& matches,
+                   const std::optional<Record>& replacement) {
+  std::string error;
+  if (!RewriteRecordFile(dir, name, count, matches, replacement, &error)) {
+    return SaveResult::Failed(error);
+  }
+  return SaveResult::Ok();
+}
+
+}  // namespace
+
+Record UnitRecord::ToRecord() const { return ToFields(*this, UnitFields()); }
+UnitRecord UnitRecord::FromRecord(const Record& fields) { return FromFields(fields, UnitFields()); }
+Record TenantRecord::ToRecord() const { return ToFields(*this, TenantFields()); }
+TenantRecord TenantRecord::FromRecord(const Record& fields) {
+  return FromFields(fields, TenantFields());
+}
+
+void FillTenantBuffers(TenantBuffers& buffers, const TenantRecord& tenant) {
+  buffers.StreetAddress = tenant.StreetAddress;
+  buffers.CityStateZip = tenant.CityStateZip;
+  buffers.RenterName = tenant.RenterName;
+  buffers.LeaseStart = tenant.LeaseStart;
+  buffers.LeaseEnd = tenant.LeaseEnd;
+  buffers.RentDueDay = tenant.RentDueDay;
+  buffers.SecurityDeposit = tenant.SecurityDeposit;
+  buffers.PetDeposit = tenant.PetDeposit;
+  buffers.OtherOccupants = tenant.OtherOccupants;
+  buffers.PetTypes = tenant.PetTypes;
+  buffers.CleaningFee = tenant.CleaningFee;
+  buffers.RentAmount = tenant.RentAmount;
+}
+
+void FillTenantBuffers(TenantBuffers& buffers, const UnitRecord& unit) {
+  buffers.StreetAddress = unit.StreetAddress;
+  buffers.CityStateZip = unit.CityStateZip;
+}
+
+// --- Units ---
+
+std::vector<UnitRecord> ReadUnits(const DataDir& dir, bool* readable) {
+  std::vector<UnitRecord> units;
+  for (const Record& fields : ReadAllRecords(dir.Resolve(kUnitFile), UnitRecord::kFieldCount,
+                                             ReadFailure::kIgnore, readable)) {
+    units.push_back(UnitRecord::FromRecord(fields));
+  }
+  return units;
+}
+
+std::optional<UnitRecord> FindUnit(const DataDir& dir, std::string_view unit_id) {
+  for (UnitRecord& unit : ReadUnits(dir)) {
+    if (unit.UnitId == unit_id) return std::move(unit);
+  }
+  return std::nullopt;
+}
+
+SaveResult SaveUnit(const DataDir& dir, const UnitRecord& unit) {
+  return Rewrite(
+      dir, kUnitFile, UnitRecord::kFieldCount,
+      [&](const Record& fields) { return fields[0] == unit.UnitId; }, unit.ToRecord());
+}
+
+SaveResult DeleteUnit(const DataDir& dir, std::string_view unit_id) {
+  return Rewrite(
+      dir, kUnitFile, UnitRecord::kFieldCount,
+      [&](const Record& fields) { return fields[0] == unit_id; }, std::nullopt);
+}
+
+std::string VerifyUnit(const DataDir& dir, std::string_view text) {
+  bool readable = false;
+  std::vector<UnitRecord> units = ReadUnits(dir, &readable);
+  if (!readable) return std::string(text);
+  for (const UnitRecord& unit : units) {
+    if (unit.UnitId == text) return std::string(text);
+  }
+  return " ";
+}
+
+bool IsNamedTenant(const TenantRecord& tenant) {
+  return !tenant.RenterName.empty() && tenant.RenterName != kVacant;
+}
+
+Money OccupancyRate(const std::vector<UnitRecord>& units,
+                    const std::vector<TenantRecord>& tenants) {
+  auto named = std::count_if(tenants.begin(), tenants.end(), IsNamedTenant);
+  if (units.empty() || named == 0) return Money();
+  return Money::FromTenThousandths(static_cast<int64_t>(named) * 100 * Money::kScale)
+      .DivideBy(static_cast<int64_t>(units.size()));
+}
+
+Money OccupancyRate(const DataDir& dir) { return OccupancyRate(ReadUnits(dir), ReadTenants(dir)); }
+
+// --- Current tenants ---
+
+std::vector<TenantRecord> ReadTenants(const DataDir& dir, bool* readable) {
+  return ReadTenantFile(dir, kTenantFile, readable);
+}
+
+std::optional<TenantRecord> FindTenant(const DataDir& dir, std::string_view unit_id) {
+  for (TenantRecord& tenant : ReadTenants(dir)) {
+    if (tenant.UnitId == unit_id) return std::move(tenant);
+  }
+  return std::nullopt;
+}
+
+std::optional<TenantRecord> FindTenantByName(const DataDir& dir, std::string_view renter_name) {
+  for (TenantRecord& tenant : ReadTenants(dir)) {
+    if (tenant.RenterName == renter_name) return std::move(tenant);
+  }
+  return std::nullopt;
+}
+
+SaveResult SaveTenant(const DataDir& dir, const TenantRecord& tenant) {
+  return Rewrite(
+      dir, kTenantFile, TenantRecord::kFieldCount,
+      [&](const Record& fields) { return fields[0] == tenant.UnitId; }, tenant.ToRecord());
+}
+
+TenantRecord VacatedTenant(const TenantRecord& tenant) {
+  TenantRecord vacant;
+  vacant.UnitId = tenant.UnitId;
+  vacant.StreetAddress = tenant.StreetAddress;
+  vacant.CityStateZip = tenant.CityStateZip;
+  vacant.RenterName = std::string(kVacant);
+  vacant.RentAmount = tenant.RentAmount;
+  return vacant;
+}
+
+MoveOutResult MoveOutTenant(const DataDir& dir, std::string_view renter_name) {
+  MoveOutResult result;
+  std::vector<Record> records;
+  if (!ReadRecordsForRewrite(dir, kTenantFile, TenantRecord::kFieldCount, records, result.error)) {
+    result.ok = false;
+    return result;
+  }
+  std::string former;
+  for (Record& fields : records) {
+    TenantRecord tenant = TenantRecord::FromRecord(fields);
+    if (tenant.RenterName != renter_name) continue;
+    former += EncodeRecord(fields);
+    fields = VacatedTenant(tenant).ToRecord();
+    ++result.moved;
+  }
+  if (result.moved == 0) return result;
+  if (!AppendToFile(dir.Resolve(kFormerTenantFile), former, &result.error) ||
+      !WriteRecordFile(dir, kTenantFile, records, &result.error)) {
+    result.ok = false;
+  }
+  return result;
+}
+
+// --- Former tenants ---
+
+std::vector<TenantRecord> ReadFormerTenants(const DataDir& dir, bool* readable) {
+  return ReadTenantFile(dir, kFormerTenantFile, readable);
+}
+
+std::optional<TenantRecord> FindFormerTenant(const DataDir& dir, std::string_view renter_name) {
+  for (TenantRecord& tenant : ReadFormerTenants(dir)) {
+    if (tenant.RenterName == renter_name) return std::move(tenant);
+  }
+  return std::nullopt;
+}
+
+SaveResult AppendFormerTenant(const DataDir& dir, const TenantRecord& tenant) {
+  std::string error;
+  if (!AppendToFile(dir.Resolve(kFormerTenantFile), EncodeRecord(tenant.ToRecord()), &error)) {
+    return SaveResult::Failed(error);
+  }
+  return SaveResult::Ok();
+}
+
+SaveResult SaveFormerTenant(const DataDir& dir, std::string_view selected_name,
+                            const TenantRecord& edited) {
+  std::vector<Record> records;
+  std::string error;
+  if (!ReadRecordsForRewrite(dir, kFormerTenantFile, TenantRecord::kFieldCount, records, error)) {
+    return SaveResult::Failed(error);
+  }
+  bool matched = false;
+  for (Record& fields : records) {
+    TenantRecord stored = TenantRecord::FromRecord(fields);
+    if (stored.RenterName != selected_name) continue;
+    matched = true;
+    TenantRecord updated = edited;
+    updated.UnitId = stored.UnitId;
+    updated.OtherOccupants = stored.OtherOccupants;
+    fields = updated.ToRecord();
+  }
+  if (!matched) records.push_back(edited.ToRecord());
+  return WriteTenantFile(dir, kFormerTenantFile, records);
+}
+
+SaveResult DeleteFormerTenant(const DataDir& dir, std::string_view renter_name) {
+  return Rewrite(
+      dir, kFormerTenantFile, TenantRecord::kFieldCount,
+      [&](const Record& fields) { return fields[3] == renter_name; }, std::nullopt);
+}
+
+}  // namespace tenvora

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace tenvora {
+
+// The categories a person in PropOwn.dat or Crewlist.dat is known for (the KnownFor field),
+// kept here for both the owners window and the phone book.
+
+// KnownFor in a window that has just opened.
+inline constexpr const char* kKnownForOnOpen = "Misc";
+// KnownFor after New, Save or Delete: listed under "All" only.
+inline constexpr const char* kKnownForAny = "Any";
+// The phone book filter row that shows every entry.
+inline constexpr const char* kAllTrades = "All";
+
+// The owners window's category list, sorted as a list box shows it (letters without regard
+// to case). The names and their spelling are those of the stored files ("Telehone").
+std::vector<std::string> OwnerCategories();
+
+// The phone book's trades, in the order its drop-downs show them.
+const std::vector<std::string>& PhoneBookTrades();
+
+// The phone book filter: "All", then the trades.
+std::vector<std::string> PhoneBookFilterRows();
+
+// The order of a sorted list box: letters compared without regard to case, ties broken by
+// case, so that "AC/Heating" comes before "Accounting" and "adams" before "Baker".
+bool ListBoxLess(const std::string& a, const std::string& b);
+
+}  // namespace tenvora

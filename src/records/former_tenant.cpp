@@ -1,0 +1,329 @@
+#include "records/former_tenant.h"
+
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeySequence>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QShortcut>
+#include <QVBoxLayout>
+#include <vector>
+
+#include "context/app_context.h"
+#include "data/file_store.h"
+#include "data/record_edit.h"
+#include "platform/dialogs.h"
+#include "platform/hourglass.h"
+#include "platform/key_filter.h"
+#include "platform/placement.h"
+#include "platform/qt_text.h"
+#include "records/tenant_sheet.h"
+#include "surface/surface.h"
+
+namespace tenvora {
+namespace {
+
+constexpr std::string_view kFormerTenantFile = "OldRent.dat";
+constexpr const char* kSavedMessage = "Data has been recorded.";
+constexpr const char* kDeletedMessage = "Renter has been deleted from records.";
+constexpr const char* kSaveFailedMessage = "The former tenant could not be recorded: ";
+constexpr const char* kDeleteFailedMessage = "The former tenant could not be deleted: ";
+
+QLineEdit* NewField(QWidget* parent, const char* object_name) {
+  auto* field = new QLineEdit(parent);
+  field->setObjectName(QString::fromLatin1(object_name));
+  return field;
+}
+
+QLabel* NewLabel(QWidget* parent, const char* text, QWidget* buddy = nullptr) {
+  auto* label = new QLabel(QString::fromUtf8(text), parent);
+  if (buddy) label->setBuddy(buddy);
+  return label;
+}
+
+QPushButton* NewButton(QWidget* parent, const char* text, const char* object_name) {
+  auto* button = new QPushButton(QString::fromUtf8(text), parent);
+  button->setObjectName(QString::fromLatin1(object_name));
+  button->setAutoDefault(false);  // Enter belongs to the fields
+  return button;
+}
+
+}  // namespace
+
+SaveResult SaveShownFormerTenant(const DataDir& dir, std::string_view selected_name,
+                                 const TenantRecord& shown) {
+  std::vector<Record> records;
+  std::string error;
+  if (!ReadRecordsForRewrite(dir, kFormerTenantFile, TenantRecord::kFieldCount, records, error)) {
+    return SaveResult::Failed(error);
+  }
+  bool matched = false;
+  for (Record& fields : records) {
+    TenantRecord stored = TenantRecord::FromRecord(fields);
+    if (stored.RenterName != selected_name) continue;
+    matched = true;
+    TenantRecord updated = shown;
+    updated.UnitId = stored.UnitId;
+    fields = updated.ToRecord();
+  }
+  if (!matched) records.push_back(shown.ToRecord());
+  if (!WriteRecordFile(dir, kFormerTenantFile, records, &error)) return SaveResult::Failed(error);
+  return SaveResult::Ok();
+}
+
+TenantRecord FormerTenantShown(const DataDir& dir, const std::string& renter_name) {
+  if (std::optional<TenantRecord> former = FindFormerTenant(dir, renter_name)) return *former;
+  TenantRecord none;
+  none.RenterName = std::string(kVacant);
+  return none;
+}
+
+FormerTenant* FormerTenant::Open(AppContext& context) {
+  auto* window = context.Find<FormerTenant>(kWindowName);
+  if (window) {
+    window->Reload();  // a move-out may have added a name since it was filled
+  } else {
+    window = new FormerTenant(context);
+  }
+  window->show();
+  window->raise();
+  window->activateWindow();
+  if (QWidget* main = context.MainWindow()) main->hide();
+  return window;
+}
+
+FormerTenant::FormerTenant(AppContext& context, QWidget* parent)
+    : QWidget(parent, Qt::Window), context_(context) {
+  setObjectName(QString::fromLatin1(kWindowName));
+  setAttribute(Qt::WA_DeleteOnClose);
+  setWindowTitle(QStringLiteral("Tenvora"));
+  resize(TwipsToPixels(8850), TwipsToPixels(5100));
+  BuildWindow();
+  PlaceOverMainWindow(this, context_.MainWindow());
+  KeyFilter::Install(this, QuoteMode::kApostrophe, context_.dialogs());
+  context_.RegisterWindow(kWindowName, this);
+  Reload();
+}
+
+void FormerTenant::BuildWindow() {
+  auto* outer = new QVBoxLayout(this);
+  outer->setMenuBar(BuildMenus());
+
+  auto* list_frame = new QGroupBox(QStringLiteral("Select a Unit"), this);
+  name_list_ = new QListWidget(list_frame);
+  name_list_->setObjectName(QStringLiteral("nameList"));
+  auto* frame_layout = new QVBoxLayout(list_frame);
+  frame_layout->addWidget(name_list_);
+  list_frame->setMaximumWidth(TwipsToPixels(2400));
+  connect(name_list_, &QListWidget::currentRowChanged, this, &FormerTenant::SelectName);
+  connect(name_list_, &QListWidget::itemClicked, this,
+          [this](QListWidgetItem* item) { SelectName(name_list_->row(item)); });
+
+  forwarding_address_ = NewField(this, "forwardingAddressEdit");
+  city_state_zip_ = NewField(this, "cityStateZipEdit");
+  renter_name_ = NewField(this, "renterNameEdit");
+  home_phone_ = NewField(this, "homePhoneEdit");
+  work_phone_ = NewField(this, "workPhoneEdit");
+  lease_started_ = NewField(this, "leaseStartedEdit");
+  lease_ended_ = NewField(this, "leaseEndedEdit");
+  move_out_date_ = NewField(this, "moveOutDateEdit");
+  security_deposit_ = NewField(this, "securityDepositEdit");
+  pet_deposit_ = NewField(this, "petDepositEdit");
+  other_occupants_ = NewField(this, "otherOccupantsEdit");
+  date_mailed_ = NewField(this, "dateMailedEdit");
+  deposit_returned_ = NewField(this, "depositReturnedEdit");
+  monthly_rent_ = NewField(this, "monthlyRentEdit");
+
+  auto* grid = new QGridLayout;
+  int row = 0;
+  auto add_row = [&](QLabel* label, std::initializer_list<QWidget*> rest) {
+    grid->addWidget(label, row, 0);
+    auto* line = new QHBoxLayout;
+    for (QWidget* widget : rest) line->addWidget(widget, qobject_cast<QLineEdit*>(widget) ? 1 : 0);
+    grid->addLayout(line, row, 1);
+    ++row;
+  };
+  add_row(NewLabel(this, "Renter's &Name ", renter_name_), {renter_name_});
+  add_row(NewLabel(this, "Forwarding &Address ", forwarding_address_), {forwarding_address_});
+  add_row(NewLabel(this, "&City, St, Zip ", city_state_zip_), {city_state_zip_});
+  add_row(NewLabel(this, "Renter's &Home Phone ", home_phone_),
+          {home_phone_, NewLabel(this, "Renter's &Work Phone ", work_phone_), work_phone_});
+  add_row(NewLabel(this, "Lease Period:"),
+          {NewLabel(this, "&Started", lease_started_), lease_started_,
+           NewLabel(this, "&Ended", lease_ended_), lease_ended_});
+  add_row(NewLabel(this, "&Move Out Date", move_out_date_),
+          {move_out_date_, NewLabel(this, "Monthly Rent", monthly_rent_), monthly_rent_});
+  add_row(NewLabel(this, "Deposits:"),
+          {NewLabel(this, "Se&curity", security_deposit_), security_deposit_,
+           NewLabel(this, "P&et", pet_deposit_), pet_deposit_});
+  add_row(NewLabel(this, "Amt. Deposit Returned", deposit_returned_),
+          {deposit_returned_, NewLabel(this, "Date Mailed", date_mailed_), date_mailed_});
+  add_row(NewLabel(this, "Other &Occupants", other_occupants_), {other_occupants_});
+
+  auto* title = new QLabel(QStringLiteral("Former Tenants"), this);
+  title->setObjectName(QStringLiteral("titleLabel"));
+  QFont title_font = title->font();
+  title_font.setPointSize(24);
+  title_font.setBold(true);
+  title->setFont(title_font);
+  title->setStyleSheet(QStringLiteral("color: #800080;"));
+  title->setAlignment(Qt::AlignCenter);
+
+  auto* remove = NewButton(this, "&Delete", "deleteButton");
+  auto* save = NewButton(this, "&Save", "saveButton");
+  auto* main_menu = NewButton(this, "&Main Menu", "mainMenuButton");
+  connect(remove, &QPushButton::clicked, this, &FormerTenant::Delete);
+  connect(save, &QPushButton::clicked, this, &FormerTenant::Save);
+  connect(main_menu, &QPushButton::clicked, this, &FormerTenant::MainMenu);
+  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+  connect(escape, &QShortcut::activated, this, &FormerTenant::MainMenu);
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(remove);
+  buttons->addWidget(save);
+  buttons->addWidget(main_menu);
+
+  auto* right = new QVBoxLayout;
+  right->addWidget(title);
+  right->addLayout(grid);
+  right->addStretch();
+  right->addLayout(buttons);
+
+  auto* body = new QHBoxLayout;
+  body->addWidget(list_frame);
+  body->addLayout(right, 1);
+  outer->addLayout(body);
+
+  QWidget* order[] = {name_list_,
+                      renter_name_,
+                      forwarding_address_,
+                      city_state_zip_,
+                      home_phone_,
+                      work_phone_,
+                      lease_started_,
+                      lease_ended_,
+                      move_out_date_,
+                      monthly_rent_,
+                      security_deposit_,
+                      pet_deposit_,
+                      deposit_returned_,
+                      date_mailed_,
+                      other_occupants_,
+                      remove,
+                      save,
+                      main_menu};
+  for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
+}
+
+QMenuBar* FormerTenant::BuildMenus() {
+  auto* bar = new QMenuBar(this);
+  QMenu* print = bar->addMenu(QStringLiteral("&Print"));
+  print->setObjectName(QStringLiteral("printMenu"));
+  QAction* data_sheet = print->addAction(QStringLiteral("&Data Sheet"));
+  data_sheet->setObjectName(QStringLiteral("dataSheetAction"));
+  connect(data_sheet, &QAction::triggered, this, &FormerTenant::PrintDataSheet);
+  return bar;
+}
+
+void FormerTenant::Reload() {
+  name_list_->clear();
+  ShowFields(TenantRecord{});
+  for (const TenantRecord& former : ReadFormerTenants(context_.Data())) {
+    name_list_->addItem(Q(former.RenterName));
+  }
+  if (name_list_->count() > 0) name_list_->setCurrentRow(0);
+}
+
+QString FormerTenant::SelectedName() const {
+  QListWidgetItem* item = name_list_->currentItem();
+  return item ? item->text() : QString();
+}
+
+TenantRecord FormerTenant::Fields() const {
+  TenantRecord f;
+  f.StreetAddress = S(forwarding_address_->text());
+  f.CityStateZip = S(city_state_zip_->text());
+  f.RenterName = S(renter_name_->text());
+  f.HomePhone = S(home_phone_->text());
+  f.WorkPhone = S(work_phone_->text());
+  f.LeaseStart = S(lease_started_->text());
+  f.LeaseEnd = S(lease_ended_->text());
+  f.RentDueDay = S(move_out_date_->text());
+  f.SecurityDeposit = S(security_deposit_->text());
+  f.PetDeposit = S(pet_deposit_->text());
+  f.OtherOccupants = S(other_occupants_->text());
+  f.PetTypes = S(date_mailed_->text());
+  f.CleaningFee = S(deposit_returned_->text());
+  f.RentAmount = S(monthly_rent_->text());
+  return f;
+}
+
+void FormerTenant::ShowFields(const TenantRecord& f) {
+  forwarding_address_->setText(Q(f.StreetAddress));
+  city_state_zip_->setText(Q(f.CityStateZip));
+  renter_name_->setText(Q(f.RenterName));
+  home_phone_->setText(Q(f.HomePhone));
+  work_phone_->setText(Q(f.WorkPhone));
+  lease_started_->setText(Q(f.LeaseStart));
+  lease_ended_->setText(Q(f.LeaseEnd));
+  move_out_date_->setText(Q(f.RentDueDay));
+  security_deposit_->setText(Q(f.SecurityDeposit));
+  pet_deposit_->setText(Q(f.PetDeposit));
+  other_occupants_->setText(Q(f.OtherOccupants));
+  date_mailed_->setText(Q(f.PetTypes));
+  deposit_returned_->setText(Q(f.CleaningFee));
+  monthly_rent_->setText(Q(f.RentAmount));
+}
+
+void FormerTenant::SelectName(int row) {
+  QListWidgetItem* item = name_list_->item(row);
+  if (!item) return;
+  ShowFields(FormerTenantShown(context_.Data(), S(item->text())));
+  renter_name_->setFocus();
+}
+
+void FormerTenant::Save() {
+  Dialogs& dialogs = context_.dialogs();
+  SaveResult result = SaveShownFormerTenant(context_.Data(), S(SelectedName()), Fields());
+  if (!result) {
+    dialogs.Message(this, QString::fromUtf8(kSaveFailedMessage) + Q(result.error), {},
+                    MsgButtons::kOk, MsgIcon::kExclamation);
+    return;
+  }
+  dialogs.Message(this, QString::fromUtf8(kSavedMessage));
+}
+
+void FormerTenant::Delete() {
+  Dialogs& dialogs = context_.dialogs();
+  // By the name in the field, which is what the user sees on screen.
+  SaveResult result = DeleteFormerTenant(context_.Data(), S(renter_name_->text()));
+  if (!result) {
+    dialogs.Message(this, QString::fromUtf8(kDeleteFailedMessage) + Q(result.error), {},
+                    MsgButtons::kOk, MsgIcon::kExclamation);
+    return;
+  }
+  dialogs.Message(this, QString::fromUtf8(kDeletedMessage));
+}
+
+void FormerTenant::PrintDataSheet() {
+  Hourglass busy;
+  Surface& surface = context_.surface();
+  surface.SurfacePreview(false);
+  ComposeFormerTenantSheet(surface, context_.Company(), Fields());
+}
+
+void FormerTenant::MainMenu() { close(); }
+
+void FormerTenant::closeEvent(QCloseEvent* event) {
+  context_.ShowMainWindow();
+  event->accept();
+}
+
+}  // namespace tenvora

@@ -1,0 +1,516 @@
+#include "records/frm_units.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QShortcut>
+#include <QVBoxLayout>
+
+#include "context/app_context.h"
+#include "data/owner_records.h"
+#include "platform/dialogs.h"
+#include "platform/hourglass.h"
+#include "platform/key_filter.h"
+#include "platform/placement.h"
+#include "platform/qt_text.h"
+#include "records/prop_owner.h"
+#include "surface/surface.h"
+
+namespace tenvora {
+
+namespace {
+
+constexpr int kWindowWidth = 8865;
+constexpr int kWindowHeight = 5565;
+
+// Stored comments break lines with CR LF; the editor uses LF.
+QString ToEditorText(const std::string& stored) {
+  QString text = Q(stored);
+  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  return text;
+}
+
+std::string FromEditorText(const QString& shown) {
+  QString text = shown;
+  text.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+  return S(text);
+}
+
+// A caption, its field, and the field's note in a third column when it has one (the
+// field is then as narrow as the short text it takes).
+void AddRow(QGridLayout* grid, int row, const char* caption, QWidget* field,
+            const char* note = nullptr) {
+  auto* label = new QLabel(QString::fromUtf8(caption));
+  label->setBuddy(field);
+  grid->addWidget(label, row, 0);
+  if (note) {
+    field->setMinimumWidth(TwipsToPixels(1100));
+    field->setMaximumWidth(TwipsToPixels(1300));
+    grid->addWidget(field, row, 1);
+    auto* hint = new QLabel(QString::fromUtf8(note));
+    QFont small = hint->font();
+    small.setPointSizeF(small.pointSizeF() * 0.85);
+    hint->setFont(small);
+    grid->addWidget(hint, row, 2);
+  } else {
+    grid->addWidget(field, row, 1, 1, 2);
+  }
+}
+
+// The caption above its field, where the columns are narrow.
+void AddStacked(QVBoxLayout* column, const char* caption, QWidget* field) {
+  auto* label = new QLabel(QString::fromUtf8(caption));
+  label->setBuddy(field);
+  column->addWidget(label);
+  column->addWidget(field);
+  column->addSpacing(2);
+}
+
+QLineEdit* NewEdit(const char* name) {
+  auto* edit = new QLineEdit;
+  edit->setObjectName(QString::fromUtf8(name));
+  return edit;
+}
+
+QPushButton* NewButton(const char* caption, const char* name) {
+  auto* button = new QPushButton(QString::fromUtf8(caption));
+  button->setObjectName(QString::fromUtf8(name));
+  return button;
+}
+
+}  // namespace
+
+bool FeeHasUnit(const QString& fee) {
+  return fee.contains(QLatin1Char('$')) || fee.contains(QLatin1Char('%'));
+}
+
+FrmUnits::FrmUnits(AppContext& context, QWidget* parent)
+    : QWidget(parent, Qt::Window), context_(context) {
+  setObjectName(QStringLiteral("FrmUnits"));
+  setAttribute(Qt::WA_DeleteOnClose);
+  setWindowTitle(QStringLiteral("Tenvora"));
+  resize(TwipsToPixels(kWindowWidth), TwipsToPixels(kWindowHeight));
+  BuildWindow();
+  // A record file cannot hold a double quote; Enter moves on in every field.
+  KeyFilter::Install(this, QuoteMode::kApostropheEnterAsTab, context_.dialogs());
+  Load();
+}
+
+FrmUnits* FrmUnits::Open(AppContext& context) {
+  auto* window = new FrmUnits(context);
+  context.RegisterWindow("FrmUnits", window);
+  window->show();
+  if (QWidget* main = context.MainWindow()) main->hide();
+  return window;
+}
+
+void FrmUnits::BuildWindow() {
+  auto* select_frame = new QGroupBox(QStringLiteral("Select a Unit"));
+  select_frame->setObjectName(QStringLiteral("selectUnitFrame"));
+  unit_list_ = new QListWidget;
+  unit_list_->setObjectName(QStringLiteral("unitList"));
+  QPalette grey = unit_list_->palette();
+  grey.setColor(QPalette::Base, QColor(0xc0, 0xc0, 0xc0));
+  unit_list_->setPalette(grey);
+  auto* select_layout = new QVBoxLayout(select_frame);
+  select_layout->addWidget(unit_list_);
+
+  unit_id_edit_ = NewEdit("unitIdEdit");
+  // No length limit on the field itself: it is never typed into, and cutting a longer id
+  // from an older file would make Save add a second unit instead of replacing this one.
+  street_address_edit_ = NewEdit("streetAddressEdit");
+  city_state_zip_edit_ = NewEdit("cityStateZipEdit");
+  bedrooms_edit_ = NewEdit("bedroomsEdit");
+  garages_edit_ = NewEdit("garagesEdit");
+  furnished_edit_ = NewEdit("furnishedEdit");
+  house_value_edit_ = NewEdit("houseValueEdit");
+  comments_edit_ = new QPlainTextEdit;
+  comments_edit_->setObjectName(QStringLiteral("commentsEdit"));
+  comments_edit_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  comments_edit_->setTabChangesFocus(true);
+  mortgage_company_edit_ = NewEdit("mortgageCompanyEdit");
+  mortgage_address_edit_ = NewEdit("mortgageAddressEdit");
+  mortgage_city_state_zip_edit_ = NewEdit("mortgageCityStateZipEdit");
+  insurance_agent_edit_ = NewEdit("insuranceAgentEdit");
+  agent_phone_edit_ = NewEdit("agentPhoneEdit");
+  owner_combo_ = new QComboBox;
+  owner_combo_->setObjectName(QStringLiteral("ownerCombo"));
+  owner_combo_->setEditable(true);
+  owner_combo_->setInsertPolicy(QComboBox::NoInsert);
+  mgmt_fee_edit_ = NewEdit("mgmtFeeEdit");
+
+  auto* unit_grid = new QGridLayout;
+  unit_grid->setVerticalSpacing(2);
+  AddRow(unit_grid, 0, "Unit &ID ", unit_id_edit_, "(8 Characters)");
+  AddRow(unit_grid, 1, "Street &Address ", street_address_edit_);
+  AddRow(unit_grid, 2, "&City, St, Zip ", city_state_zip_edit_);
+  AddRow(unit_grid, 3, "No. &Bedrooms ", bedrooms_edit_);
+  AddRow(unit_grid, 4, "No. &Garages ", garages_edit_);
+  AddRow(unit_grid, 5, "&Furnished?", furnished_edit_);
+  AddRow(unit_grid, 6, "&Value of House:", house_value_edit_, "(Do not include land.)");
+  auto* comments_label = new QLabel(QStringLiteral("&Comments"));
+  comments_label->setBuddy(comments_edit_);
+  unit_grid->addWidget(comments_label, 7, 0, Qt::AlignTop);
+  unit_grid->addWidget(comments_edit_, 7, 1, 1, 2);
+  unit_grid->setRowStretch(7, 1);
+
+  auto* money_column = new QVBoxLayout;
+  money_column->setSpacing(0);
+  AddStacked(money_column, "&Mortgage Company ", mortgage_company_edit_);
+  AddStacked(money_column, "Mailing A&ddress ", mortgage_address_edit_);
+  AddStacked(money_column, "City, St, &Zip ", mortgage_city_state_zip_edit_);
+  AddStacked(money_column, "I&nsurance Agent ", insurance_agent_edit_);
+  AddStacked(money_column, "&Phone ", agent_phone_edit_);
+  auto* owner_row = new QGridLayout;
+  owner_row->setVerticalSpacing(0);
+  auto* owner_label = new QLabel(QStringLiteral("Prop. Owner"));
+  owner_label->setBuddy(owner_combo_);
+  auto* fee_label = new QLabel(QStringLiteral("Mgmt. Fee"));
+  fee_label->setBuddy(mgmt_fee_edit_);
+  owner_row->addWidget(owner_label, 0, 0);
+  owner_row->addWidget(fee_label, 0, 1);
+  owner_row->addWidget(owner_combo_, 1, 0);
+  owner_row->addWidget(mgmt_fee_edit_, 1, 1);
+  owner_row->setColumnStretch(0, 3);
+  owner_row->setColumnStretch(1, 2);
+  money_column->addLayout(owner_row);
+  money_column->addStretch(1);
+
+  new_button_ = NewButton("&New", "newButton");
+  save_button_ = NewButton("&Save", "saveButton");
+  delete_button_ = NewButton("&Delete", "deleteButton");
+  print_button_ = NewButton("&Print", "printButton");
+  main_menu_button_ = NewButton("&Main Menu", "mainMenuButton");
+  auto* title = new QLabel(QStringLiteral("Units"));
+  title->setObjectName(QStringLiteral("titleLabel"));
+  QFont big = title->font();
+  big.setPointSize(24);
+  title->setFont(big);
+  QPalette purple = title->palette();
+  purple.setColor(QPalette::WindowText, QColor(0x80, 0x00, 0x80));
+  title->setPalette(purple);
+
+  auto* fields = new QHBoxLayout;
+  fields->addWidget(select_frame, 2);
+  fields->addLayout(unit_grid, 6);
+  fields->addLayout(money_column, 4);
+  auto* buttons = new QHBoxLayout;
+  for (QPushButton* button :
+       {new_button_, save_button_, delete_button_, print_button_, main_menu_button_}) {
+    buttons->addWidget(button);
+  }
+  buttons->addStretch(1);
+  buttons->addWidget(title);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(fields, 1);
+  layout->addLayout(buttons);
+
+  QWidget* order[] = {street_address_edit_,
+                      city_state_zip_edit_,
+                      bedrooms_edit_,
+                      garages_edit_,
+                      furnished_edit_,
+                      house_value_edit_,
+                      comments_edit_,
+                      mortgage_company_edit_,
+                      mortgage_address_edit_,
+                      mortgage_city_state_zip_edit_,
+                      insurance_agent_edit_,
+                      agent_phone_edit_,
+                      owner_combo_,
+                      mgmt_fee_edit_,
+                      new_button_,
+                      save_button_,
+                      delete_button_,
+                      print_button_,
+                      main_menu_button_,
+                      unit_list_,
+                      unit_id_edit_};
+  for (std::size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
+
+  // The UnitId is set by New only and never changed: the field passes the focus on.
+  unit_id_edit_->installEventFilter(this);
+  mgmt_fee_edit_->installEventFilter(this);
+
+  connect(unit_list_, &QListWidget::itemSelectionChanged, this, [this] {
+    const QList<QListWidgetItem*> selected = unit_list_->selectedItems();
+    if (!selected.isEmpty()) SelectUnit(selected.first()->text());
+  });
+  connect(new_button_, &QPushButton::clicked, this, &FrmUnits::NewUnit);
+  connect(save_button_, &QPushButton::clicked, this, &FrmUnits::SaveUnitCommand);
+  connect(delete_button_, &QPushButton::clicked, this, &FrmUnits::DeleteUnitCommand);
+  connect(print_button_, &QPushButton::clicked, this, &FrmUnits::PrintSheet);
+  connect(main_menu_button_, &QPushButton::clicked, this, &FrmUnits::BackToMainMenu);
+  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+  connect(escape, &QShortcut::activated, main_menu_button_, &QPushButton::click);
+}
+
+void FrmUnits::Load() {
+  PlaceOverMainWindow(this, context_.MainWindow());
+  FillUnitList();
+  if (unit_list_->count() > 0) unit_list_->setCurrentRow(0);
+
+  // The owner chosen for the first unit stays in the box while the names are added.
+  const QString shown_owner = owner_combo_->currentText();
+  const OwnerList owners = ReadOwners(context_.Data());
+  for (const OwnerRecord& owner : owners.owners) owner_combo_->addItem(Q(owner.Name));
+  owner_combo_->setCurrentIndex(-1);
+  owner_combo_->setEditText(shown_owner);
+  if (!owners.readable || owners.over_limit) {
+    context_.dialogs().Message(this, QString::fromUtf8(kOwnerFileMessage));
+  }
+}
+
+void FrmUnits::FillUnitList() {
+  const QSignalBlocker block(unit_list_);
+  unit_list_->clear();
+  for (const UnitRecord& unit : ReadUnits(context_.Data())) unit_list_->addItem(Q(unit.UnitId));
+}
+
+QStringList FrmUnits::ListedUnits() const {
+  QStringList ids;
+  for (int row = 0; row < unit_list_->count(); ++row) ids << unit_list_->item(row)->text();
+  return ids;
+}
+
+void FrmUnits::ShowUnit(const UnitRecord& unit) {
+  unit_id_edit_->setText(Q(unit.UnitId));
+  street_address_edit_->setText(Q(unit.StreetAddress));
+  city_state_zip_edit_->setText(Q(unit.CityStateZip));
+  bedrooms_edit_->setText(Q(unit.Bedrooms));
+  garages_edit_->setText(Q(unit.GarageBays));
+  furnished_edit_->setText(Q(unit.Furnished));
+  house_value_edit_->setText(Q(unit.HouseValue));
+  mortgage_company_edit_->setText(Q(unit.MortgageCompany));
+  mortgage_address_edit_->setText(Q(unit.MortgageAddress));
+  mortgage_city_state_zip_edit_->setText(Q(unit.MortgageCityStateZip));
+  insurance_agent_edit_->setText(Q(unit.InsuranceAgent));
+  agent_phone_edit_->setText(Q(unit.AgentPhone));
+  comments_edit_->setPlainText(ToEditorText(unit.UnitComments));
+}
+
+void FrmUnits::SelectUnit(const QString& unit_id) {
+  const std::string id = S(unit_id);
+  // Every record with the id is shown in turn, so a repeated id shows its last record.
+  for (const UnitRecord& unit : ReadUnits(context_.Data())) {
+    if (unit.UnitId == id) ShowUnit(unit);
+  }
+  have_unit_ = true;
+  owner_combo_->setCurrentIndex(-1);
+  owner_combo_->setEditText(QString());
+  mgmt_fee_edit_->clear();
+  if (std::optional<UnitOwnerRecord> line = FindUnitOwner(context_.Data(), id)) {
+    owner_combo_->setEditText(Q(line->OwnerName));
+    mgmt_fee_edit_->setText(Q(line->MgmtFee));
+  }
+  street_address_edit_->setFocus();
+}
+
+UnitRecord FrmUnits::WindowUnit() const {
+  UnitRecord unit;
+  unit.UnitId = S(unit_id_edit_->text());
+  unit.StreetAddress = S(street_address_edit_->text());
+  unit.CityStateZip = S(city_state_zip_edit_->text());
+  unit.Bedrooms = S(bedrooms_edit_->text());
+  unit.GarageBays = S(garages_edit_->text());
+  unit.Furnished = S(furnished_edit_->text());
+  unit.HouseValue = S(house_value_edit_->text());
+  unit.MortgageCompany = S(mortgage_company_edit_->text());
+  unit.MortgageAddress = S(mortgage_address_edit_->text());
+  unit.MortgageCityStateZip = S(mortgage_city_state_zip_edit_->text());
+  unit.InsuranceAgent = S(insurance_agent_edit_->text());
+  unit.AgentPhone = S(agent_phone_edit_->text());
+  unit.UnitComments = FromEditorText(comments_edit_->toPlainText());
+  return unit;
+}
+
+UnitSheetData FrmUnits::SheetData() const {
+  return {WindowUnit(), S(owner_combo_->currentText()), S(mgmt_fee_edit_->text())};
+}
+
+void FrmUnits::NewUnit() {
+  LeaveFeeFor(new_button_);
+  Dialogs& dialogs = context_.dialogs();
+  QString unit_id;
+  for (;;) {
+    std::optional<QString> answer =
+        dialogs.Prompt(this, QString::fromUtf8(kNewUnitPrompt), QStringLiteral("Tenvora"), {});
+    if (!answer) return;  // cancelled: nothing is created
+    unit_id = *answer;
+    if (unit_id.contains(QLatin1Char('"'))) {
+      // The prompt has no key filter; the id must read back as typed.
+      dialogs.Message(this, QString::fromUtf8(kQuoteMessage));
+      unit_id.replace(QLatin1Char('"'), QLatin1Char('\''));
+    }
+    if (unit_id.trimmed().isEmpty()) {
+      // A blank id could never be told from "no unit" (VerifyUnit answers " " for that).
+      dialogs.Message(this, QString::fromUtf8(kUnitIdEmptyMessage), {}, MsgButtons::kOk,
+                      MsgIcon::kExclamation);
+      continue;
+    }
+    if (unit_id.size() > kUnitIdMaxLength) {
+      dialogs.Message(this, QString::fromUtf8(kUnitIdTooLongMessage), {}, MsgButtons::kOk,
+                      MsgIcon::kExclamation);
+      continue;
+    }
+    if (FindUnit(context_.Data(), S(unit_id))) {
+      dialogs.Message(this, QString::fromUtf8(kUnitIdInUseMessage));
+      continue;
+    }
+    break;
+  }
+  unit_id_edit_->setText(unit_id);
+  // A new unit in the same building keeps the address, to be edited.
+  for (QLineEdit* edit :
+       {bedrooms_edit_, garages_edit_, furnished_edit_, house_value_edit_, mortgage_company_edit_,
+        mortgage_address_edit_, mortgage_city_state_zip_edit_, insurance_agent_edit_,
+        agent_phone_edit_, mgmt_fee_edit_}) {
+    edit->clear();
+  }
+  comments_edit_->clear();
+  owner_combo_->setCurrentIndex(-1);
+  owner_combo_->setEditText(QString());
+  have_unit_ = true;
+  street_address_edit_->setFocus();
+}
+
+void FrmUnits::ReportWriteFailure(const char* file, const std::string& error) {
+  context_.dialogs().Message(
+      this, QStringLiteral("Tenvora could not write %1: %2").arg(QString::fromUtf8(file), Q(error)),
+      {}, MsgButtons::kOk, MsgIcon::kExclamation);
+}
+
+void FrmUnits::SaveUnitCommand() {
+  // The fee questions come first, so that the completed fee is what gets written.
+  LeaveFeeFor(save_button_);
+
+  if (!have_unit_) {
+    context_.dialogs().Message(this, QString::fromUtf8(kNoUnitToSaveMessage), {}, MsgButtons::kOk,
+                               MsgIcon::kExclamation);
+    return;
+  }
+  const UnitRecord unit = WindowUnit();
+  const bool is_new = !FindUnit(context_.Data(), unit.UnitId).has_value();
+  if (SaveResult saved = SaveUnit(context_.Data(), unit); !saved) {
+    ReportWriteFailure("RentUnit.Dat", saved.error);
+    return;
+  }
+  const QString unit_id = Q(unit.UnitId);
+  if (is_new) unit_list_->addItem(unit_id);
+  const UnitOwnerRecord owner{unit.UnitId, S(owner_combo_->currentText()),
+                              S(mgmt_fee_edit_->text())};
+  SaveResult owner_saved = SaveUnitOwner(context_.Data(), owner);
+  if (is_new) emit context_.UnitAdded(unit_id);
+  emit context_.UnitsChanged();
+  if (!owner_saved) {
+    ReportWriteFailure("PropUnit.dat", owner_saved.error);
+    return;
+  }
+  context_.dialogs().Message(this, QString::fromUtf8(kUnitSavedMessage));
+}
+
+void FrmUnits::DeleteUnitCommand() {
+  LeaveFeeFor(delete_button_);
+  Dialogs& dialogs = context_.dialogs();
+  if (!have_unit_) {
+    dialogs.Message(this, QString::fromUtf8(kNoUnitToDeleteMessage), {}, MsgButtons::kOk,
+                    MsgIcon::kExclamation);
+    return;
+  }
+  if (dialogs.Message(this, QString::fromUtf8(kRemoveUnitQuestion),
+                      QString::fromUtf8(kRemoveUnitTitle), MsgButtons::kYesNo,
+                      MsgIcon::kStop) != MsgAnswer::kYes) {
+    return;
+  }
+  const QString unit_id = unit_id_edit_->text();
+  if (SaveResult deleted = DeleteUnit(context_.Data(), S(unit_id)); !deleted) {
+    ReportWriteFailure("RentUnit.Dat", deleted.error);
+    return;
+  }
+  // The list is read again with no row chosen; the fields still show the removed unit.
+  FillUnitList();
+  dialogs.Message(this, QString::fromUtf8(kUnitRemovedMessage));
+  // The tenants window lets go of the unit (it rebuilds its list when next opened).
+  emit context_.UnitDeleted(unit_id);
+  emit context_.UnitsChanged();
+}
+
+void FrmUnits::CheckFee() {
+  if (checking_fee_) return;
+  const QString fee = mgmt_fee_edit_->text();
+  if (FeeHasUnit(fee)) return;
+  checking_fee_ = true;
+  Dialogs& dialogs = context_.dialogs();
+  if (dialogs.Message(this, QString::fromUtf8(kFeeDollarQuestion), {}, MsgButtons::kYesNo,
+                      MsgIcon::kQuestion) == MsgAnswer::kYes) {
+    mgmt_fee_edit_->setText(QLatin1Char('$') + fee);
+  } else if (dialogs.Message(this, QString::fromUtf8(kFeePercentQuestion), {}, MsgButtons::kYesNo,
+                             MsgIcon::kQuestion) == MsgAnswer::kYes) {
+    mgmt_fee_edit_->setText(fee + QLatin1Char('%'));
+  } else {
+    dialogs.Message(this, QString::fromUtf8(kFeeFormatMessage));
+  }
+  checking_fee_ = false;
+}
+
+void FrmUnits::PrintSheet() {
+  LeaveFeeFor(print_button_);
+  Hourglass busy;
+  Surface& surface = context_.surface();
+  surface.SurfacePreview(false);
+  ComposeUnitSheet(surface, context_.Company(), SheetData());
+  surface.SurfaceAction(Surface::EndDocument);
+}
+
+// Leaving the window drops the questions owed: nothing of the fee is kept.
+void FrmUnits::BackToMainMenu() { close(); }
+
+void FrmUnits::LeaveFeeFor(QPushButton* button) {
+  // Reached by its access key, a button does not take the focus by itself.
+  if (mgmt_fee_edit_->hasFocus()) button->setFocus(Qt::ShortcutFocusReason);
+  if (mgmt_fee_edit_->hasFocus()) fee_check_owed_ = true;
+  if (!fee_check_owed_) return;
+  fee_check_owed_ = false;
+  CheckFee();
+}
+
+bool FrmUnits::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == unit_id_edit_ && event->type() == QEvent::FocusIn) {
+    street_address_edit_->setFocus(Qt::TabFocusReason);
+    return false;
+  }
+  if (watched == mgmt_fee_edit_ && event->type() == QEvent::FocusOut) {
+    // A message box or a menu taking the focus for a moment is not leaving the field.
+    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+    if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) {
+      return QWidget::eventFilter(watched, event);
+    }
+    // A button pressed with the mouse would lose its click to a question asked now (the
+    // release goes to the message box): its command asks instead, before it goes on.
+    auto* button = qobject_cast<QPushButton*>(QApplication::focusWidget());
+    const bool to_button = button && button->window() == this && reason != Qt::TabFocusReason &&
+                           reason != Qt::BacktabFocusReason;
+    if (to_button) {
+      fee_check_owed_ = true;
+    } else {
+      CheckFee();
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void FrmUnits::closeEvent(QCloseEvent* event) {
+  context_.ShowMainWindow();
+  event->accept();
+}
+
+}  // namespace tenvora

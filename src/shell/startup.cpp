@@ -1,0 +1,45 @@
+#include "shell/startup.h"
+
+#include <QCoreApplication>
+
+#include "context/app_context.h"
+#include "data/file_store.h"
+#include "platform/clock.h"
+#include "platform/preferences.h"
+#include "shell/form2.h"
+#include "shell/main_frm.h"
+#include "shell/title_frm.h"
+
+namespace tenvora {
+
+std::unique_ptr<MainFrm> RunStartup(AppContext& context) {
+  CreateDataFiles(context.Data());
+  auto main_window = std::make_unique<MainFrm>(context);
+
+  TitleFrm title;
+  title.setWindowState(Qt::WindowNoState);
+  if (context.preferences().ShowTitle()) {
+    main_window->SetShowTitleChecked(true);
+    QCoreApplication::processEvents();
+    title.show();
+    // Events keep flowing so that the title paints.
+    context.clock().Wait(2000, true);
+    context.clock().Wait(4000, true);
+    title.hide();
+    main_window->show();
+  } else {
+    Form2 loading;
+    loading.setWindowTitle(QString::fromUtf8(kLoadingCaption));
+    main_window->SetShowTitleChecked(false);
+    loading.show();
+    // One pass without user input, so the window actually appears; then no input at all.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    context.clock().Wait(2000, false);
+    loading.hide();
+    main_window->show();
+    title.hide();
+  }
+  return main_window;
+}
+
+}  // namespace tenvora

@@ -1,0 +1,98 @@
+#include "surface/render.h"
+
+#include <QFile>
+#include <QFontMetricsF>
+#include <QMarginsF>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QPdfWriter>
+#include <map>
+#include <tuple>
+
+#include "surface/fonts.h"
+
+namespace tenvora {
+
+QPageLayout DocumentPageLayout(const Document& document) {
+  const double w = std::min(document.width, document.height) / 1440.0;
+  const double h = std::max(document.width, document.height) / 1440.0;
+  const QPageSize paper =
+      (document.width == kLetterWidth && document.height == kLetterHeight) ||
+              (document.width == kLetterHeight && document.height == kLetterWidth)
+          ? QPageSize(QPageSize::Letter)
+          : QPageSize(QSizeF(w, h), QPageSize::Inch, QString(), QPageSize::ExactMatch);
+  return QPageLayout(
+      paper, document.width > document.height ? QPageLayout::Landscape : QPageLayout::Portrait,
+      QMarginsF(0, 0, 0, 0));
+}
+
+void RenderPage(QPainter& painter, const Document& document, int page_index, double scale) {
+  if (page_index < 0 || page_index >= static_cast<int>(document.pages.size())) return;
+  const Page& page = document.pages[static_cast<std::size_t>(page_index)];
+  painter.save();
+  painter.scale(scale, scale);
+  painter.setRenderHint(QPainter::Antialiasing, true);
+  painter.setRenderHint(QPainter::TextAntialiasing, true);
+  painter.setPen(QPen(Qt::black));
+
+  struct Face {
+    QFont font;
+    double ascent;
+  };
+  std::map<std::tuple<std::string, double, bool>, Face> faces;
+  for (const TextRun& run : page.texts) {
+    auto key = std::make_tuple(run.font, run.size, run.bold);
+    auto it = faces.find(key);
+    if (it == faces.end()) {
+      QFont font = SurfaceFont(run.font, run.size, run.bold);
+      it = faces.emplace(key, Face{font, QFontMetricsF(font).ascent()}).first;
+    }
+    painter.setFont(it->second.font);
+    painter.drawText(QPointF(run.x, run.y + it->second.ascent), QString::fromStdString(run.text));
+  }
+  for (const LineItem& line : page.lines) {
+    painter.setPen(QPen(Qt::black, line.thickness));
+    painter.drawLine(QPointF(line.x1, line.y1), QPointF(line.x2, line.y2));
+  }
+  painter.restore();
+}
+
+bool PaintDocument(QPagedPaintDevice& device, const Document& document) {
+  QPainter painter;
+  if (!painter.begin(&device)) return false;
+  // Device units per twip, from the device's own resolution.
+  const double scale = device.logicalDpiX() / 1440.0;
+  const int pages = std::max<int>(1, static_cast<int>(document.pages.size()));
+  for (int i = 0; i < pages; ++i) {
+    if (i > 0 && !device.newPage()) {
+      painter.end();
+      return false;
+    }
+    RenderPage(painter, document, i, scale);
+  }
+  return painter.end();
+}
+
+bool WritePdf(const Document& document, const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+  bool ok = false;
+  {
+    QPdfWriter writer(&file);
+    writer.setCreator(QStringLiteral("Tenvora"));
+    writer.setTitle(QString::fromStdString(document.title));
+    writer.setResolution(1440);
+    writer.setPageLayout(DocumentPageLayout(document));
+    ok = PaintDocument(writer, document);
+  }
+  file.close();
+  if (!ok || file.error() != QFileDevice::NoError) {
+    file.remove();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace tenvora

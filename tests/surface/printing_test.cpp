@@ -1,0 +1,166 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QPainter>
+#include <filesystem>
+#include <regex>
+
+#include "platform/clock.h"
+#include "platform/dialogs.h"
+#include "support/temp_data_dir.h"
+#include "surface/capturing_printer.h"
+#include "surface/render.h"
+#include "surface/surface.h"
+#include "surface/system_printer.h"
+
+namespace tenvora {
+namespace {
+
+// Pages in a PDF file: its page objects ("/Type /Page", not the "/Type /Pages" tree).
+int PdfPageCount(const std::string& bytes) {
+  static const std::regex kPage("/Type\\s*/Page(?![a-zA-Z])");
+  return static_cast<int>(std::distance(std::sregex_iterator(bytes.begin(), bytes.end(), kPage),
+                                        std::sregex_iterator()));
+}
+
+Document ThreePages() {
+  CapturingPrinter printer;
+  Surface surface(printer);
+  surface.SurfaceAction(Surface::StartDocument);
+  surface.SurfaceParagraph("one");
+  surface.SurfaceAction(Surface::NewPage);
+  surface.SurfaceParagraph("two");
+  surface.SurfaceAction(Surface::NewPage);
+  surface.SurfaceParagraph("three");
+  surface.SurfaceTitle("Lease: Unit 4/B");
+  surface.SurfaceAction(Surface::EndDocument);
+  return printer.Last();
+}
+
+TEST(WritePdf, WritesEveryPageOnTheDocumentsPaper) {
+  testing::TempDataDir dir;
+  Document document = ThreePages();
+  const QString path = QString::fromStdString((dir / "out.pdf").string());
+  ASSERT_TRUE(WritePdf(document, path));
+  const std::string bytes = dir.Read("out.pdf");
+  EXPECT_EQ(bytes.substr(0, 5), "%PDF-");
+  EXPECT_EQ(PdfPageCount(bytes), 3);
+  // US Letter, in points.
+  EXPECT_NE(bytes.find("/MediaBox [0 0 612.000000 792.000000]"), std::string::npos);
+
+  document.width = kLetterHeight;
+  document.height = kLetterWidth;
+  ASSERT_TRUE(WritePdf(document, path));
+  EXPECT_NE(dir.Read("out.pdf").find("/MediaBox [0 0 792.000000 612.000000]"), std::string::npos);
+}
+
+TEST(WritePdf, FailsWhereTheFileCannotBeWritten) {
+  testing::TempDataDir dir;
+  EXPECT_FALSE(
+      WritePdf(ThreePages(), QString::fromStdString((dir / "no/such/folder/x.pdf").string())));
+}
+
+TEST(RenderPage, DrawsTheRunsWhereTheDocumentPutsThem) {
+  CapturingPrinter printer;
+  Surface surface(printer);
+  surface.SurfaceAction(Surface::StartDocument);
+  surface.SurfaceFontSize(24);
+  surface.SurfaceX(7200);
+  surface.SurfaceY(7200);
+  surface.SurfaceText("MMMM");
+  surface.SurfaceAction(Surface::EndDocument);
+  const TextRun& run = printer.Last().pages[0].texts[0];
+
+  // One pixel per 20 twips.
+  QImage image(612, 792, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  {
+    QPainter painter(&image);
+    RenderPage(painter, printer.Last(), 0, 1.0 / 20);
+  }
+  QRect inked;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      if (qGray(image.pixel(x, y)) < 128) inked |= QRect(x, y, 1, 1);
+    }
+  }
+  ASSERT_FALSE(inked.isEmpty());
+  EXPECT_NEAR(inked.left(), run.x / 20, 3);
+  EXPECT_NEAR(inked.right(), (run.x + run.width) / 20, 3);
+  EXPECT_GE(inked.top(), run.y / 20);
+  EXPECT_LE(inked.bottom(), (run.y + 24 * 20 * 1.2) / 20);
+}
+
+TEST(SafeFileName, KeepsTitlesAndDropsWhatCouldEscapeTheFolder) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"Rent Roll", "Rent Roll"},
+      {"Lease: Unit 4/B", "Lease_ Unit 4_B"},
+      {"../../etc/passwd", "_._etc_passwd"},
+      {"..\\..\\boot.ini", "_._boot.ini"},
+      {"a\tb\r\nc", "a b c"},
+      {"  ...  ", "Document"},
+      {"", "Document"},
+      {"Notice to \"Pay\" <or> Quit?", "Notice to _Pay_ _or_ Quit_"},
+      {std::string(100, 'x'), std::string(60, 'x')},
+  };
+  for (const auto& [title, expected] : cases) {
+    SCOPED_TRACE(title);
+    const QString name = SafeFileName(title);
+    EXPECT_EQ(name.toStdString(), expected);
+    EXPECT_FALSE(name.contains(QStringLiteral("..")));
+  }
+}
+
+TEST(PrintoutPath, NamesByTimeAndTitleWithoutOverwriting) {
+  testing::TempDataDir dir;
+  const QString folder = QString::fromStdString(dir.Path().string());
+  const QDateTime when(QDate(2024, 3, 15), QTime(14, 30, 5));
+  const QString first = PrintoutPath(folder, when, "Rent Roll");
+  EXPECT_EQ(QFileInfo(first).fileName(), "2024-03-15 143005 Rent Roll.pdf");
+  dir.Write("2024-03-15 143005 Rent Roll.pdf", "x");
+  EXPECT_EQ(QFileInfo(PrintoutPath(folder, when, "Rent Roll")).fileName(),
+            "2024-03-15 143005 Rent Roll (2).pdf");
+}
+
+TEST(SystemPrinter, WithoutAPrinterSavesAPdfInPrintoutsAndSaysWhere) {
+  testing::TempDataDir dir;
+  ScriptedDialogs dialogs;
+  FixedClock clock(QDateTime(QDate(2024, 3, 15), QTime(9, 5, 0)));
+  SystemPrinter printer(DataDir(dir.Path()), dialogs, clock, SystemPrinter::Target::kPdfFile);
+  printer.Print(ThreePages());
+
+  const std::string name = "2024-03-15 090500 Lease_ Unit 4_B.pdf";
+  ASSERT_TRUE(dir.Exists("Printouts/" + name));
+  EXPECT_EQ(PdfPageCount(dir.Read("Printouts/" + name)), 3);
+  const QString path =
+      QDir::toNativeSeparators(QString::fromStdString((dir.Path() / "Printouts" / name).string()));
+  EXPECT_EQ(printer.LastPdfPath(),
+            QString::fromStdString((dir.Path() / "Printouts" / name).string()));
+  ASSERT_EQ(dialogs.Messages().size(), 1u);
+  EXPECT_EQ(dialogs.Messages()[0].text,
+            "Tenvora found no printer on this computer, so the document was saved as a PDF "
+            "file:\n\n" +
+                path + "\n\nOpen that file to view or print it.");
+  EXPECT_EQ(dialogs.Messages()[0].icon, MsgIcon::kInformation);
+}
+
+TEST(SystemPrinter, TellsTheUserWhenThePdfCannotBeSavedEither) {
+  testing::TempDataDir dir;
+  dir.Write("Printouts", "a file where the folder should be");
+  ScriptedDialogs dialogs;
+  FixedClock clock(QDate(2024, 3, 15));
+  SystemPrinter printer(DataDir(dir.Path()), dialogs, clock, SystemPrinter::Target::kPdfFile);
+  printer.Print(ThreePages());
+  EXPECT_TRUE(printer.LastPdfPath().isEmpty());
+  ASSERT_EQ(dialogs.Messages().size(), 1u);
+  EXPECT_THAT(dialogs.Messages()[0].text.toStdString(),
+              ::testing::StartsWith("Tenvora found no printer on this computer, and could not "
+                                    "save the document as a PDF file in the folder:"));
+  EXPECT_EQ(dialogs.Messages()[0].icon, MsgIcon::kExclamation);
+}
+
+}  // namespace
+}  // namespace tenvora
