@@ -56,6 +56,16 @@ const std::vector<std::string>& KnownForCategories() {
   return kCategories;
 }
 
+const std::vector<std::string>& PhoneBookTrades() {
+  static const std::vector<std::string> kTrades = {
+      "AC/Heating", "Accounting", "Appliance",    "Carpentry", "Carpet",
+      "Computer",   "Cleaning",   "Electrical",   "Friend",    "Insurance",
+      "Landscape",  "Lawn Care",  "Locks",        "Misc",      "Misc Repairs",
+      "Moving",     "Paint",      "Pest Control", "Plumbing",  "Roofing",
+      "Taxes",      "Telephone",  "Tenant",       "Wallpaper", "Windows/Doors"};
+  return kTrades;
+}
+
 std::vector<ContactRecord> ReadContacts(const DataDir& dir, std::string_view file_name,
                                         bool* readable) {
   std::vector<ContactRecord> contacts;

@@ -53,6 +53,8 @@ struct UnitOwnerRecord {
 
 // The categories offered for KnownFor, in their stored order (the owners window sorts them).
 const std::vector<std::string>& KnownForCategories();
+// The phone book's trades, in the order its drop-downs show them.
+const std::vector<std::string>& PhoneBookTrades();
 
 // Every reader holds at most this many owners.
 inline constexpr std::size_t kMaxOwners = 500;

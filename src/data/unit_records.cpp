@@ -252,7 +252,6 @@ SaveResult SaveFormerTenant(const DataDir& dir, std::string_view selected_name,
     matched = true;
     TenantRecord updated = edited;
     updated.UnitId = stored.UnitId;
-    updated.OtherOccupants = stored.OtherOccupants;
     fields = updated.ToRecord();
   }
   if (!matched) records.push_back(edited.ToRecord());

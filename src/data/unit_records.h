@@ -149,8 +149,9 @@ std::optional<TenantRecord> FindFormerTenant(const DataDir& dir, std::string_vie
 // Appends one record at the end of OldRent.dat.
 SaveResult AppendFormerTenant(const DataDir& dir, const TenantRecord& tenant);
 // Every record whose RenterName equals `selected_name` takes the values of `edited` in fields
-// 2 to 11 and 13 to 15, keeping its own UnitId and OtherOccupants. When no record has that
-// name, `edited` is appended as it is (its UnitId and OtherOccupants included).
+// 2 to 15, keeping its own UnitId. Other occupants (field 12) are stored too, so that the
+// data sheet prints what the window shows. When no record has that name, `edited` is
+// appended as it is (its UnitId included).
 SaveResult SaveFormerTenant(const DataDir& dir, std::string_view selected_name,
                             const TenantRecord& edited);
 // Leaves out every record whose RenterName equals `renter_name`.

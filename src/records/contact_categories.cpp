@@ -26,16 +26,6 @@ std::vector<std::string> OwnerCategories() {
   return sorted;
 }
 
-const std::vector<std::string>& PhoneBookTrades() {
-  static const std::vector<std::string> kTrades = {
-      "AC/Heating", "Accounting", "Appliance",    "Carpentry", "Carpet",
-      "Computer",   "Cleaning",   "Electrical",   "Friend",    "Insurance",
-      "Landscape",  "Lawn Care",  "Locks",        "Misc",      "Misc Repairs",
-      "Moving",     "Paint",      "Pest Control", "Plumbing",  "Roofing",
-      "Taxes",      "Telephone",  "Tenant",       "Wallpaper", "Windows/Doors"};
-  return kTrades;
-}
-
 std::vector<std::string> PhoneBookFilterRows() {
   std::vector<std::string> rows = {kAllTrades};
   const std::vector<std::string>& trades = PhoneBookTrades();

@@ -5,8 +5,8 @@
 
 namespace tenvora {
 
-// The categories a person in PropOwn.dat or Crewlist.dat is known for (the KnownFor field),
-// kept here for both the owners window and the phone book.
+// How the owners window and the phone book offer the categories a person is known for (the
+// KnownFor field). The names themselves live with the record layout in data/owner_records.h.
 
 // KnownFor in a window that has just opened.
 inline constexpr const char* kKnownForOnOpen = "Misc";
@@ -18,9 +18,6 @@ inline constexpr const char* kAllTrades = "All";
 // The owners window's category list, sorted as a list box shows it (letters without regard
 // to case). The names and their spelling are those of the stored files ("Telehone").
 std::vector<std::string> OwnerCategories();
-
-// The phone book's trades, in the order its drop-downs show them.
-const std::vector<std::string>& PhoneBookTrades();
 
 // The phone book filter: "All", then the trades.
 std::vector<std::string> PhoneBookFilterRows();

@@ -17,7 +17,6 @@
 
 #include "context/app_context.h"
 #include "data/file_store.h"
-#include "data/record_edit.h"
 #include "platform/dialogs.h"
 #include "platform/hourglass.h"
 #include "platform/key_filter.h"
@@ -55,27 +54,6 @@ QPushButton* NewButton(QWidget* parent, const char* text, const char* object_nam
 }
 
 }  // namespace
-
-SaveResult SaveShownFormerTenant(const DataDir& dir, std::string_view selected_name,
-                                 const TenantRecord& shown) {
-  std::vector<Record> records;
-  std::string error;
-  if (!ReadRecordsForRewrite(dir, kFormerTenantFile, TenantRecord::kFieldCount, records, error)) {
-    return SaveResult::Failed(error);
-  }
-  bool matched = false;
-  for (Record& fields : records) {
-    TenantRecord stored = TenantRecord::FromRecord(fields);
-    if (stored.RenterName != selected_name) continue;
-    matched = true;
-    TenantRecord updated = shown;
-    updated.UnitId = stored.UnitId;
-    fields = updated.ToRecord();
-  }
-  if (!matched) records.push_back(shown.ToRecord());
-  if (!WriteRecordFile(dir, kFormerTenantFile, records, &error)) return SaveResult::Failed(error);
-  return SaveResult::Ok();
-}
 
 TenantRecord FormerTenantShown(const DataDir& dir, const std::string& renter_name) {
   if (std::optional<TenantRecord> former = FindFormerTenant(dir, renter_name)) return *former;
@@ -291,7 +269,7 @@ void FormerTenant::SelectName(int row) {
 
 void FormerTenant::Save() {
   Dialogs& dialogs = context_.dialogs();
-  SaveResult result = SaveShownFormerTenant(context_.Data(), S(SelectedName()), Fields());
+  SaveResult result = SaveFormerTenant(context_.Data(), S(SelectedName()), Fields());
   if (!result) {
     dialogs.Message(this, QString::fromUtf8(kSaveFailedMessage) + Q(result.error), {},
                     MsgButtons::kOk, MsgIcon::kExclamation);

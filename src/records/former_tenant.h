@@ -17,13 +17,6 @@ namespace tenvora {
 
 class AppContext;
 
-// "&Save" of the former tenants window: every record of OldRent.dat whose RenterName equals
-// `selected_name` takes the window's values in fields 2 to 15 and keeps its own UnitId; when
-// none has that name, `shown` is appended as it is. Unlike the data layer's save, the other
-// occupants (field 12) are stored too: the window shows them and the data sheet prints them.
-SaveResult SaveShownFormerTenant(const DataDir& dir, std::string_view selected_name,
-                                 const TenantRecord& shown);
-
 // What the window shows for a name chosen in its list: the first former tenant of that name,
 // or empty fields with "Vacant" when there is none (any more).
 TenantRecord FormerTenantShown(const DataDir& dir, const std::string& renter_name);

@@ -6,6 +6,7 @@
 #include "data/file_store.h"
 #include "platform/clock.h"
 #include "platform/preferences.h"
+#include "shell/commands.h"
 #include "shell/form2.h"
 #include "shell/main_frm.h"
 #include "shell/title_frm.h"
@@ -15,6 +16,7 @@ namespace tenvora {
 std::unique_ptr<MainFrm> RunStartup(AppContext& context) {
   CreateDataFiles(context.Data());
   auto main_window = std::make_unique<MainFrm>(context);
+  ConnectCommands(*main_window, context);
 
   TitleFrm title;
   title.setWindowState(Qt::WindowNoState);

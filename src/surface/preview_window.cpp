@@ -47,10 +47,10 @@ fEZPrint::fEZPrint(Surface& surface, QWidget* parent) : QWidget(parent), surface
   resize(TwipsToPixels(9495), TwipsToPixels(6105));
 
   auto* orient_label = new QLabel(QStringLiteral("Orient."), this);
-  orient_label->setGeometry(TwipsRect(60, 150, 600, 255));
+  orient_label->setGeometry(TwipsRect(60, 150, 690, 255));
   orient_ = new QComboBox(this);
   orient_->setObjectName(QStringLiteral("orientCombo"));
-  orient_->setGeometry(TwipsRect(660, 90, 1500, 360));
+  orient_->setGeometry(TwipsRect(780, 90, 1440, 360));
   auto* zoom_label = new QLabel(QStringLiteral("Zoom"), this);
   zoom_label->setGeometry(TwipsRect(2340, 150, 540, 255));
   zoom_ = new QComboBox(this);

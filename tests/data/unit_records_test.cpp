@@ -195,14 +195,14 @@ TEST_F(UnitRecordsTest, FormerTenantsAreKeyedByName) {
   TenantRecord edited = Tenant("window unit", "Ann");
   edited.StreetAddress = "99 Forwarding Rd";
   edited.RentDueDay = "06/30/2001";
-  edited.OtherOccupants = "not stored";
+  edited.OtherOccupants = "Jim and Sue";
   ASSERT_TRUE(SaveFormerTenant(dir_, "Ann", edited));
   std::vector<TenantRecord> former = ReadFormerTenants(dir_);
   ASSERT_EQ(former.size(), 3u);
   for (std::size_t i : {0u, 2u}) {
     EXPECT_EQ(former[i].StreetAddress, "99 Forwarding Rd");
     EXPECT_EQ(former[i].RentDueDay, "06/30/2001");
-    EXPECT_EQ(former[i].OtherOccupants, "Jane");  // kept as stored
+    EXPECT_EQ(former[i].OtherOccupants, "Jim and Sue");
   }
   EXPECT_EQ(former[0].UnitId, "A1");
   EXPECT_EQ(former[2].UnitId, "C3");

@@ -140,7 +140,7 @@ TEST_F(FormerTenantTest, SaveCompletesTheMoveOutDetailsKeepingTheUnitId) {
   EXPECT_EQ(ListedNames(), (QStringList{"Bob Ray", "Ann Lee", "Cy Fox"}));
 }
 
-TEST(SaveShownFormerTenantTest, OverwritesEveryRecordOfTheNameOrAppends) {
+TEST(SaveFormerTenantTest, OverwritesEveryRecordOfTheNameOrAppends) {
   TempDataDir tmp;
   DataDir dir(tmp.Path());
   std::string second_ann = std::string(kAnn).replace(1, 2, "Z9");
@@ -148,7 +148,7 @@ TEST(SaveShownFormerTenantTest, OverwritesEveryRecordOfTheNameOrAppends) {
   TenantRecord shown{"ignored", "a", "b", "Ann Lee", "c", "d", "e", "f",
                      "g",       "h", "i", "j",       "k", "l", "m"};
 
-  ASSERT_TRUE(SaveShownFormerTenant(dir, "Ann Lee", shown));
+  ASSERT_TRUE(SaveFormerTenant(dir, "Ann Lee", shown));
   const std::string ann_a1 =
       "\"A1\",\"a\",\"b\",\"Ann Lee\",\"c\",\"d\",\"e\",\"f\",\"g\",\"h\",\"i\",\"j\",\"k\","
       "\"l\",\"m\"\r\n";
@@ -159,7 +159,7 @@ TEST(SaveShownFormerTenantTest, OverwritesEveryRecordOfTheNameOrAppends) {
 
   // A renamed tenant is saved under the name selected in the list.
   shown.RenterName = "Ann Lee-Smith";
-  ASSERT_TRUE(SaveShownFormerTenant(dir, "Ann Lee", shown));
+  ASSERT_TRUE(SaveFormerTenant(dir, "Ann Lee", shown));
   const std::string renamed_a1 =
       "\"A1\",\"a\",\"b\",\"Ann Lee-Smith\",\"c\",\"d\",\"e\",\"f\",\"g\",\"h\",\"i\",\"j\","
       "\"k\",\"l\",\"m\"\r\n";
@@ -168,7 +168,7 @@ TEST(SaveShownFormerTenantTest, OverwritesEveryRecordOfTheNameOrAppends) {
 
   // No record of the selected name: the shown record is added at the end as it is.
   TenantRecord added{"", "x", "", "Dee Orr", "", "", "", "", "", "", "", "", "", "", ""};
-  ASSERT_TRUE(SaveShownFormerTenant(dir, "Dee Orr", added));
+  ASSERT_TRUE(SaveFormerTenant(dir, "Dee Orr", added));
   EXPECT_EQ(tmp.Read("OldRent.dat"),
             renamed_a1 + kBob + std::string(renamed_a1).replace(1, 2, "Z9") +
                 "\"\",\"x\",\"\",\"Dee Orr\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\","

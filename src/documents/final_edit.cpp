@@ -1,0 +1,96 @@
+#include "documents/final_edit.h"
+
+#include <cerrno>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+#include "data/file_store.h"
+#include "data/record_file.h"
+#include "surface/surface.h"
+
+namespace tenvora {
+
+void ComposeFinalEdit(Surface& surface, const CompanyInfo& company, const std::string& text,
+                      bool preview) {
+  surface.SurfacePreview(preview);
+  Letterhead(surface, company, preview ? 14 : 12);
+  surface.SurfaceTitle(FinalEditTitle(text));
+  surface.SurfaceBold(false);
+  surface.SurfaceAlign(0);
+  surface.SurfaceFontSize(10);
+  surface.SurfaceText(text);
+  surface.SurfaceAction(Surface::EndDocument);
+}
+
+std::string FinalEditTitle(const std::string& text) {
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find_first_of("\r\n", start);
+    if (end == std::string::npos) end = text.size();
+    std::string line =
+        QString::fromStdString(text.substr(start, end - start)).simplified().toStdString();
+    if (!line.empty()) return line;
+    start = end + 1;
+  }
+  return "Final Edit";
+}
+
+bool SaveDocumentText(const std::filesystem::path& path, const std::string& text) {
+  const std::string bytes = QuoteField(text) + "\r\n";
+  std::filesystem::path temp = path;
+  temp += ".tmp";
+  return ReplaceFile(path, bytes, temp);
+}
+
+bool LoadDocumentText(const std::filesystem::path& path, std::string& text, OpenError& error) {
+  std::error_code ec;
+  const auto status = std::filesystem::status(path, ec);
+  if (ec || !std::filesystem::exists(status)) {
+    error = {53, "File not found"};
+    return false;
+  }
+  if (!std::filesystem::is_regular_file(status)) {
+    error = {75, "Path/File access error"};
+    return false;
+  }
+  errno = 0;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = errno == EACCES || errno == EPERM ? OpenError{70, "Permission denied"}
+                                              : OpenError{75, "Path/File access error"};
+    return false;
+  }
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) {
+    error = {57, "Device I/O error"};
+    return false;
+  }
+  RecordReader reader = RecordReader::FromBytes(std::move(bytes));
+  std::string joined;
+  std::string item;
+  while (reader.ReadItem(item)) joined += item;
+  text = std::move(joined);
+  return true;
+}
+
+QString OpenErrorMessage(const OpenError& error) {
+  return QStringLiteral("Can not open file due to error; number=") + QString::number(error.number) +
+         QStringLiteral("  Error Description: ") + QString::fromStdString(error.description);
+}
+
+QString ToEditorText(const std::string& text) {
+  QString out = QString::fromStdString(text);
+  out.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  out.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  return out;
+}
+
+std::string FromEditorText(const QString& text) {
+  QString out = text;
+  out.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+  out.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+  return out.toStdString();
+}
+
+}  // namespace tenvora

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QString>
+#include <filesystem>
+#include <string>
+
+#include "data/company.h"
+
+namespace tenvora {
+
+class Surface;
+
+// A Final Edit document is one text: lines joined by CR LF, a paragraph being one long
+// line that the window and the printed page wrap.
+
+// Composes the document below the company letterhead and ends it: with `preview` the
+// document stays on the surface for the preview window (and the three lines under the
+// company name are 14 points instead of 12); without, it goes to the printer.
+void ComposeFinalEdit(Surface& surface, const CompanyInfo& company, const std::string& text,
+                      bool preview);
+
+// The printout's title: the text's first line that is not blank, trimmed.
+std::string FinalEditTitle(const std::string& text);
+
+// Saves the text as one field of a record file: in double quotes, then CR LF (a double
+// quote inside would end the field early, so it is stored as an apostrophe). Creates or
+// overwrites the file. False when it cannot be written.
+bool SaveDocumentText(const std::filesystem::path& path, const std::string& text);
+
+// Why a file could not be opened, as the program reports it: the classic error numbers
+// (53 file not found, 70 permission denied, 75 path/file access error, 57 device I/O
+// error) and their descriptions.
+struct OpenError {
+  int number = 0;
+  std::string description;
+};
+
+// Reads the file's record-file items to its end and joins them without separator, so a
+// text saved by SaveDocumentText comes back as it was (line breaks and commas included).
+// False, with the reason, when the file cannot be read; `text` is then left alone.
+bool LoadDocumentText(const std::filesystem::path& path, std::string& text, OpenError& error);
+
+// "Can not open file due to error; number=53  Error Description: File not found"
+QString OpenErrorMessage(const OpenError& error);
+
+// Between the document's CR LF lines and a text box's LF lines.
+QString ToEditorText(const std::string& text);
+std::string FromEditorText(const QString& text);
+
+}  // namespace tenvora

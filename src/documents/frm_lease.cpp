@@ -1,0 +1,219 @@
+#include "documents/frm_lease.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "context/app_context.h"
+#include "documents/final_edit.h"
+#include "platform/dialogs.h"
+#include "platform/hourglass.h"
+#include "platform/placement.h"
+#include "platform/qt_text.h"
+#include "surface/surface.h"
+
+namespace tenvora {
+namespace {
+
+const QString kTextFilter = QStringLiteral("Text Files (*.Txt)");
+
+// The common dialog's default extension: added when the name has none.
+QString WithDefaultExtension(const QString& path) {
+  return QFileInfo(path).suffix().isEmpty() ? path + QStringLiteral(".Txt") : path;
+}
+
+std::filesystem::path ToPath(const QString& path) {
+  return std::filesystem::path(path.toStdU16String());
+}
+
+}  // namespace
+
+FrmLease::FrmLease(AppContext& context, QWidget* parent)
+    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                              Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      context_(context) {
+  setObjectName(QStringLiteral("FrmLease"));
+  setWindowTitle(QStringLiteral("Final Edit"));
+  setAttribute(Qt::WA_DeleteOnClose);
+
+  auto* central = new QWidget(this);
+  auto* layout = new QVBoxLayout(central);
+  text_ = new QPlainTextEdit(central);
+  text_->setObjectName(QStringLiteral("documentText"));
+  text_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  text_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  layout->addWidget(text_, 1);
+
+  auto* row = new QHBoxLayout;
+  row->addWidget(new QLabel(QStringLiteral("Print to:"), central));
+  auto add_button = [&](const QString& caption, const char* name) {
+    auto* button = new QPushButton(caption, central);
+    button->setObjectName(QString::fromLatin1(name));
+    row->addWidget(button);
+    return button;
+  };
+  QPushButton* preview = add_button(QStringLiteral("Preview"), "previewButton");
+  QPushButton* printer = add_button(QStringLiteral("Printer"), "printerButton");
+  QPushButton* file = add_button(QStringLiteral("File"), "fileButton");
+  row->addStretch(1);
+  QPushButton* close = add_button(QStringLiteral("&Close"), "closeButton");
+  layout->addLayout(row);
+  setCentralWidget(central);
+
+  connect(preview, &QPushButton::clicked, this, &FrmLease::PrintPreview);
+  connect(printer, &QPushButton::clicked, this, &FrmLease::PrintToPrinter);
+  connect(file, &QPushButton::clicked, this, &FrmLease::SaveToFile);
+  connect(close, &QPushButton::clicked, this, &QWidget::hide);
+
+  auto add_action = [this](QMenu* menu, const QString& caption, const char* name, auto slot) {
+    QAction* action = menu->addAction(caption);
+    action->setObjectName(QString::fromLatin1(name));
+    connect(action, &QAction::triggered, this, slot);
+    return action;
+  };
+  QMenu* file_menu = menuBar()->addMenu(QStringLiteral("&File"));
+  file_menu->setObjectName(QStringLiteral("fileMenu"));
+  add_action(file_menu, QStringLiteral("&Open"), "openAction", &FrmLease::Open);
+  add_action(file_menu, QStringLiteral("&Save As"), "saveAsAction", &FrmLease::SaveAs);
+  file_menu->addSeparator();
+  add_action(file_menu, QStringLiteral("Print Pre&view"), "printPreviewAction",
+             &FrmLease::PrintPreview);
+  add_action(file_menu, QStringLiteral("&Print"), "printAction", &FrmLease::PrintToPrinter);
+  add_action(file_menu, QStringLiteral("P&rinter Setup"), "printerSetupAction",
+             &FrmLease::PrinterSetup);
+  file_menu->addSeparator();
+  add_action(file_menu, QStringLiteral("&Close"), "closeAction", &QWidget::hide);
+  QMenu* edit_menu = menuBar()->addMenu(QStringLiteral("&Edit"));
+  edit_menu->setObjectName(QStringLiteral("editMenu"));
+  add_action(edit_menu, QStringLiteral("&Copy"), "copyAction", &FrmLease::Copy);
+  add_action(edit_menu, QStringLiteral("Cu&t"), "cutAction", &FrmLease::Cut);
+  add_action(edit_menu, QStringLiteral("&Paste"), "pasteAction", &FrmLease::Paste);
+
+  resize(TwipsToPixels(9600), TwipsToPixels(7200));
+  CentreOnScreen(this);
+}
+
+void FrmLease::SetDocumentText(const std::string& text) { text_->setPlainText(ToEditorText(text)); }
+
+std::string FrmLease::DocumentText() const { return FromEditorText(text_->toPlainText()); }
+
+QString FrmLease::Folder() const { return QString::fromStdString(context_.Data().Root().string()); }
+
+void FrmLease::PrintToPrinter() {
+  Hourglass busy;
+  ComposeFinalEdit(context_.surface(), context_.Company(), DocumentText(), false);
+}
+
+void FrmLease::PrintPreview() {
+  {
+    Hourglass busy;
+    ComposeFinalEdit(context_.surface(), context_.Company(), DocumentText(), true);
+  }
+  context_.ShowPreview(true);
+}
+
+void FrmLease::SaveToFile() {
+  const QString name =
+      context_.dialogs().SaveFileName(this, QStringLiteral("Save As"), Folder(), QString());
+  if (name.isEmpty()) return;
+  SaveDocumentText(ToPath(name), DocumentText());
+}
+
+void FrmLease::SaveAs() {
+  const QString name =
+      context_.dialogs().SaveFileName(this, QStringLiteral("Save As"), Folder(), kTextFilter);
+  if (name.isEmpty()) return;
+  if (!SaveDocumentText(ToPath(WithDefaultExtension(name)), DocumentText())) {
+    context_.dialogs().Message(
+        this, QStringLiteral("Tenvora could not save this document. Please try again."));
+  }
+}
+
+void FrmLease::Open() {
+  QString name =
+      context_.dialogs().OpenFileName(this, QStringLiteral("Open"), Folder(), kTextFilter);
+  if (name.isEmpty()) return;
+  if (!QFileInfo::exists(name) && QFileInfo::exists(WithDefaultExtension(name))) {
+    name = WithDefaultExtension(name);
+  }
+  std::string text;
+  OpenError error;
+  if (!LoadDocumentText(ToPath(name), text, error)) {
+    context_.dialogs().Message(this, OpenErrorMessage(error));
+    return;
+  }
+  SetDocumentText(text);
+}
+
+void FrmLease::PrinterSetup() { context_.dialogs().PrintSetup(this); }
+
+void FrmLease::Copy() {
+  text_->copy();
+  text_->setFocus();
+}
+
+void FrmLease::Cut() {
+  text_->cut();
+  text_->setFocus();
+}
+
+void FrmLease::Paste() {
+  text_->paste();
+  text_->setFocus();
+}
+
+// "LoadOpen" runs "&Open" once, after the window has come up (not from inside the show).
+void FrmLease::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (tag_ == QLatin1String(kLoadOpen)) {
+    QTimer::singleShot(0, this, &FrmLease::RunLoadOpen);
+  }
+}
+
+void FrmLease::RunLoadOpen() {
+  if (tag_ != QLatin1String(kLoadOpen)) return;
+  tag_.clear();
+  Open();
+}
+
+void FrmLease::closeEvent(QCloseEvent* event) {
+  QMainWindow::closeEvent(event);
+  context_.ShowMainWindow();
+}
+
+FrmLease& FinalEditWindow(AppContext& context) {
+  auto* window = context.Find<FrmLease>("FrmLease");
+  if (!window) {
+    window = new FrmLease(context);
+    context.RegisterWindow("FrmLease", window);
+  }
+  return *window;
+}
+
+void ShowInFinalEdit(AppContext& context, const std::string& text) {
+  FrmLease& window = FinalEditWindow(context);
+  window.SetDocumentText(text);
+  window.show();
+  window.raise();
+  window.activateWindow();
+}
+
+void OpenFinalEdit(AppContext& context) {
+  FrmLease& window = FinalEditWindow(context);
+  window.SetTag(QString::fromLatin1(FrmLease::kLoadOpen));
+  if (window.isVisible()) {
+    QTimer::singleShot(0, &window, &FrmLease::RunLoadOpen);
+  }
+  window.show();
+  window.raise();
+  window.activateWindow();
+}
+
+}  // namespace tenvora

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QString>
+#include <string>
+
+class QPlainTextEdit;
+
+namespace tenvora {
+
+class AppContext;
+
+// "Final Edit": the text-document window. A document builder puts its whole text here;
+// the user may change the wording and print it, preview it or save it to a file. "&Close"
+// hides the window (the text stays); closing it from the title bar unloads it.
+class FrmLease : public QMainWindow {
+  Q_OBJECT
+ public:
+  // Set before showing to run "&Open" once when the window is first shown.
+  static constexpr const char* kLoadOpen = "LoadOpen";
+
+  explicit FrmLease(AppContext& context, QWidget* parent = nullptr);
+
+  // Replaces the whole text.
+  void SetDocumentText(const std::string& text);
+  // The text with CR LF line ends.
+  std::string DocumentText() const;
+
+  void SetTag(const QString& tag) { tag_ = tag; }
+  const QString& Tag() const { return tag_; }
+
+  // The commands.
+  void PrintToPrinter();
+  void PrintPreview();
+  void SaveToFile();  // "File": no extension or filter; failures are silent
+  void SaveAs();
+  void Open();
+  void PrinterSetup();
+  void Copy();
+  void Cut();
+  void Paste();
+  // Runs "&Open" when the tag says "LoadOpen", clearing the tag first.
+  void RunLoadOpen();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  QString Folder() const;
+
+  AppContext& context_;
+  QPlainTextEdit* text_ = nullptr;
+  QString tag_;
+};
+
+// The Final Edit window of the run, created (centred on the screen) on first use.
+FrmLease& FinalEditWindow(AppContext& context);
+
+// Shows a document builder's text in Final Edit, replacing what it held.
+void ShowInFinalEdit(AppContext& context, const std::string& text);
+
+// The main menu's "&File" > "&Open": shows Final Edit, which then asks for a file to open.
+void OpenFinalEdit(AppContext& context);
+
+}  // namespace tenvora

@@ -1,0 +1,199 @@
+#include "reports/rent_roll.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <unordered_map>
+
+#include "common/codepage.h"
+#include "common/format.h"
+#include "context/app_context.h"
+#include "platform/clock.h"
+#include "platform/hourglass.h"
+#include "platform/placement.h"
+#include "platform/qt_text.h"
+#include "reports/past_due.h"
+#include "surface/surface.h"
+
+namespace tenvora {
+
+RentRollReport BuildRentRoll(const RegisterSnapshot& snapshot,
+                             const std::vector<TenantRecord>& tenants, std::string_view month,
+                             std::string_view year) {
+  // The memo is searched in its stored bytes, so the phrase is put into the same code page.
+  const std::string phrase = Utf8ToCp1252(std::string(month) + " Payment");
+  std::unordered_map<std::string_view, const TenantRecord*> by_unit;
+  for (const TenantRecord& tenant : tenants) {
+    if (!tenant.UnitId.empty()) by_unit.emplace(tenant.UnitId, &tenant);  // the first wins
+  }
+
+  // Whether a year, written with four digits, is the year text; asked once per run of
+  // records in the same year.
+  int last_year = 0;
+  bool last_year_matches = false;
+  auto year_matches = [&](int y) {
+    if (y != last_year) {
+      last_year = y;
+      last_year_matches = FormatDate(Date{y, 1, 1}, "yyyy") == year;
+    }
+    return last_year_matches;
+  };
+
+  RentRollReport report;
+  for (int32_t n = 1; n <= snapshot.Count(); ++n) {
+    const TransactionBytes record = snapshot.Bytes(n);
+    if (record.memo.find(phrase) == std::string_view::npos) continue;
+    const std::optional<Date> date = ReadStoredDate(record.trans_date);
+    if (!date || !year_matches(date->year)) continue;
+
+    RentRollEntry entry;
+    entry.unit_id = std::string(snapshot.UnitLink(n).TrimmedUnitId());
+    // A payment without a unit, or whose unit has no tenant, is printed with the due day and
+    // rent left empty: values of another unit would put a wrong amount beside it.
+    if (auto it = by_unit.find(entry.unit_id); !entry.unit_id.empty() && it != by_unit.end()) {
+      entry.date_due = it->second->RentDueDay;
+      entry.amount_due = it->second->RentAmount;
+    }
+    entry.date_paid = Cp1252ToUtf8(TrimBlanks(record.trans_date));
+    entry.amount_paid = record.amount;
+    entry.paid_by = Cp1252ToUtf8(TrimBlanks(record.payee));
+    entry.purpose = Cp1252ToUtf8(TrimBlanks(record.memo));
+    report.total += record.amount;
+    report.entries.push_back(std::move(entry));
+  }
+  return report;
+}
+
+void ComposeRentRoll(Surface& surface, const CompanyInfo& company, std::string_view month,
+                     std::string_view year, const RentRollReport& report) {
+  surface.SurfacePreview(false);
+  surface.SurfaceTitle("Rent Roll");
+  Letterhead(surface, company);
+  surface.SurfaceParagraph(" ");
+  surface.SurfaceFontSize(18);
+  surface.SurfaceParagraph("Rent Roll");
+  surface.SurfaceFontSize(12);
+  surface.SurfaceParagraph(std::string(month) + " - " + std::string(year));
+  surface.SurfaceBold(false);
+  surface.SurfaceAlign(0);
+  surface.SurfaceFontSize(10);
+  surface.SurfaceParagraph(" ");
+  surface.SurfaceParagraph("The following rents have been paid this month:");
+  surface.SurfaceParagraph(" ");
+  for (const RentRollEntry& entry : report.entries) {
+    surface.SurfaceParagraph("Unit ID : " + entry.unit_id);
+    surface.SurfaceParagraph("Date Due : " + entry.date_due);
+    surface.SurfaceParagraph("Date Paid : " + entry.date_paid);
+    surface.SurfaceParagraph("Amount Due : " + entry.amount_due);
+    surface.SurfaceParagraph("Amount Paid : " + FormatMoney(entry.amount_paid, "$0.00"));
+    surface.SurfaceParagraph("Paid by : " + entry.paid_by);
+    surface.SurfaceParagraph("Purpose : " + entry.purpose);
+    surface.SurfaceParagraph(" ");
+  }
+  surface.SurfaceParagraph(std::string(41, '*'));
+  surface.SurfaceParagraph("Amount Collected For " + std::string(month) + " : " +
+                           FormatMoney(report.total, "$0.00"));
+  surface.SurfaceAction(Surface::EndDocument);
+}
+
+std::vector<std::string> RentRollYears(Date today) {
+  std::vector<std::string> years;
+  for (int back = 0; back <= 10; ++back) years.push_back(std::to_string(today.year - back));
+  return years;
+}
+
+RentRoll::RentRoll(AppContext& context, QWidget* parent) : QDialog(parent), context_(context) {
+  setObjectName(QStringLiteral("RentRoll"));
+  setWindowTitle(QStringLiteral("Rent Roll Report"));
+  setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                 Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+
+  const Date today = ToDate(context.clock().Today());
+  month_ = new QComboBox(this);
+  month_->setObjectName(QStringLiteral("monthCombo"));
+  month_->setEditable(true);
+  month_->setInsertPolicy(QComboBox::NoInsert);
+  for (int month = 1; month <= 12; ++month) month_->addItem(Q(MonthName(month)));
+  month_->setCurrentIndex(today.month - 1);
+  year_ = new QComboBox(this);
+  year_->setObjectName(QStringLiteral("yearCombo"));
+  year_->setEditable(true);
+  year_->setInsertPolicy(QComboBox::NoInsert);
+  for (const std::string& year : RentRollYears(today)) year_->addItem(Q(year));
+  year_->setCurrentIndex(0);
+
+  auto* frame = new QGroupBox(QStringLiteral("Select a Month and Year"), this);
+  frame->setObjectName(QStringLiteral("monthYearFrame"));
+  auto* choices = new QVBoxLayout(frame);
+  choices->addWidget(month_);
+  choices->addWidget(year_);
+  choices->addStretch();
+
+  auto* note = new QLabel(
+      QStringLiteral("For this report to compile correctly, the following criteria must be "
+                     "met: 1. The transaction must be marked as an Income. 2. The Memo field "
+                     "must have \"Payment\" in the text. 3. The transaction must have a unit "
+                     "assignment."),
+      this);
+  note->setObjectName(QStringLiteral("criteriaLabel"));
+  note->setWordWrap(true);
+  note->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+  auto* print = new QPushButton(QStringLiteral("&Print"), this);
+  print->setObjectName(QStringLiteral("printButton"));
+  print->setDefault(true);
+  auto* cancel = new QPushButton(QStringLiteral("&Cancel"), this);
+  cancel->setObjectName(QStringLiteral("cancelButton"));
+  cancel->setAutoDefault(false);
+  connect(print, &QPushButton::clicked, this, &RentRoll::PrintRentRoll);
+  connect(cancel, &QPushButton::clicked, this, &RentRoll::reject);
+
+  auto* top = new QHBoxLayout;
+  top->addWidget(frame, 2);
+  top->addWidget(note, 3);
+  auto* commands = new QHBoxLayout;
+  commands->addStretch();
+  commands->addWidget(print);
+  commands->addWidget(cancel);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(top, 1);
+  layout->addLayout(commands);
+
+  setFixedSize(TwipsToPixels(6585), TwipsToPixels(3000));
+}
+
+void RentRoll::Present() {
+  CentreOnScreen(this);
+  show();
+  raise();
+  activateWindow();
+}
+
+void RentRoll::PrintRentRoll() {
+  {
+    Hourglass busy;
+    const std::string month = S(month_->currentText());
+    const std::string year = S(year_->currentText());
+    ComposeRentRoll(
+        context_.surface(), context_.Company(), month, year,
+        BuildRentRoll(ReadRegister(context_.Data()), ReadTenants(context_.Data()), month, year));
+  }
+  hide();
+}
+
+void RentRoll::reject() { hide(); }
+
+RentRoll* OpenRentRoll(AppContext& context) {
+  auto* window = context.Find<RentRoll>("RentRoll");
+  if (!window) {
+    window = new RentRoll(context, context.MainWindow());
+    context.RegisterWindow("RentRoll", window);
+  }
+  window->Present();
+  return window;
+}
+
+}  // namespace tenvora

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QDialog>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/date.h"
+#include "common/money.h"
+#include "data/company.h"
+#include "data/register.h"
+#include "data/unit_records.h"
+
+class QComboBox;
+
+namespace tenvora {
+
+class AppContext;
+class Surface;
+
+// One rent payment of the chosen month, with its unit's due day and rent.
+struct RentRollEntry {
+  std::string unit_id;
+  std::string date_due;  // empty when no tenant record has the unit
+  std::string date_paid;
+  std::string amount_due;  // empty when no tenant record has the unit
+  Money amount_paid;
+  std::string paid_by;
+  std::string purpose;
+
+  friend bool operator==(const RentRollEntry&, const RentRollEntry&) = default;
+};
+
+struct RentRollReport {
+  std::vector<RentRollEntry> entries;  // in transaction-number order
+  Money total;
+};
+
+// The transactions whose memo contains `month` + " Payment" (case counts) and whose date's
+// four-digit year is `year`, whatever their type. Due day and rent come from the first
+// tenant record of the transaction's unit; a payment without a unit, or whose unit has no
+// tenant record, gets neither.
+RentRollReport BuildRentRoll(const RegisterSnapshot& snapshot,
+                             const std::vector<TenantRecord>& tenants, std::string_view month,
+                             std::string_view year);
+
+// "Rent Roll" under the letterhead, with the preview off: EndDocument prints it.
+void ComposeRentRoll(Surface& surface, const CompanyInfo& company, std::string_view month,
+                     std::string_view year, const RentRollReport& report);
+
+// The year list: `today`'s year and the ten before it, newest first.
+std::vector<std::string> RentRollYears(Date today);
+
+// "Rent Roll Report": pick a month and a year, print the month's rent payments.
+class RentRoll : public QDialog {
+  Q_OBJECT
+ public:
+  explicit RentRoll(AppContext& context, QWidget* parent = nullptr);
+
+  // Centres the window and shows it.
+  void Present();
+  // "&Print": composes and prints, then hides the window.
+  void PrintRentRoll();
+
+ protected:
+  void reject() override;  // "&Cancel", Esc and the title bar hide the window
+
+ private:
+  AppContext& context_;
+  QComboBox* month_ = nullptr;
+  QComboBox* year_ = nullptr;
+};
+
+// "Rent R&oll" on the main window: shows the one rent roll window of the run.
+RentRoll* OpenRentRoll(AppContext& context);
+
+}  // namespace tenvora

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "common/date.h"
+#include "data/register.h"
+
+class QWidget;
+
+namespace tenvora {
+
+class AppContext;
+class Surface;
+
+// The printed register's column widths, in twips (9900 in all).
+inline constexpr std::string_view kListingWidths = "1200|1200|2500|1000|2000|2000;";
+inline constexpr int kListingWidth = 9900;
+
+// The first transaction to print, from the answer to "Start with Transaction Number :".
+// Cancel prints nothing (nullopt); an empty answer, text that is no number, or a number
+// below 1 starts at the first transaction.
+std::optional<int32_t> ListingStart(const std::optional<std::string>& answer);
+
+// The table rows of transactions `start` … Count(), each " n|date|payee|$amount|category|memo;".
+// The unit is not printed.
+std::string ListingRows(const RegisterSnapshot& snapshot, int32_t start);
+
+// "Tenvora Transaction Listing", dated `today`, with the register from `start` on as one
+// bold table; composed with the preview off, so EndDocument prints it.
+void ComposeRegisterListing(Surface& surface, const RegisterSnapshot& snapshot, int32_t start,
+                            Date today);
+
+// The register view's "&Print": asks for the start number, then prints.
+void PrintRegisterListing(AppContext& context, QWidget* parent);
+
+}  // namespace tenvora

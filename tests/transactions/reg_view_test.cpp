@@ -1,0 +1,261 @@
+#include "transactions/reg_view.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QHeaderView>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTableView>
+
+#include "context/app_context.h"
+#include "data/file_store.h"
+#include "data/register.h"
+#include "platform/clock.h"
+#include "platform/dialogs.h"
+#include "platform/preferences.h"
+#include "support/temp_data_dir.h"
+#include "surface/capturing_printer.h"
+#include "surface/surface.h"
+#include "transactions/printed_register.h"
+#include "transactions/register_model.h"
+
+namespace tenvora {
+namespace {
+
+std::string Pad(std::string text, std::size_t width) {
+  text.resize(width, ' ');
+  return text;
+}
+
+TransactionRecord Transaction(std::string payee, std::string type, std::string date, Money amount,
+                              std::string memo, std::string category) {
+  return {std::move(payee), std::move(type), std::move(date),
+          amount,           std::move(memo), std::move(category)};
+}
+
+class RegViewTest : public ::testing::Test {
+ protected:
+  RegViewTest()
+      : clock_(QDate(2001, 3, 7)),
+        preferences_(QString::fromStdString((tmp_ / "t.ini").string())),
+        context_(DataDir(tmp_.Path()), dialogs_, clock_, printer_, preferences_) {
+    CreateDataFiles(DataDir(tmp_.Path()));
+  }
+
+  const DataDir Dir() const { return DataDir(tmp_.Path()); }
+
+  // 1: a rent of 1234.50; 2: a voided repair; 3: a refunded deposit of -150.
+  void StoreSmallRegister() {
+    ASSERT_TRUE(StoreTransaction(Dir(), 1,
+                                 Transaction("J. Doe", "I", "03/07/2001", Money::FromCents(123450),
+                                             "March Payment", "Rents Received"),
+                                 "12B")
+                    .ok);
+    ASSERT_TRUE(StoreTransaction(Dir(), 2,
+                                 Transaction("Sam Smith", "E", "3/8/2001", Money::FromCents(45000),
+                                             "Faucet", "Repairs"),
+                                 "")
+                    .ok);
+    ASSERT_TRUE(VoidTransaction(Dir(), 2).ok);
+    ASSERT_TRUE(StoreTransaction(Dir(), 3,
+                                 Transaction("Ann Lee", "D", "03-09-2001", Money::FromCents(-15000),
+                                             "Deposit Refund", "Deposit"),
+                                 "  7 ")
+                    .ok);
+  }
+
+  testing::TempDataDir tmp_;
+  ScriptedDialogs dialogs_;
+  FixedClock clock_;
+  CapturingPrinter printer_;
+  Preferences preferences_;
+  AppContext context_;
+};
+
+QStringList Row(const QAbstractItemModel& model, int row) {
+  QStringList cells;
+  for (int c = 0; c < model.columnCount(); ++c) cells << model.index(row, c).data().toString();
+  return cells;
+}
+
+TEST_F(RegViewTest, GridShowsEveryTransactionAsStored) {
+  StoreSmallRegister();
+  RegView view(context_);
+  ASSERT_TRUE(view.Load());
+  const QAbstractItemModel& model = *view.Grid()->model();
+
+  ASSERT_EQ(model.rowCount(), 3);
+  ASSERT_EQ(model.columnCount(), 8);
+  QStringList headings;
+  for (int c = 0; c < 8; ++c) headings << model.headerData(c, Qt::Horizontal).toString();
+  EXPECT_EQ(headings,
+            QStringList({"", "ID", "Date", "Payee", "Amount", "Unit", "Category", "Memo"}));
+
+  // Date, payee, category and memo keep their blank padding; the unit is trimmed.
+  auto q = [](const std::string& s) { return QString::fromStdString(s); };
+  EXPECT_EQ(Row(model, 0),
+            QStringList({"", " 1", q(Pad("03/07/2001", 20)), q(Pad("J. Doe", 35)), "$1234.50",
+                         "12B", q(Pad("Rents Received", 35)), q(Pad("March Payment", 50))}));
+  EXPECT_EQ(
+      Row(model, 1),
+      QStringList({"", " 2", q(Pad("3/8/2001", 20)), q(Pad("VOIDED : Sam Smith", 35)), "$0.00", "",
+                   q(Pad("Repairs", 35)), q(Pad("Faucet - VOIDED : $450.00", 50))}));
+  EXPECT_EQ(Row(model, 2),
+            QStringList({"", " 3", q(Pad("03-09-2001", 20)), q(Pad("Ann Lee", 35)), "-$150.00", "7",
+                         q(Pad("Deposit", 35)), q(Pad("Deposit Refund", 50))}));
+
+  EXPECT_EQ(model.index(0, RegisterModel::kAmount).data(Qt::TextAlignmentRole).toInt(),
+            int(Qt::AlignLeft | Qt::AlignVCenter));
+  EXPECT_FALSE(model.flags(model.index(0, 3)) & Qt::ItemIsEditable);
+  EXPECT_TRUE(dialogs_.Log().empty());
+}
+
+TEST_F(RegViewTest, WindowHasItsCaptionMenuAndColumnWidths) {
+  StoreSmallRegister();
+  QWidget main;
+  main.setGeometry(40, 50, 700, 420);
+  context_.SetMainWindow(&main);
+  RegView view(context_, &main);
+  ASSERT_TRUE(view.Load());
+
+  EXPECT_EQ(view.windowTitle(), "Tenvora Register");
+  EXPECT_TRUE(view.isModal());
+  EXPECT_EQ(view.size(), main.size());
+  EXPECT_EQ(view.pos(), main.pos());
+
+  auto* bar = view.findChild<QMenuBar*>("menuBar");
+  ASSERT_NE(bar, nullptr);
+  ASSERT_EQ(bar->actions().size(), 1);
+  EXPECT_EQ(bar->actions()[0]->text(), "&File");
+  QStringList items;
+  for (QAction* a : bar->actions()[0]->menu()->actions()) {
+    items << (a->isSeparator() ? QString("-") : a->text());
+  }
+  EXPECT_EQ(items, QStringList({"&Print", "-", "&Close"}));
+
+  // Twips at 15 to the pixel; the fixed first column is a pixel wide.
+  const int widths[] = {1, 47, 80, 133, 67, 67, 133, 133};
+  for (int c = 0; c < 8; ++c) EXPECT_EQ(view.Grid()->columnWidth(c), widths[c]) << c;
+  EXPECT_TRUE(view.Grid()->verticalHeader()->isHidden());
+}
+
+TEST_F(RegViewTest, GridFollowsTheWindowSize) {
+  StoreSmallRegister();
+  RegView view(context_);
+  ASSERT_TRUE(view.Load());
+  view.show();
+  for (QSize size : {QSize(900, 600), QSize(500, 300)}) {
+    view.resize(size);
+    QApplication::processEvents();
+    const QRect grid = view.Grid()->geometry();
+    EXPECT_EQ(grid.width(), size.width() - 6) << size.width();
+    EXPECT_GT(grid.height(), size.height() - 60) << size.height();
+    EXPECT_LE(grid.bottom(), size.height());
+  }
+}
+
+TEST_F(RegViewTest, EmptyRegisterIsToldAndNotShown) {
+  RegView view(context_);
+  EXPECT_FALSE(view.Load());
+  ASSERT_EQ(dialogs_.Log().size(), 1u);
+  EXPECT_EQ(dialogs_.Log()[0].text, "No Transactions have been recorded.");
+  EXPECT_EQ(dialogs_.Log()[0].title, "Tenvora");
+  EXPECT_EQ(dialogs_.Log()[0].buttons, MsgButtons::kOk);
+  EXPECT_FALSE(view.isVisible());
+}
+
+TEST(ListingStartTest, AnswerGivesTheFirstNumber) {
+  EXPECT_EQ(ListingStart(std::nullopt), std::nullopt);  // cancelled: nothing printed
+  const std::pair<const char*, int32_t> cases[] = {
+      {"1", 1},  {"2", 2},   {"", 1},    {"abc", 1},    {"0", 1},
+      {"-4", 1}, {" 7 ", 7}, {"2.6", 3}, {"12abc", 12}, {"1e12", INT32_MAX},
+  };
+  for (const auto& [answer, start] : cases) {
+    EXPECT_EQ(ListingStart(std::string(answer)), start) << answer;
+  }
+}
+
+TEST_F(RegViewTest, ListingRowsRunFromTheStartNumber) {
+  StoreSmallRegister();
+  ASSERT_TRUE(StoreTransaction(Dir(), 4,
+                               Transaction("Bar | Grill", "E", "3/10/2001", Money::FromCents(999),
+                                           "Lunch; tip", "Meals"),
+                               "")
+                  .ok);
+  const RegisterSnapshot snapshot = ReadRegister(Dir());
+  EXPECT_EQ(ListingRows(snapshot, 2),
+            " 2|3/8/2001|VOIDED : Sam Smith|$0.00|Repairs|Faucet - VOIDED : $450.00;"
+            " 3|03-09-2001|Ann Lee|-$150.00|Deposit|Deposit Refund;"
+            " 4|3/10/2001|Bar / Grill|$9.99|Meals|Lunch, tip;");
+  EXPECT_TRUE(
+      ListingRows(snapshot, 1)
+          .starts_with(" 1|03/07/2001|J. Doe|$1234.50|Rents Received|March Payment; 2|3/8/2001|"));
+  EXPECT_EQ(ListingRows(snapshot, 5), "");
+}
+
+// The text runs of a document, page by page, as "text" strings.
+std::vector<std::string> Texts(const Document& document) {
+  std::vector<std::string> texts;
+  for (const Page& page : document.pages) {
+    for (const TextRun& run : page.texts) texts.push_back(run.text);
+  }
+  return texts;
+}
+
+TEST_F(RegViewTest, PrintCommandAsksAndPrintsTheTail) {
+  StoreSmallRegister();
+  RegView view(context_);
+  ASSERT_TRUE(view.Load());
+
+  dialogs_.PushPrompt(std::nullopt);  // cancelled
+  view.PrintRegister();
+  ASSERT_EQ(dialogs_.Log().size(), 1u);
+  EXPECT_EQ(dialogs_.Log()[0].kind, "prompt");
+  EXPECT_EQ(dialogs_.Log()[0].text, "Start with Transaction Number :");
+  EXPECT_EQ(dialogs_.Log()[0].title, "Tenvora");
+  EXPECT_EQ(dialogs_.Log()[0].default_text, "1");
+  EXPECT_TRUE(printer_.Printed().empty());
+
+  dialogs_.PushPrompt(QString("3"));
+  view.PrintRegister();
+  ASSERT_EQ(printer_.Printed().size(), 1u);
+  const Document& doc = printer_.Last();
+  EXPECT_EQ(doc.title, "Tenvora Transaction Listing");
+  EXPECT_EQ(Texts(doc), (std::vector<std::string>{
+                            "Tenvora Transaction Listing", "Date : 03/07/2001", "Transaction",
+                            "Date", "Payee", "Amount", "Category", "Memo", " 3", "03-09-2001",
+                            "Ann Lee", "-$150.00", "Deposit", "Deposit Refund"}));
+  const std::vector<TextRun>& runs = doc.pages[0].texts;
+  EXPECT_EQ(runs[0].y, 720);
+  EXPECT_EQ(runs[0].size, 24);
+  EXPECT_EQ(runs[0].align, Align::kCentre);
+  EXPECT_EQ(runs[1].size, 12);
+  // The table is bold throughout, in its columns from the left margin.
+  const int lefts[] = {1440, 2640, 3840, 6340, 7340, 9340};
+  for (int c = 0; c < 6; ++c) {
+    for (const TextRun& run : {runs[2 + c], runs[8 + c]}) {
+      EXPECT_TRUE(run.bold) << run.text;
+      EXPECT_EQ(run.size, 10) << run.text;
+      EXPECT_EQ(run.x, lefts[c]) << run.text;
+    }
+  }
+  EXPECT_GT(runs[8].y, runs[2].y);
+}
+
+TEST_F(RegViewTest, StartPastTheEndPrintsTheHeadingsOnly) {
+  StoreSmallRegister();
+  dialogs_.PushPrompt(QString("9"));
+  RegView view(context_);
+  ASSERT_TRUE(view.Load());
+  view.PrintRegister();
+  ASSERT_EQ(printer_.Printed().size(), 1u);
+  EXPECT_EQ(
+      Texts(printer_.Last()),
+      (std::vector<std::string>{"Tenvora Transaction Listing", "Date : 03/07/2001", "Transaction",
+                                "Date", "Payee", "Amount", "Category", "Memo"}));
+}
+
+}  // namespace
+}  // namespace tenvora
