@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -10,6 +11,14 @@
 
 namespace tenvora {
 namespace {
+
+std::atomic<std::uint64_t> sync_count{0};
+
+// fsync, counted for FileSyncCount.
+int CountedSync(int fd) {
+  sync_count.fetch_add(1, std::memory_order_relaxed);
+  return ::fsync(fd);
+}
 
 void SetError(std::string* error, const std::string& what) {
   if (error) *error = what;
@@ -37,12 +46,14 @@ bool WriteAll(int fd, std::string_view bytes) {
 void SyncFolder(const std::filesystem::path& folder) {
   int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
   if (fd >= 0) {
-    ::fsync(fd);
+    CountedSync(fd);
     ::close(fd);
   }
 }
 
 }  // namespace
+
+std::uint64_t FileSyncCount() { return sync_count.load(std::memory_order_relaxed); }
 
 const std::vector<std::string_view>& FirstRunFiles() {
   static const std::vector<std::string_view> kFiles = {
@@ -77,7 +88,7 @@ bool ReplaceFile(const std::filesystem::path& target, std::string_view bytes,
     SetError(error, ErrnoText("Cannot create", temp));
     return false;
   }
-  bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
+  bool ok = WriteAll(fd, bytes) && CountedSync(fd) == 0;
   if (!ok) SetError(error, ErrnoText("Cannot write", temp));
   if (::close(fd) != 0 && ok) {
     ok = false;
@@ -102,7 +113,7 @@ bool AppendToFile(const std::filesystem::path& path, std::string_view bytes, std
     SetError(error, ErrnoText("Cannot open", path));
     return false;
   }
-  bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
+  bool ok = WriteAll(fd, bytes) && CountedSync(fd) == 0;
   if (!ok) SetError(error, ErrnoText("Cannot write", path));
   ::close(fd);
   return ok;

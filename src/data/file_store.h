@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -23,6 +24,10 @@ bool ReplaceFile(const std::filesystem::path& target, std::string_view bytes,
 // Appends bytes to a file, creating it when missing, and flushes them to disk.
 bool AppendToFile(const std::filesystem::path& path, std::string_view bytes,
                   std::string* error = nullptr);
+
+// The fsync calls this process has made through the functions above (files and folders,
+// failed ones included); there so benchmarks can check a save costs a fixed number of them.
+std::uint64_t FileSyncCount();
 
 // Creates the file with its first-run contents when FileExists says no: "0" for Rent.IDX,
 // the default expense categories for ExpList.Dat, nothing for any other name.
