@@ -1,9 +1,8 @@
 #include "data/owner_records.h"
 
-#include <array>
-
 #include "data/file_store.h"
 #include "data/record_edit.h"
+#include "data/record_fields.h"
 
 namespace tenvora {
 namespace {
@@ -11,30 +10,15 @@ namespace {
 constexpr std::string_view kOwnerFile = "PropOwn.dat";
 constexpr std::string_view kUnitOwnerFile = "PropUnit.dat";
 
-std::array<std::string ContactRecord::*, ContactRecord::kFieldCount> ContactFields() {
+FieldList<ContactRecord, ContactRecord::kFieldCount> ContactFields() {
   return {&ContactRecord::Name,     &ContactRecord::Address, &ContactRecord::City,
           &ContactRecord::State,    &ContactRecord::Zip,     &ContactRecord::Phone,
           &ContactRecord::Comments, &ContactRecord::EMail,   &ContactRecord::Employer,
           &ContactRecord::Birthday, &ContactRecord::Company, &ContactRecord::KnownFor};
 }
 
-std::array<std::string UnitOwnerRecord::*, UnitOwnerRecord::kFieldCount> UnitOwnerFields() {
+FieldList<UnitOwnerRecord, UnitOwnerRecord::kFieldCount> UnitOwnerFields() {
   return {&UnitOwnerRecord::UnitId, &UnitOwnerRecord::OwnerName, &UnitOwnerRecord::MgmtFee};
-}
-
-template <typename T, std::size_t N>
-Record ToFields(const T& value, const std::array<std::string T::*, N>& members) {
-  Record fields;
-  fields.reserve(N);
-  for (auto member : members) fields.push_back(value.*member);
-  return fields;
-}
-
-template <typename T, std::size_t N>
-T FromFields(const Record& fields, const std::array<std::string T::*, N>& members) {
-  T value;
-  for (std::size_t i = 0; i < N && i < fields.size(); ++i) value.*members[i] = fields[i];
-  return value;
 }
 
 }  // namespace

@@ -1,10 +1,10 @@
 #include "data/unit_records.h"
 
 #include <algorithm>
-#include <array>
 
 #include "data/file_store.h"
 #include "data/record_edit.h"
+#include "data/record_fields.h"
 
 namespace tenvora {
 namespace {
@@ -13,8 +13,7 @@ constexpr std::string_view kUnitFile = "RentUnit.Dat";
 constexpr std::string_view kTenantFile = "RentInfo.Dat";
 constexpr std::string_view kFormerTenantFile = "OldRent.dat";
 
-// Field lists in file order, so the conversions and the counts cannot drift apart.
-std::array<std::string UnitRecord::*, UnitRecord::kFieldCount> UnitFields() {
+FieldList<UnitRecord, UnitRecord::kFieldCount> UnitFields() {
   return {&UnitRecord::UnitId,          &UnitRecord::StreetAddress,
           &UnitRecord::CityStateZip,    &UnitRecord::Bedrooms,
           &UnitRecord::GarageBays,      &UnitRecord::Furnished,
@@ -24,28 +23,13 @@ std::array<std::string UnitRecord::*, UnitRecord::kFieldCount> UnitFields() {
           &UnitRecord::UnitComments};
 }
 
-std::array<std::string TenantRecord::*, TenantRecord::kFieldCount> TenantFields() {
+FieldList<TenantRecord, TenantRecord::kFieldCount> TenantFields() {
   return {
       &TenantRecord::UnitId,          &TenantRecord::StreetAddress, &TenantRecord::CityStateZip,
       &TenantRecord::RenterName,      &TenantRecord::HomePhone,     &TenantRecord::WorkPhone,
       &TenantRecord::LeaseStart,      &TenantRecord::LeaseEnd,      &TenantRecord::RentDueDay,
       &TenantRecord::SecurityDeposit, &TenantRecord::PetDeposit,    &TenantRecord::OtherOccupants,
       &TenantRecord::PetTypes,        &TenantRecord::CleaningFee,   &TenantRecord::RentAmount};
-}
-
-template <typename T, std::size_t N>
-Record ToFields(const T& value, const std::array<std::string T::*, N>& members) {
-  Record fields;
-  fields.reserve(N);
-  for (auto member : members) fields.push_back(value.*member);
-  return fields;
-}
-
-template <typename T, std::size_t N>
-T FromFields(const Record& fields, const std::array<std::string T::*, N>& members) {
-  T value;
-  for (std::size_t i = 0; i < N && i < fields.size(); ++i) value.*members[i] = fields[i];
-  return value;
 }
 
 std::vector<TenantRecord> ReadTenantFile(const DataDir& dir, std::string_view name,

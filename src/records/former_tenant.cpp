@@ -22,6 +22,8 @@
 #include "platform/key_filter.h"
 #include "platform/placement.h"
 #include "platform/qt_text.h"
+#include "platform/widgets.h"
+#include "records/tenant_form_layout.h"
 #include "records/tenant_sheet.h"
 #include "surface/surface.h"
 
@@ -33,25 +35,6 @@ constexpr const char* kSavedMessage = "Data has been recorded.";
 constexpr const char* kDeletedMessage = "Renter has been deleted from records.";
 constexpr const char* kSaveFailedMessage = "The former tenant could not be recorded: ";
 constexpr const char* kDeleteFailedMessage = "The former tenant could not be deleted: ";
-
-QLineEdit* NewField(QWidget* parent, const char* object_name) {
-  auto* field = new QLineEdit(parent);
-  field->setObjectName(QString::fromLatin1(object_name));
-  return field;
-}
-
-QLabel* NewLabel(QWidget* parent, const char* text, QWidget* buddy = nullptr) {
-  auto* label = new QLabel(QString::fromUtf8(text), parent);
-  if (buddy) label->setBuddy(buddy);
-  return label;
-}
-
-QPushButton* NewButton(QWidget* parent, const char* text, const char* object_name) {
-  auto* button = new QPushButton(QString::fromUtf8(text), parent);
-  button->setObjectName(QString::fromLatin1(object_name));
-  button->setAutoDefault(false);  // Enter belongs to the fields
-  return button;
-}
 
 }  // namespace
 
@@ -103,54 +86,41 @@ void FormerTenant::BuildWindow() {
   connect(name_list_, &QListWidget::itemClicked, this,
           [this](QListWidgetItem* item) { SelectName(name_list_->row(item)); });
 
-  forwarding_address_ = NewField(this, "forwardingAddressEdit");
-  city_state_zip_ = NewField(this, "cityStateZipEdit");
-  renter_name_ = NewField(this, "renterNameEdit");
-  home_phone_ = NewField(this, "homePhoneEdit");
-  work_phone_ = NewField(this, "workPhoneEdit");
-  lease_started_ = NewField(this, "leaseStartedEdit");
-  lease_ended_ = NewField(this, "leaseEndedEdit");
-  move_out_date_ = NewField(this, "moveOutDateEdit");
-  security_deposit_ = NewField(this, "securityDepositEdit");
-  pet_deposit_ = NewField(this, "petDepositEdit");
-  other_occupants_ = NewField(this, "otherOccupantsEdit");
-  date_mailed_ = NewField(this, "dateMailedEdit");
-  deposit_returned_ = NewField(this, "depositReturnedEdit");
-  monthly_rent_ = NewField(this, "monthlyRentEdit");
+  forwarding_address_ = NewLineEdit(this, "forwardingAddressEdit");
+  city_state_zip_ = NewLineEdit(this, "cityStateZipEdit");
+  renter_name_ = NewLineEdit(this, "renterNameEdit");
+  home_phone_ = NewLineEdit(this, "homePhoneEdit");
+  work_phone_ = NewLineEdit(this, "workPhoneEdit");
+  lease_started_ = NewLineEdit(this, "leaseStartedEdit");
+  lease_ended_ = NewLineEdit(this, "leaseEndedEdit");
+  move_out_date_ = NewLineEdit(this, "moveOutDateEdit");
+  security_deposit_ = NewLineEdit(this, "securityDepositEdit");
+  pet_deposit_ = NewLineEdit(this, "petDepositEdit");
+  other_occupants_ = NewLineEdit(this, "otherOccupantsEdit");
+  date_mailed_ = NewLineEdit(this, "dateMailedEdit");
+  deposit_returned_ = NewLineEdit(this, "depositReturnedEdit");
+  monthly_rent_ = NewLineEdit(this, "monthlyRentEdit");
 
-  auto* grid = new QGridLayout;
-  int row = 0;
-  auto add_row = [&](QLabel* label, std::initializer_list<QWidget*> rest) {
-    grid->addWidget(label, row, 0);
-    auto* line = new QHBoxLayout;
-    for (QWidget* widget : rest) line->addWidget(widget, qobject_cast<QLineEdit*>(widget) ? 1 : 0);
-    grid->addLayout(line, row, 1);
-    ++row;
-  };
-  add_row(NewLabel(this, "Renter's &Name ", renter_name_), {renter_name_});
-  add_row(NewLabel(this, "Forwarding &Address ", forwarding_address_), {forwarding_address_});
-  add_row(NewLabel(this, "&City, St, Zip ", city_state_zip_), {city_state_zip_});
-  add_row(NewLabel(this, "Renter's &Home Phone ", home_phone_),
-          {home_phone_, NewLabel(this, "Renter's &Work Phone ", work_phone_), work_phone_});
-  add_row(NewLabel(this, "Lease Period:"),
-          {NewLabel(this, "&Started", lease_started_), lease_started_,
-           NewLabel(this, "&Ended", lease_ended_), lease_ended_});
-  add_row(NewLabel(this, "&Move Out Date", move_out_date_),
-          {move_out_date_, NewLabel(this, "Monthly Rent", monthly_rent_), monthly_rent_});
-  add_row(NewLabel(this, "Deposits:"),
-          {NewLabel(this, "Se&curity", security_deposit_), security_deposit_,
-           NewLabel(this, "P&et", pet_deposit_), pet_deposit_});
-  add_row(NewLabel(this, "Amt. Deposit Returned", deposit_returned_),
-          {deposit_returned_, NewLabel(this, "Date Mailed", date_mailed_), date_mailed_});
-  add_row(NewLabel(this, "Other &Occupants", other_occupants_), {other_occupants_});
+  TenantFieldGrid grid;
+  grid.AddRow(NewLabel(this, "Renter's &Name ", renter_name_), {renter_name_});
+  grid.AddRow(NewLabel(this, "Forwarding &Address ", forwarding_address_), {forwarding_address_});
+  grid.AddRow(NewLabel(this, "&City, St, Zip ", city_state_zip_), {city_state_zip_});
+  grid.AddRow(NewLabel(this, "Renter's &Home Phone ", home_phone_),
+              {home_phone_, NewLabel(this, "Renter's &Work Phone ", work_phone_), work_phone_});
+  grid.AddRow(NewLabel(this, "Lease Period:"),
+              {NewLabel(this, "&Started", lease_started_), lease_started_,
+               NewLabel(this, "&Ended", lease_ended_), lease_ended_});
+  grid.AddRow(NewLabel(this, "&Move Out Date", move_out_date_),
+              {move_out_date_, NewLabel(this, "Monthly Rent", monthly_rent_), monthly_rent_});
+  grid.AddRow(NewLabel(this, "Deposits:"),
+              {NewLabel(this, "Se&curity", security_deposit_), security_deposit_,
+               NewLabel(this, "P&et", pet_deposit_), pet_deposit_});
+  grid.AddRow(NewLabel(this, "Amt. Deposit Returned", deposit_returned_),
+              {deposit_returned_, NewLabel(this, "Date Mailed", date_mailed_), date_mailed_});
+  grid.AddRow(NewLabel(this, "Other &Occupants", other_occupants_), {other_occupants_});
 
-  auto* title = new QLabel(QStringLiteral("Former Tenants"), this);
-  title->setObjectName(QStringLiteral("titleLabel"));
-  QFont title_font = title->font();
-  title_font.setPointSize(24);
-  title_font.setBold(true);
-  title->setFont(title_font);
-  title->setStyleSheet(QStringLiteral("color: #800080;"));
+  auto* title =
+      NewWindowCaption(this, QStringLiteral("Former Tenants"), "titleLabel", CaptionWeight::kBold);
   title->setAlignment(Qt::AlignCenter);
 
   auto* remove = NewButton(this, "&Delete", "deleteButton");
@@ -162,22 +132,7 @@ void FormerTenant::BuildWindow() {
   auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
   connect(escape, &QShortcut::activated, this, &FormerTenant::MainMenu);
 
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(remove);
-  buttons->addWidget(save);
-  buttons->addWidget(main_menu);
-
-  auto* right = new QVBoxLayout;
-  right->addWidget(title);
-  right->addLayout(grid);
-  right->addStretch();
-  right->addLayout(buttons);
-
-  auto* body = new QHBoxLayout;
-  body->addWidget(list_frame);
-  body->addLayout(right, 1);
-  outer->addLayout(body);
+  LayOutTenantForm(outer, list_frame, title, grid, {remove, save, main_menu});
 
   QWidget* order[] = {name_list_,
                       renter_name_,

@@ -22,8 +22,10 @@
 #include "platform/key_filter.h"
 #include "platform/placement.h"
 #include "platform/qt_text.h"
+#include "platform/widgets.h"
 #include "records/charges.h"
 #include "records/former_tenant.h"
+#include "records/tenant_form_layout.h"
 #include "records/tenant_sheet.h"
 #include "surface/surface.h"
 
@@ -45,25 +47,6 @@ void MakeGrey(QWidget* widget) {
   QPalette palette = widget->palette();
   palette.setColor(QPalette::Base, QColor(192, 192, 192));
   widget->setPalette(palette);
-}
-
-QLineEdit* NewField(QWidget* parent, const char* object_name) {
-  auto* field = new QLineEdit(parent);
-  field->setObjectName(QString::fromLatin1(object_name));
-  return field;
-}
-
-QLabel* NewLabel(QWidget* parent, const char* text, QWidget* buddy = nullptr) {
-  auto* label = new QLabel(QString::fromUtf8(text), parent);
-  if (buddy) label->setBuddy(buddy);
-  return label;
-}
-
-QPushButton* NewButton(QWidget* parent, const char* text, const char* object_name) {
-  auto* button = new QPushButton(QString::fromUtf8(text), parent);
-  button->setObjectName(QString::fromLatin1(object_name));
-  button->setAutoDefault(false);  // Enter belongs to the fields
-  return button;
 }
 
 }  // namespace
@@ -148,55 +131,42 @@ void FrmInfo::BuildWindow() {
   connect(unit_list_, &QListWidget::itemClicked, this,
           [this](QListWidgetItem* item) { SelectUnit(unit_list_->row(item)); });
 
-  street_address_ = NewField(this, "streetAddressEdit");
-  city_state_zip_ = NewField(this, "cityStateZipEdit");
+  street_address_ = NewLineEdit(this, "streetAddressEdit");
+  city_state_zip_ = NewLineEdit(this, "cityStateZipEdit");
   MakeGrey(street_address_);
   MakeGrey(city_state_zip_);
-  renter_name_ = NewField(this, "renterNameEdit");
-  home_phone_ = NewField(this, "homePhoneEdit");
-  work_phone_ = NewField(this, "workPhoneEdit");
-  lease_start_ = NewField(this, "leaseStartEdit");
-  lease_end_ = NewField(this, "leaseEndEdit");
-  rent_due_day_ = NewField(this, "rentDueDayEdit");
-  rent_amount_ = NewField(this, "rentAmountEdit");
-  security_deposit_ = NewField(this, "securityDepositEdit");
-  pet_deposit_ = NewField(this, "petDepositEdit");
-  cleaning_fee_ = NewField(this, "cleaningFeeEdit");
-  pet_types_ = NewField(this, "petTypesEdit");
-  other_occupants_ = NewField(this, "otherOccupantsEdit");
+  renter_name_ = NewLineEdit(this, "renterNameEdit");
+  home_phone_ = NewLineEdit(this, "homePhoneEdit");
+  work_phone_ = NewLineEdit(this, "workPhoneEdit");
+  lease_start_ = NewLineEdit(this, "leaseStartEdit");
+  lease_end_ = NewLineEdit(this, "leaseEndEdit");
+  rent_due_day_ = NewLineEdit(this, "rentDueDayEdit");
+  rent_amount_ = NewLineEdit(this, "rentAmountEdit");
+  security_deposit_ = NewLineEdit(this, "securityDepositEdit");
+  pet_deposit_ = NewLineEdit(this, "petDepositEdit");
+  cleaning_fee_ = NewLineEdit(this, "cleaningFeeEdit");
+  pet_types_ = NewLineEdit(this, "petTypesEdit");
+  other_occupants_ = NewLineEdit(this, "otherOccupantsEdit");
 
-  auto* grid = new QGridLayout;
-  int row = 0;
-  auto add_row = [&](QLabel* label, std::initializer_list<QWidget*> rest) {
-    grid->addWidget(label, row, 0);
-    auto* line = new QHBoxLayout;
-    for (QWidget* widget : rest) line->addWidget(widget, qobject_cast<QLineEdit*>(widget) ? 1 : 0);
-    grid->addLayout(line, row, 1);
-    ++row;
-  };
-  add_row(NewLabel(this, "Street &Address ", street_address_), {street_address_});
-  add_row(NewLabel(this, "&City, St, Zip ", city_state_zip_), {city_state_zip_});
-  add_row(NewLabel(this, "Renter's &Name ", renter_name_), {renter_name_});
-  add_row(NewLabel(this, "Renter's &Home Phone ", home_phone_),
-          {home_phone_, NewLabel(this, "Renter's &Work Phone ", work_phone_), work_phone_});
-  add_row(NewLabel(this, "Lease Period:"), {NewLabel(this, "&Starts", lease_start_), lease_start_,
-                                            NewLabel(this, "&Ends", lease_end_), lease_end_});
-  add_row(NewLabel(this, "Rent &Due on the", rent_due_day_),
-          {rent_due_day_, NewLabel(this, "A&mount", rent_amount_), rent_amount_});
-  add_row(NewLabel(this, "Deposits:"),
-          {NewLabel(this, "Se&curity", security_deposit_), security_deposit_,
-           NewLabel(this, "P&et", pet_deposit_), pet_deposit_,
-           NewLabel(this, "Cleaning &Fee", cleaning_fee_), cleaning_fee_});
-  add_row(NewLabel(this, "Pet &Types", pet_types_), {pet_types_});
-  add_row(NewLabel(this, "Other &Occupants", other_occupants_), {other_occupants_});
+  TenantFieldGrid grid;
+  grid.AddRow(NewLabel(this, "Street &Address ", street_address_), {street_address_});
+  grid.AddRow(NewLabel(this, "&City, St, Zip ", city_state_zip_), {city_state_zip_});
+  grid.AddRow(NewLabel(this, "Renter's &Name ", renter_name_), {renter_name_});
+  grid.AddRow(NewLabel(this, "Renter's &Home Phone ", home_phone_),
+              {home_phone_, NewLabel(this, "Renter's &Work Phone ", work_phone_), work_phone_});
+  grid.AddRow(NewLabel(this, "Lease Period:"),
+              {NewLabel(this, "&Starts", lease_start_), lease_start_,
+               NewLabel(this, "&Ends", lease_end_), lease_end_});
+  grid.AddRow(NewLabel(this, "Rent &Due on the", rent_due_day_),
+              {rent_due_day_, NewLabel(this, "A&mount", rent_amount_), rent_amount_});
+  grid.AddRow(NewLabel(this, "Deposits:"),
+              {NewLabel(this, "Se&curity", security_deposit_), security_deposit_,
+               NewLabel(this, "P&et", pet_deposit_), pet_deposit_,
+               NewLabel(this, "Cleaning &Fee", cleaning_fee_), cleaning_fee_});
+  grid.AddRow(NewLabel(this, "Pet &Types", pet_types_), {pet_types_});
+  grid.AddRow(NewLabel(this, "Other &Occupants", other_occupants_), {other_occupants_});
 
-  title_ = new QLabel(QStringLiteral("Tenants"), this);
-  title_->setObjectName(QStringLiteral("titleLabel"));
-  QFont title_font = title_->font();
-  title_font.setPointSize(24);
-  title_font.setBold(true);
-  title_->setFont(title_font);
-  title_->setStyleSheet(QStringLiteral("color: #800080;"));
+  title_ = NewWindowCaption(this, QStringLiteral("Tenants"), "titleLabel", CaptionWeight::kBold);
   title_->setAlignment(Qt::AlignCenter);
 
   auto* move_out = NewButton(this, "&Move &Out", "moveOutButton");
@@ -208,22 +178,7 @@ void FrmInfo::BuildWindow() {
   auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
   connect(escape, &QShortcut::activated, this, &FrmInfo::MainMenu);
 
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(move_out);
-  buttons->addWidget(save);
-  buttons->addWidget(main_menu);
-
-  auto* right = new QVBoxLayout;
-  right->addWidget(title_);
-  right->addLayout(grid);
-  right->addStretch();
-  right->addLayout(buttons);
-
-  auto* body = new QHBoxLayout;
-  body->addWidget(unit_frame);
-  body->addLayout(right, 1);
-  outer->addLayout(body);
+  LayOutTenantForm(outer, unit_frame, title_, grid, {move_out, save, main_menu});
 
   // Tab order follows the form: list, then the fields top to bottom, then the buttons.
   QWidget* order[] = {unit_list_,    street_address_, city_state_zip_,   renter_name_,

@@ -22,6 +22,7 @@
 #include "platform/key_filter.h"
 #include "platform/placement.h"
 #include "platform/qt_text.h"
+#include "platform/widgets.h"
 #include "records/prop_owner.h"
 #include "surface/surface.h"
 
@@ -49,9 +50,7 @@ std::string FromEditorText(const QString& shown) {
 // field is then as narrow as the short text it takes).
 void AddRow(QGridLayout* grid, int row, const char* caption, QWidget* field,
             const char* note = nullptr) {
-  auto* label = new QLabel(QString::fromUtf8(caption));
-  label->setBuddy(field);
-  grid->addWidget(label, row, 0);
+  grid->addWidget(NewLabel(nullptr, caption, field), row, 0);
   if (note) {
     field->setMinimumWidth(TwipsToPixels(1100));
     field->setMaximumWidth(TwipsToPixels(1300));
@@ -68,23 +67,9 @@ void AddRow(QGridLayout* grid, int row, const char* caption, QWidget* field,
 
 // The caption above its field, where the columns are narrow.
 void AddStacked(QVBoxLayout* column, const char* caption, QWidget* field) {
-  auto* label = new QLabel(QString::fromUtf8(caption));
-  label->setBuddy(field);
-  column->addWidget(label);
+  column->addWidget(NewLabel(nullptr, caption, field));
   column->addWidget(field);
   column->addSpacing(2);
-}
-
-QLineEdit* NewEdit(const char* name) {
-  auto* edit = new QLineEdit;
-  edit->setObjectName(QString::fromUtf8(name));
-  return edit;
-}
-
-QPushButton* NewButton(const char* caption, const char* name) {
-  auto* button = new QPushButton(QString::fromUtf8(caption));
-  button->setObjectName(QString::fromUtf8(name));
-  return button;
 }
 
 }  // namespace
@@ -124,29 +109,29 @@ void FrmUnits::BuildWindow() {
   auto* select_layout = new QVBoxLayout(select_frame);
   select_layout->addWidget(unit_list_);
 
-  unit_id_edit_ = NewEdit("unitIdEdit");
+  unit_id_edit_ = NewLineEdit(this, "unitIdEdit");
   // No length limit on the field itself: it is never typed into, and cutting a longer id
   // from an older file would make Save add a second unit instead of replacing this one.
-  street_address_edit_ = NewEdit("streetAddressEdit");
-  city_state_zip_edit_ = NewEdit("cityStateZipEdit");
-  bedrooms_edit_ = NewEdit("bedroomsEdit");
-  garages_edit_ = NewEdit("garagesEdit");
-  furnished_edit_ = NewEdit("furnishedEdit");
-  house_value_edit_ = NewEdit("houseValueEdit");
+  street_address_edit_ = NewLineEdit(this, "streetAddressEdit");
+  city_state_zip_edit_ = NewLineEdit(this, "cityStateZipEdit");
+  bedrooms_edit_ = NewLineEdit(this, "bedroomsEdit");
+  garages_edit_ = NewLineEdit(this, "garagesEdit");
+  furnished_edit_ = NewLineEdit(this, "furnishedEdit");
+  house_value_edit_ = NewLineEdit(this, "houseValueEdit");
   comments_edit_ = new QPlainTextEdit;
   comments_edit_->setObjectName(QStringLiteral("commentsEdit"));
   comments_edit_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   comments_edit_->setTabChangesFocus(true);
-  mortgage_company_edit_ = NewEdit("mortgageCompanyEdit");
-  mortgage_address_edit_ = NewEdit("mortgageAddressEdit");
-  mortgage_city_state_zip_edit_ = NewEdit("mortgageCityStateZipEdit");
-  insurance_agent_edit_ = NewEdit("insuranceAgentEdit");
-  agent_phone_edit_ = NewEdit("agentPhoneEdit");
+  mortgage_company_edit_ = NewLineEdit(this, "mortgageCompanyEdit");
+  mortgage_address_edit_ = NewLineEdit(this, "mortgageAddressEdit");
+  mortgage_city_state_zip_edit_ = NewLineEdit(this, "mortgageCityStateZipEdit");
+  insurance_agent_edit_ = NewLineEdit(this, "insuranceAgentEdit");
+  agent_phone_edit_ = NewLineEdit(this, "agentPhoneEdit");
   owner_combo_ = new QComboBox;
   owner_combo_->setObjectName(QStringLiteral("ownerCombo"));
   owner_combo_->setEditable(true);
   owner_combo_->setInsertPolicy(QComboBox::NoInsert);
-  mgmt_fee_edit_ = NewEdit("mgmtFeeEdit");
+  mgmt_fee_edit_ = NewLineEdit(this, "mgmtFeeEdit");
 
   auto* unit_grid = new QGridLayout;
   unit_grid->setVerticalSpacing(2);
@@ -157,8 +142,7 @@ void FrmUnits::BuildWindow() {
   AddRow(unit_grid, 4, "No. &Garages ", garages_edit_);
   AddRow(unit_grid, 5, "&Furnished?", furnished_edit_);
   AddRow(unit_grid, 6, "&Value of House:", house_value_edit_, "(Do not include land.)");
-  auto* comments_label = new QLabel(QStringLiteral("&Comments"));
-  comments_label->setBuddy(comments_edit_);
+  auto* comments_label = NewLabel(nullptr, "&Comments", comments_edit_);
   unit_grid->addWidget(comments_label, 7, 0, Qt::AlignTop);
   unit_grid->addWidget(comments_edit_, 7, 1, 1, 2);
   unit_grid->setRowStretch(7, 1);
@@ -172,10 +156,8 @@ void FrmUnits::BuildWindow() {
   AddStacked(money_column, "&Phone ", agent_phone_edit_);
   auto* owner_row = new QGridLayout;
   owner_row->setVerticalSpacing(0);
-  auto* owner_label = new QLabel(QStringLiteral("Prop. Owner"));
-  owner_label->setBuddy(owner_combo_);
-  auto* fee_label = new QLabel(QStringLiteral("Mgmt. Fee"));
-  fee_label->setBuddy(mgmt_fee_edit_);
+  auto* owner_label = NewLabel(nullptr, "Prop. Owner", owner_combo_);
+  auto* fee_label = NewLabel(nullptr, "Mgmt. Fee", mgmt_fee_edit_);
   owner_row->addWidget(owner_label, 0, 0);
   owner_row->addWidget(fee_label, 0, 1);
   owner_row->addWidget(owner_combo_, 1, 0);
@@ -185,19 +167,12 @@ void FrmUnits::BuildWindow() {
   money_column->addLayout(owner_row);
   money_column->addStretch(1);
 
-  new_button_ = NewButton("&New", "newButton");
-  save_button_ = NewButton("&Save", "saveButton");
-  delete_button_ = NewButton("&Delete", "deleteButton");
-  print_button_ = NewButton("&Print", "printButton");
-  main_menu_button_ = NewButton("&Main Menu", "mainMenuButton");
-  auto* title = new QLabel(QStringLiteral("Units"));
-  title->setObjectName(QStringLiteral("titleLabel"));
-  QFont big = title->font();
-  big.setPointSize(24);
-  title->setFont(big);
-  QPalette purple = title->palette();
-  purple.setColor(QPalette::WindowText, QColor(0x80, 0x00, 0x80));
-  title->setPalette(purple);
+  new_button_ = NewButton(this, "&New", "newButton");
+  save_button_ = NewButton(this, "&Save", "saveButton");
+  delete_button_ = NewButton(this, "&Delete", "deleteButton");
+  print_button_ = NewButton(this, "&Print", "printButton");
+  main_menu_button_ = NewButton(this, "&Main Menu", "mainMenuButton");
+  auto* title = NewWindowCaption(this, QStringLiteral("Units"), "titleLabel");
 
   auto* fields = new QHBoxLayout;
   fields->addWidget(select_frame, 2);

@@ -18,6 +18,7 @@
 #include "platform/key_filter.h"
 #include "platform/placement.h"
 #include "platform/qt_text.h"
+#include "platform/widgets.h"
 #include "records/contact_categories.h"
 
 namespace tenvora {
@@ -43,22 +44,8 @@ std::string FromEditorText(const QString& shown) {
   return S(text);
 }
 
-QLineEdit* NewEdit(const char* name) {
-  auto* edit = new QLineEdit;
-  edit->setObjectName(QString::fromUtf8(name));
-  return edit;
-}
-
-QPushButton* NewButton(const char* caption, const char* name) {
-  auto* button = new QPushButton(QString::fromUtf8(caption));
-  button->setObjectName(QString::fromUtf8(name));
-  return button;
-}
-
 void AddRow(QFormLayout* form, const char* caption, QWidget* field) {
-  auto* label = new QLabel(QString::fromUtf8(caption));
-  label->setBuddy(field);
-  form->addRow(label, field);
+  form->addRow(NewLabel(nullptr, caption, field), field);
 }
 
 }  // namespace
@@ -93,16 +80,16 @@ void PropOwner::BuildWindow() {
   owner_list_ = new QListWidget;
   owner_list_->setObjectName(QStringLiteral("ownerList"));
 
-  name_edit_ = NewEdit("nameEdit");
-  address_edit_ = NewEdit("addressEdit");
-  city_edit_ = NewEdit("cityEdit");
-  state_edit_ = NewEdit("stateEdit");
-  zip_edit_ = NewEdit("zipEdit");
-  phone_edit_ = NewEdit("phoneEdit");
+  name_edit_ = NewLineEdit(this, "nameEdit");
+  address_edit_ = NewLineEdit(this, "addressEdit");
+  city_edit_ = NewLineEdit(this, "cityEdit");
+  state_edit_ = NewLineEdit(this, "stateEdit");
+  zip_edit_ = NewLineEdit(this, "zipEdit");
+  phone_edit_ = NewLineEdit(this, "phoneEdit");
   comments_edit_ = new QPlainTextEdit;
   comments_edit_->setObjectName(QStringLiteral("commentsEdit"));
   comments_edit_->setTabChangesFocus(true);
-  email_edit_ = NewEdit("emailEdit");
+  email_edit_ = NewLineEdit(this, "emailEdit");
 
   auto* form = new QFormLayout;
   form->setVerticalSpacing(3);
@@ -115,22 +102,15 @@ void PropOwner::BuildWindow() {
   AddRow(form, "C&omments", comments_edit_);
   AddRow(form, "&EMail ID", email_edit_);
 
-  auto* save = NewButton("&Save", "saveButton");
-  auto* new_button = NewButton("&New", "newButton");
-  auto* remove = NewButton("&Delete", "deleteButton");
-  auto* main_menu = NewButton("&Main Menu", "mainMenuButton");
+  auto* save = NewButton(this, "&Save", "saveButton");
+  auto* new_button = NewButton(this, "&New", "newButton");
+  auto* remove = NewButton(this, "&Delete", "deleteButton");
+  auto* main_menu = NewButton(this, "&Main Menu", "mainMenuButton");
   auto* buttons = new QVBoxLayout;
   for (QPushButton* button : {save, new_button, remove, main_menu}) buttons->addWidget(button);
   buttons->addStretch(1);
 
-  auto* title = new QLabel(QStringLiteral("Property Owners"));
-  title->setObjectName(QStringLiteral("titleLabel"));
-  QFont big = title->font();
-  big.setPointSize(24);
-  title->setFont(big);
-  QPalette purple = title->palette();
-  purple.setColor(QPalette::WindowText, QColor(0x80, 0x00, 0x80));
-  title->setPalette(purple);
+  auto* title = NewWindowCaption(this, QStringLiteral("Property Owners"), "titleLabel");
 
   auto* centre = new QVBoxLayout;
   centre->addWidget(title, 0, Qt::AlignHCenter);

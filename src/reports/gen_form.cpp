@@ -15,6 +15,7 @@
 #include "platform/hourglass.h"
 #include "platform/placement.h"
 #include "platform/qt_text.h"
+#include "platform/widgets.h"
 
 namespace tenvora {
 
@@ -49,9 +50,7 @@ GenForm::GenForm(AppContext& context, QWidget* parent) : QDialog(parent), contex
   expired_ = AddFigure(grid, 2, 3, "Leases Currently Expired", "expiredValue");
   grid->setRowStretch(10, 1);
 
-  auto* main_menu = new QPushButton(QStringLiteral("&Main Menu"), this);
-  main_menu->setObjectName(QStringLiteral("mainMenuButton"));
-  main_menu->setAutoDefault(false);
+  auto* main_menu = NewButton(this, "&Main Menu", "mainMenuButton");
   connect(main_menu, &QPushButton::clicked, this, &GenForm::close);
   auto* bottom = new QHBoxLayout;
   bottom->addStretch(1);

@@ -15,6 +15,7 @@
 #include "platform/key_filter.h"
 #include "platform/placement.h"
 #include "platform/qt_text.h"
+#include "platform/widgets.h"
 
 namespace tenvora {
 
@@ -30,15 +31,12 @@ bool EmployeeLess(const QString& a, const QString& b) {
 }
 
 QLineEdit* AddField(QVBoxLayout* layout, const char* label, const char* name, QWidget* parent) {
-  auto* caption = new QLabel(QString::fromUtf8(label), parent);
-  auto* field = new QLineEdit(parent);
-  field->setObjectName(QString::fromUtf8(name));
+  auto* field = NewLineEdit(parent, name);
   // The company fields are set apart by a grey background.
   QPalette palette = field->palette();
   palette.setColor(QPalette::Base, QColor(0xe4, 0xe4, 0xe4));
   field->setPalette(palette);
-  caption->setBuddy(field);
-  layout->addWidget(caption);
+  layout->addWidget(NewLabel(parent, label, field));
   layout->addWidget(field);
   layout->addSpacing(4);
   return field;
@@ -72,8 +70,7 @@ void Config::BuildWindow() {
   city_state_zip_edit_ = AddField(company_layout, "City, State Zip", "cityStateZipEdit", company);
   phone_edit_ = AddField(company_layout, "Phone Number", "phoneEdit", company);
   company_layout->addStretch(1);
-  auto* save = new QPushButton(QStringLiteral("&Save"), company);
-  save->setObjectName(QStringLiteral("saveButton"));
+  auto* save = NewButton(company, "&Save", "saveButton");
   auto* save_row = new QHBoxLayout;
   save_row->addStretch(1);
   save_row->addWidget(save);
@@ -83,12 +80,9 @@ void Config::BuildWindow() {
   employees->setObjectName(QStringLiteral("employeeFrame"));
   auto* employee_layout = new QVBoxLayout(employees);
   auto* entry_row = new QHBoxLayout;
-  new_employee_edit_ = new QLineEdit(employees);
-  new_employee_edit_->setObjectName(QStringLiteral("newEmployeeEdit"));
-  auto* add = new QPushButton(QStringLiteral("&Add"), employees);
-  add->setObjectName(QStringLiteral("addButton"));
-  auto* remove = new QPushButton(QStringLiteral("&Remove"), employees);
-  remove->setObjectName(QStringLiteral("removeButton"));
+  new_employee_edit_ = NewLineEdit(employees, "newEmployeeEdit");
+  auto* add = NewButton(employees, "&Add", "addButton");
+  auto* remove = NewButton(employees, "&Remove", "removeButton");
   new_employee_edit_->setMinimumWidth(100);
   for (QPushButton* button : {add, remove}) {
     button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -102,16 +96,8 @@ void Config::BuildWindow() {
   employee_list_->setObjectName(QStringLiteral("employeeList"));
   employee_layout->addWidget(employee_list_, 1);
 
-  auto* main_menu = new QPushButton(QStringLiteral("&Main Menu"), this);
-  main_menu->setObjectName(QStringLiteral("mainMenuButton"));
-  auto* user_info = new QLabel(QStringLiteral("User Info"), this);
-  user_info->setObjectName(QStringLiteral("userInfoLabel"));
-  QFont big = user_info->font();
-  big.setPointSize(24);
-  user_info->setFont(big);
-  QPalette purple = user_info->palette();
-  purple.setColor(QPalette::WindowText, QColor(0x80, 0x00, 0x80));
-  user_info->setPalette(purple);
+  auto* main_menu = NewButton(this, "&Main Menu", "mainMenuButton");
+  auto* user_info = NewWindowCaption(this, QStringLiteral("User Info"), "userInfoLabel");
 
   auto* frames = new QHBoxLayout;
   frames->addWidget(company, 1);

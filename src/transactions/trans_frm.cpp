@@ -24,6 +24,7 @@
 #include "platform/key_filter.h"
 #include "platform/placement.h"
 #include "platform/qt_text.h"
+#include "platform/widgets.h"
 #include "transactions/receipt.h"
 
 namespace tenvora {
@@ -153,9 +154,7 @@ QWidget* TransFrm::BuildFields() {
   grid->setContentsMargins(0, 0, 0, 0);
   int row = 0;
   auto add = [&](const char* caption, QWidget* field, QWidget* before = nullptr) {
-    auto* label = new QLabel(QString::fromUtf8(caption), box);
-    label->setBuddy(field);
-    grid->addWidget(label, row, 0);
+    grid->addWidget(NewLabel(box, caption, field), row, 0);
     if (before) grid->addWidget(before, row, 1);
     grid->addWidget(field, row, 2);
     ++row;
@@ -163,11 +162,9 @@ QWidget* TransFrm::BuildFields() {
 
   payee_combo_ = NewDropDown("payeeCombo", box);
   add("P&ayee", payee_combo_);
-  date_edit_ = new QLineEdit(box);
-  date_edit_->setObjectName(QStringLiteral("dateEdit"));
+  date_edit_ = NewLineEdit(box, "dateEdit");
   add("&Date", date_edit_);
-  amount_edit_ = new QLineEdit(box);
-  amount_edit_->setObjectName(QStringLiteral("amountEdit"));
+  amount_edit_ = NewLineEdit(box, "amountEdit");
   amount_edit_->setAlignment(Qt::AlignRight);
   add("Am&ount", amount_edit_, new QLabel(QStringLiteral("$"), box));
   category_combo_ = NewDropDown("categoryCombo", box);
@@ -197,9 +194,7 @@ QWidget* TransFrm::BuildButtons() {
   grid->setContentsMargins(0, 0, 0, 0);
   int index = 0;
   auto add = [&](const char* caption, const char* name, void (TransFrm::*slot)()) {
-    auto* button = new QPushButton(QString::fromUtf8(caption), box);
-    button->setObjectName(QString::fromUtf8(name));
-    button->setAutoDefault(false);
+    auto* button = NewButton(box, caption, name);
     grid->addWidget(button, index / 5, index % 5);
     ++index;
     if (slot) connect(button, &QPushButton::clicked, this, slot);

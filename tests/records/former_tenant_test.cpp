@@ -19,6 +19,7 @@
 #include "platform/key_filter.h"
 #include "platform/preferences.h"
 #include "records/tenant_sheet.h"
+#include "support/app_fixture.h"
 #include "support/temp_data_dir.h"
 #include "surface/capturing_printer.h"
 
@@ -38,24 +39,12 @@ constexpr char kCy[] =
     "\"C3\",\"40 Lake Dr\",\"Chicago, IL 60601\",\"Cy Fox\",\"\",\"\",\"06/01/1999\","
     "\"05/31/2000\",\"06/15/2000\",\"400\",\"\",\"\",\"07/01/2000\",\"350\",\"450\"\r\n";
 
-class FormerTenantTest : public ::testing::Test {
+class FormerTenantTest : public testing::AppFixture {
  protected:
-  FormerTenantTest()
-      : clock_(QDate(2001, 3, 7)),
-        preferences_(QString::fromStdString((tmp_ / "t.ini").string())),
-        context_(DataDir(tmp_.Path()), dialogs_, clock_, printer_, preferences_) {
-    CreateDataFiles(DataDir(tmp_.Path()));
-    context_.SetMainWindow(&main_);
+  FormerTenantTest() : AppFixture(QDate(2001, 3, 7)) {
     context_.Company() = {"Acme Rentals", "10 Market St", "Springfield, IL 62701", "555-0100"};
   }
-  ~FormerTenantTest() override {
-    // Menus are top-level widgets too and go with their window: hold them weakly.
-    QList<QPointer<QWidget>> windows;
-    for (QWidget* window : QApplication::topLevelWidgets()) windows.append(window);
-    for (const QPointer<QWidget>& window : windows) {
-      if (window && window != &main_ && !window->parentWidget()) delete window.data();
-    }
-  }
+  ~FormerTenantTest() override { DeleteOpenWindows(); }
 
   FormerTenant* OpenWindow() {
     window_ = FormerTenant::Open(context_);
@@ -75,13 +64,6 @@ class FormerTenantTest : public ::testing::Test {
   }
   void Click(const char* name) { Get<QPushButton>(name)->click(); }
 
-  TempDataDir tmp_;
-  ScriptedDialogs dialogs_;
-  FixedClock clock_;
-  CapturingPrinter printer_;
-  Preferences preferences_;
-  AppContext context_;
-  QWidget main_;
   QPointer<FormerTenant> window_;
 };
 

@@ -20,6 +20,7 @@
 #include "platform/preferences.h"
 #include "records/former_tenant.h"
 #include "records/tenant_sheet.h"
+#include "support/app_fixture.h"
 #include "support/temp_data_dir.h"
 #include "surface/capturing_printer.h"
 #include "surface/surface.h"
@@ -44,25 +45,13 @@ constexpr char kBobLine[] =
     "\"B2\",\"2 Oak Ave\",\"Springfield, IL 62702\",\"Bob Ray\",\"555-0202\",\"\","
     "\"03/01/2000\",\"02/28/2001\",\"5\",\"650\",\"\",\"\",\"\",\"50\",\"650.00\"\r\n";
 
-class FrmInfoTest : public ::testing::Test {
+class FrmInfoTest : public testing::AppFixture {
  protected:
-  FrmInfoTest()
-      : clock_(QDate(2001, 3, 7)),
-        preferences_(QString::fromStdString((tmp_ / "t.ini").string())),
-        context_(DataDir(tmp_.Path()), dialogs_, clock_, printer_, preferences_) {
-    CreateDataFiles(DataDir(tmp_.Path()));
-    context_.SetMainWindow(&main_);
+  FrmInfoTest() : AppFixture(QDate(2001, 3, 7)) {
     context_.Company() = {"Acme Rentals", "10 Market St", "Springfield, IL 62701", "555-0100"};
   }
 
-  ~FrmInfoTest() override {
-    // Menus are top-level widgets too and go with their window: hold them weakly.
-    QList<QPointer<QWidget>> windows;
-    for (QWidget* window : QApplication::topLevelWidgets()) windows.append(window);
-    for (const QPointer<QWidget>& window : windows) {
-      if (window && window != &main_ && !window->parentWidget()) delete window.data();
-    }
-  }
+  ~FrmInfoTest() override { DeleteOpenWindows(); }
 
   void WriteStandardFiles() {
     tmp_.Write("RentUnit.Dat", kUnits);
@@ -87,13 +76,6 @@ class FrmInfoTest : public ::testing::Test {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
 
-  TempDataDir tmp_;
-  ScriptedDialogs dialogs_;
-  FixedClock clock_;
-  CapturingPrinter printer_;
-  Preferences preferences_;
-  AppContext context_;
-  QWidget main_;
   QPointer<FrmInfo> window_;
 };
 

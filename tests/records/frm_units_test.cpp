@@ -25,6 +25,7 @@
 #include "platform/preferences.h"
 #include "records/prop_owner.h"
 #include "records/unit_sheet.h"
+#include "support/app_fixture.h"
 #include "support/temp_data_dir.h"
 #include "surface/capturing_printer.h"
 #include "surface/surface.h"
@@ -85,15 +86,10 @@ void Type(QWidget* target, const QString& text) {
   }
 }
 
-class UnitsWindowTest : public ::testing::Test {
+class UnitsWindowTest : public testing::AppFixture {
  protected:
-  UnitsWindowTest()
-      : clock_(QDateTime(QDate(2001, 3, 7), QTime(10, 0))),
-        preferences_(QString::fromStdString((tmp_ / "t.ini").string())),
-        context_(DataDir(tmp_.Path()), dialogs_, clock_, printer_, preferences_) {
-    CreateDataFiles(DataDir(tmp_.Path()));
+  UnitsWindowTest() : AppFixture(QDateTime(QDate(2001, 3, 7), QTime(10, 0))) {
     tmp_.Write("PropUnit.dat", "");
-    context_.SetMainWindow(&main_);
     QObject::connect(&context_, &AppContext::UnitAdded, [this](const QString& id) {
       signals_.push_back("added " + id.toStdString());
     });
@@ -140,13 +136,6 @@ class UnitsWindowTest : public ::testing::Test {
     List()->setCurrentItem(found.first());
   }
 
-  testing::TempDataDir tmp_;
-  ScriptedDialogs dialogs_;
-  FixedClock clock_;
-  CapturingPrinter printer_;
-  Preferences preferences_;
-  AppContext context_;
-  QWidget main_;
   QPointer<FrmUnits> window_;
   std::vector<std::string> signals_;
 };

@@ -18,6 +18,7 @@
 #include "platform/dialogs.h"
 #include "platform/preferences.h"
 #include "records/contact_categories.h"
+#include "support/app_fixture.h"
 #include "support/temp_data_dir.h"
 #include "surface/capturing_printer.h"
 
@@ -64,15 +65,9 @@ std::string Owners(int count) {
   return bytes;
 }
 
-class OwnersWindowTest : public ::testing::Test {
+class OwnersWindowTest : public testing::AppFixture {
  protected:
-  OwnersWindowTest()
-      : clock_(QDateTime(QDate(2001, 3, 7), QTime(10, 0))),
-        preferences_(QString::fromStdString((tmp_ / "t.ini").string())),
-        context_(DataDir(tmp_.Path()), dialogs_, clock_, printer_, preferences_) {
-    CreateDataFiles(DataDir(tmp_.Path()));
-    context_.SetMainWindow(&main_);
-  }
+  OwnersWindowTest() : AppFixture(QDateTime(QDate(2001, 3, 7), QTime(10, 0))) {}
   ~OwnersWindowTest() override { delete window_.data(); }
 
   PropOwner& OpenWindow() {
@@ -92,13 +87,6 @@ class OwnersWindowTest : public ::testing::Test {
   void Click(const char* name) { Field<QPushButton>(name)->click(); }
   void Choose(int row) { List()->setCurrentRow(row); }
 
-  testing::TempDataDir tmp_;
-  ScriptedDialogs dialogs_;
-  FixedClock clock_;
-  CapturingPrinter printer_;
-  Preferences preferences_;
-  AppContext context_;
-  QWidget main_;
   QPointer<PropOwner> window_;
 };
 

@@ -14,6 +14,7 @@
 #include "platform/dialogs.h"
 #include "platform/preferences.h"
 #include "reports/gen_figures.h"
+#include "support/app_fixture.h"
 #include "support/temp_data_dir.h"
 #include "surface/capturing_printer.h"
 
@@ -78,15 +79,9 @@ TEST(GenFiguresTest, OccupancyRateIsAWholePercentageOfTwoDigitsAtLeast) {
   }
 }
 
-class GenFormTest : public ::testing::Test {
+class GenFormTest : public testing::AppFixture {
  protected:
-  GenFormTest()
-      : clock_(QDate(2001, 3, 7)),
-        preferences_(QString::fromStdString((tmp_ / "t.ini").string())),
-        context_(DataDir(tmp_.Path()), dialogs_, clock_, printer_, preferences_) {
-    CreateDataFiles(DataDir(tmp_.Path()));
-    context_.SetMainWindow(&main_);
-  }
+  GenFormTest() : AppFixture(QDate(2001, 3, 7)) {}
 
   // Six units; five tenant records (one kept for a vacant unit); five transactions whose
   // last rent payment is dated before the first.
@@ -125,14 +120,6 @@ class GenFormTest : public ::testing::Test {
     captions.sort();
     return captions;
   }
-
-  testing::TempDataDir tmp_;
-  ScriptedDialogs dialogs_;
-  FixedClock clock_;
-  CapturingPrinter printer_;
-  Preferences preferences_;
-  AppContext context_;
-  QWidget main_;
 };
 
 TEST_F(GenFormTest, ShowsTheThirteenFiguresOfASmallProperty) {

@@ -22,6 +22,7 @@
 #include "platform/dialogs.h"
 #include "platform/key_filter.h"
 #include "platform/preferences.h"
+#include "support/app_fixture.h"
 #include "support/temp_data_dir.h"
 #include "surface/capturing_printer.h"
 #include "transactions/trans_fields.h"
@@ -149,14 +150,9 @@ TEST(TransFieldsTest, StoredTransactionAsShown) {
 // -------------------------------------------------------------------------------------------
 // The window.
 
-class TransFrmTest : public ::testing::Test {
+class TransFrmTest : public testing::AppFixture {
  protected:
-  TransFrmTest()
-      : clock_(QDate(2001, 3, 7)),
-        preferences_(QString::fromStdString((tmp_ / "t.ini").string())),
-        context_(DataDir(tmp_.Path()), dialogs_, clock_, printer_, preferences_) {
-    CreateDataFiles(Dir());
-    context_.SetMainWindow(&main_);
+  TransFrmTest() : AppFixture(QDate(2001, 3, 7)) {
     main_.show();
     QObject::connect(&context_, &AppContext::RegisterChanged, [this] { ++register_changes_; });
   }
@@ -226,13 +222,6 @@ class TransFrmTest : public ::testing::Test {
   }
   QStringList Messages() const { return dialogs_.MessageTexts(); }
 
-  testing::TempDataDir tmp_;
-  ScriptedDialogs dialogs_;
-  FixedClock clock_;
-  CapturingPrinter printer_;
-  Preferences preferences_;
-  AppContext context_;
-  QWidget main_;
   QPointer<TransFrm> window_;
   int register_changes_ = 0;
 };
