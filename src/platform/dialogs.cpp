@@ -11,7 +11,7 @@
 namespace tenvora {
 
 QString Dialogs::TitleOrDefault(const QString& title) {
-  return title.isEmpty() ? QStringLiteral("Tenvora") : title;
+  return title.isNull() ? QStringLiteral("Tenvora") : title;
 }
 
 MsgAnswer QtDialogs::Message(QWidget* parent, const QString& text, const QString& title,

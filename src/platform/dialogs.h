@@ -21,7 +21,8 @@ class Dialogs {
  public:
   virtual ~Dialogs() = default;
 
-  // Title "Tenvora" when none is given.
+  // Title "Tenvora" when none is given (a null text); an empty, non-null text gives a box
+  // with an empty title.
   virtual MsgAnswer Message(QWidget* parent, const QString& text, const QString& title = {},
                             MsgButtons buttons = MsgButtons::kOk,
                             MsgIcon icon = MsgIcon::kNone) = 0;
@@ -40,6 +41,8 @@ class Dialogs {
   virtual void Beep() = 0;
 
   static QString TitleOrDefault(const QString& title);
+  // The title of a box that has none.
+  static QString NoTitle() { return QStringLiteral(""); }
 };
 
 // The real dialogs.

@@ -371,7 +371,8 @@ void TransFrm::Next() {
 }
 
 void TransFrm::Void() {
-  if (context_.dialogs().Message(this, Q(kVoidQuestion), {}, MsgButtons::kYesNo, MsgIcon::kStop) !=
+  if (context_.dialogs().Message(this, Q(kVoidQuestion), Dialogs::NoTitle(), MsgButtons::kYesNo,
+                                 MsgIcon::kStop) !=
       MsgAnswer::kYes) {
     return;
   }

@@ -545,6 +545,7 @@ TEST_F(TransFrmTest, VoidingKeepsTheNumberAndShowsTheVoidedRecord) {
   Click("deleteButton");
   ASSERT_EQ(dialogs_.Messages().size(), 1u);
   EXPECT_EQ(dialogs_.Messages().front().text, "Are you sure you wish to void this transaction?");
+  EXPECT_EQ(dialogs_.Messages().front().title, "");
   EXPECT_EQ(dialogs_.Messages().front().buttons, MsgButtons::kYesNo);
   EXPECT_EQ(dialogs_.Messages().front().icon, MsgIcon::kStop);
   EXPECT_EQ(Record(1),
