@@ -34,6 +34,9 @@ TEST(RecordReaderTest, ItemRules) {
       {"missing closing quote runs to the end", "\"abc\r\ndef", {"abc\r\ndef"}},
       {"lone line feeds end lines too", "a\nb\n", {"a", "b"}},
       {"empty file", "", {}},
+      {"binary junk reads as text, never past the end",
+       std::string("\x00\xff\x01,\"\x00\"\x1a", 8),
+       {std::string("\x00\xC3\xBF\x01", 4), std::string("\x00", 1)}},
       {"Windows-1252 becomes UTF-8", "\"Caf\xE9 \x80\"\r\n", {"Caf\xC3\xA9 \xE2\x82\xAC"}},
   };
   for (const Case& c : cases) {
