@@ -4,7 +4,9 @@
 //   build/bench/reports/reports_bench
 // The register view should be ready, its first screen of rows painted, within twice the read
 // time, and hold less than three times the two files' size; each report should be composed
-// within three times the read time.
+// within three times the read time. The first screen is timed with the window's making
+// (BM_RegisterViewFirstScreen) and without it (BM_RegisterViewLoadAndPaint); the reports on
+// the run's surface and on a fresh one (fresh_surface:1, the first report of a run).
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -108,7 +110,8 @@ void BM_RegisterViewModelReady(benchmark::State& state) {
   }
 }
 
-// "View &Register" up to its first screen of rows painted (without the modal loop).
+// "View &Register" up to its first screen of rows painted (without the modal loop): the
+// window made, the register read into its model, the window painted.
 void BM_RegisterViewFirstScreen(benchmark::State& state) {
   Setup& setup = SetupFor(state);
   for (auto _ : state) {
@@ -116,6 +119,24 @@ void BM_RegisterViewFirstScreen(benchmark::State& state) {
     if (!view.Load()) state.SkipWithError("empty register");
     QImage screen = view.grab().toImage();
     benchmark::DoNotOptimize(screen.constBits());
+  }
+}
+
+// The same with the window's making (and closing) left out of the time, since its widgets
+// (menu, grid, headers) are the same for any register: the read into the model and the
+// paint of the first screen of rows.
+void BM_RegisterViewLoadAndPaint(benchmark::State& state) {
+  Setup& setup = SetupFor(state);
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto view = std::make_unique<RegView>(setup.context, &setup.main);
+    state.ResumeTiming();
+    if (!view->Load()) state.SkipWithError("empty register");
+    QImage screen = view->grab().toImage();
+    benchmark::DoNotOptimize(screen.constBits());
+    state.PauseTiming();
+    view.reset();
+    state.ResumeTiming();
   }
 }
 
@@ -147,16 +168,29 @@ void BM_RegisterViewMemory(benchmark::State& state) {
   state.counters["view_per_file"] = held / files;
 }
 
-// "Past Due Report", composed for the preview (the preview window itself not shown).
+// The run's surface remembers the widths of the texts it has laid out, so a report printed
+// again lays out faster than the first time. range(2) 1 composes every time on a new
+// surface, as the first report of a run is; 0 on the run's one surface.
+Surface& SurfaceFor(Setup& setup, const benchmark::State& state, std::unique_ptr<Surface>& fresh) {
+  if (state.range(2) == 0) return setup.context.surface();
+  fresh = std::make_unique<Surface>(setup.printer);
+  return *fresh;
+}
+
+// "Past Due Report", composed for the preview (the preview window itself not shown); the
+// register read as the report reads it, without the unit links.
 void BM_PastDueReport(benchmark::State& state) {
   Setup& setup = SetupFor(state);
   const Date today = bench::LandlordData::kToday;
   int pages = 0;
+  std::unique_ptr<Surface> fresh;
   for (auto _ : state) {
+    Surface& surface = SurfaceFor(setup, state, fresh);
     const PastDueReport report =
-        BuildPastDueReport(ReadRegister(setup.data.Dir()), ReadTenants(setup.data.Dir()), today);
-    ComposePastDueReport(setup.context.surface(), setup.context.Company(), report);
-    pages = setup.context.surface().PageCount();
+        BuildPastDueReport(ReadRegister(setup.data.Dir(), /*with_unit_links=*/false),
+                           ReadTenants(setup.data.Dir()), today);
+    ComposePastDueReport(surface, setup.context.Company(), report);
+    pages = surface.PageCount();
   }
   state.counters["pages"] = pages;
 }
@@ -165,11 +199,13 @@ void BM_PastDueReport(benchmark::State& state) {
 void BM_RentRoll(benchmark::State& state) {
   Setup& setup = SetupFor(state);
   int pages = 0;
+  std::unique_ptr<Surface> fresh;
   for (auto _ : state) {
+    Surface& surface = SurfaceFor(setup, state, fresh);
     const RentRollReport report =
         BuildRentRoll(ReadRegister(setup.data.Dir()), ReadTenants(setup.data.Dir()), "May", "2025");
-    ComposeRentRoll(setup.context.surface(), setup.context.Company(), "May", "2025", report);
-    pages = setup.context.surface().PageCount();
+    ComposeRentRoll(surface, setup.context.Company(), "May", "2025", report);
+    pages = surface.PageCount();
     state.counters["payments"] = static_cast<double>(report.entries.size());
   }
   state.counters["pages"] = pages;
@@ -181,12 +217,21 @@ void Sizes(benchmark::internal::Benchmark* b) {
   b->Unit(benchmark::kMillisecond);
 }
 
+void ReportSizes(benchmark::internal::Benchmark* b) {
+  for (int fresh : {0, 1}) {
+    for (auto [count, units] : kSizes) b->Args({count, units, fresh});
+  }
+  b->ArgNames({"transactions", "units", "fresh_surface"});
+  b->Unit(benchmark::kMillisecond);
+}
+
 BENCHMARK(BM_ReadRegisterFiles)->Apply(Sizes);
 BENCHMARK(BM_RegisterViewModelReady)->Apply(Sizes);
 BENCHMARK(BM_RegisterViewFirstScreen)->Apply(Sizes);
+BENCHMARK(BM_RegisterViewLoadAndPaint)->Apply(Sizes);
 BENCHMARK(BM_RegisterViewMemory)->Apply(Sizes)->Iterations(3);
-BENCHMARK(BM_PastDueReport)->Apply(Sizes);
-BENCHMARK(BM_RentRoll)->Apply(Sizes);
+BENCHMARK(BM_PastDueReport)->Apply(ReportSizes);
+BENCHMARK(BM_RentRoll)->Apply(ReportSizes);
 
 }  // namespace
 }  // namespace tenvora

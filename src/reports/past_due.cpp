@@ -1,5 +1,7 @@
 #include "reports/past_due.h"
 
+#include <cstdint>
+#include <cstring>
 #include <unordered_set>
 
 #include "common/codepage.h"
@@ -18,37 +20,73 @@ namespace {
 constexpr int kDaysCounted = 30;
 constexpr const char* kLineEnd = "\r\n";
 
-// Surrounding blanks removed, as TrimBlanks does; inline, since the loop over the register
-// trims three fields of nearly every record.
-std::string_view Trim(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\0')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\0')) text.remove_suffix(1);
-  return text;
+inline bool IsBlankByte(char c) { return c == ' ' || c == '\0'; }
+
+// The loops over the register look at a few padded fields of every record; the padding is
+// nearly always spaces, so it is passed over eight bytes at a time, byte by byte otherwise.
+constexpr std::uint64_t kEightSpaces = 0x2020202020202020;
+
+inline std::uint64_t EightBytes(const char* at) {
+  std::uint64_t bytes;
+  std::memcpy(&bytes, at, sizeof bytes);
+  return bytes;
 }
 
-// Reads 1 or 2 digits at `at`; -1 when there are none.
-int SmallNumber(std::string_view text, std::size_t& at) {
-  int value = -1;
-  for (int digits = 0; digits < 2 && at < text.size() && text[at] >= '0' && text[at] <= '9';
-       ++digits, ++at) {
-    value = (value < 0 ? 0 : value * 10) + (text[at] - '0');
+inline bool AllBlank(const char* at, const char* end) {
+  while (end - at >= 8 && EightBytes(at) == kEightSpaces) at += 8;
+  for (; at < end; ++at) {
+    if (!IsBlankByte(*at)) return false;
   }
+  return true;
+}
+
+// Surrounding blanks removed, as TrimBlanks does.
+inline std::string_view Trim(std::string_view text) {
+  const char* begin = text.data();
+  const char* end = begin + text.size();
+  while (begin < end && IsBlankByte(*begin)) ++begin;
+  while (end - begin >= 8 && EightBytes(end - 8) == kEightSpaces) end -= 8;
+  while (end > begin && IsBlankByte(end[-1])) --end;
+  return {begin, static_cast<std::size_t>(end - begin)};
+}
+
+// Whether Trim(field) == text, for a text that neither starts nor ends with a blank; most
+// fields differ in their first letters and are passed over without trimming their padding.
+inline bool PaddedEquals(std::string_view field, std::string_view text) {
+  const char* at = field.data();
+  const char* const end = at + field.size();
+  while (at < end && IsBlankByte(*at)) ++at;
+  if (static_cast<std::size_t>(end - at) < text.size()) return false;
+  for (char c : text) {
+    if (*at++ != c) return false;
+  }
+  return AllBlank(at, end);
+}
+
+inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Reads 1 or 2 digits at `at`; -1 when there are none.
+inline int SmallNumber(const char*& at, const char* end) {
+  if (at == end || !IsDigit(*at)) return -1;
+  int value = *at++ - '0';
+  if (at < end && IsDigit(*at)) value = value * 10 + (*at++ - '0');
   return value;
 }
 
 // The entry window's own forms, m/d/yyyy and mm-dd-yyyy, read straight from their digits;
 // false for any other text. The date is not checked to exist.
-bool NumericDate(std::string_view text, Date* date) {
-  std::size_t at = 0;
-  const int month = SmallNumber(text, at);
-  if (month < 0 || at >= text.size() || (text[at] != '/' && text[at] != '-')) return false;
-  const char separator = text[at++];
-  const int day = SmallNumber(text, at);
-  if (day < 0 || at + 5 != text.size() || text[at] != separator) return false;
+inline bool NumericDate(std::string_view text, Date* date) {
+  const char* at = text.data();
+  const char* const end = at + text.size();
+  const int month = SmallNumber(at, end);
+  if (month < 0 || at == end || (*at != '/' && *at != '-')) return false;
+  const char separator = *at++;
+  const int day = SmallNumber(at, end);
+  if (day < 0 || end - at != 5 || *at != separator) return false;
   int year = 0;
-  for (std::size_t i = at + 1; i < text.size(); ++i) {
-    if (text[i] < '0' || text[i] > '9') return false;
-    year = year * 10 + (text[i] - '0');
+  for (++at; at < end; ++at) {
+    if (!IsDigit(*at)) return false;
+    year = year * 10 + (*at - '0');
   }
   *date = Date{year, month, day};
   return true;
@@ -83,8 +121,8 @@ PastDueReport BuildPastDueReport(const RegisterSnapshot& snapshot,
   for (int32_t n = 1; n <= snapshot.Count(); ++n) {
     // Tested on the stored bytes: both needles are ASCII, the same in either encoding.
     const TransactionBytes record = snapshot.Bytes(n);
-    if (Trim(record.type_code) != kIncomeCode) continue;
-    if (Trim(record.category) != kRentsReceived) continue;
+    if (!PaddedEquals(record.type_code, kIncomeCode)) continue;
+    if (!PaddedEquals(record.category, kRentsReceived)) continue;
     if (!DatedFrom(record.trans_date, first_day)) continue;
 
     const std::string date_text = Cp1252ToUtf8(TrimBlanks(record.trans_date));

@@ -1,17 +1,20 @@
 #include "surface/surface.h"
 
 #include <QFontMetricsF>
-#include <QHash>
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 
 #include "surface/fonts.h"
 #include "surface/printer.h"
 
 namespace tenvora {
 
-// Measuring tools for one font. Word widths are remembered, since documents repeat their
-// words a great deal and shaping is the costly part of layout.
+// Measuring tools for one font. Word and run widths are remembered, since documents repeat
+// their words a great deal and shaping is the costly part of layout.
 struct Surface::Metrics {
   Metrics(const std::string& name, double points, bool bold)
       : font(SurfaceFont(name, points, bold)),
@@ -19,21 +22,32 @@ struct Surface::Metrics {
         line_height(static_cast<int>(std::lround(fm.lineSpacing()))),
         space(fm.horizontalAdvance(QLatin1Char(' '))) {}
 
-  double Word(QStringView word) {
-    QString key = word.toString();
-    auto it = words.constFind(key);
-    if (it != words.constEnd()) return *it;
-    if (words.size() > 50000) words.clear();
-    double w = fm.horizontalAdvance(key);
-    words.insert(key, w);
+  // The advance of a word, or of a whole run: the same labels ("Date Paid : ", "Amount Due :
+  // 450.00") come back on every page, and each would be shaped again. Looked up without
+  // copying the text, since most lookups find it.
+  double Width(QStringView text) {
+    const std::u16string_view key(reinterpret_cast<const char16_t*>(text.utf16()),
+                                  static_cast<std::size_t>(text.size()));
+    auto it = widths.find(key);
+    if (it != widths.end()) return it->second;
+    if (widths.size() > 50000) widths.clear();
+    const double w = fm.horizontalAdvance(text.toString());
+    widths.emplace(key, w);
     return w;
   }
+
+  struct KeyHash {
+    using is_transparent = void;
+    std::size_t operator()(std::u16string_view text) const {
+      return std::hash<std::u16string_view>{}(text);
+    }
+  };
 
   QFont font;
   QFontMetricsF fm;
   int line_height;
   double space;
-  QHash<QString, double> words;
+  std::unordered_map<std::u16string, double, KeyHash, std::equal_to<>> widths;
 };
 
 // A piece of one line: characters [start, end) of the text, drawn from x. `breaks_after`
@@ -246,7 +260,7 @@ std::vector<Surface::Span> Surface::BreakText(const QString& text, Metrics& m, d
         }
         int k = j;
         while (k < e && text[k] != QLatin1Char(' ') && text[k] != QLatin1Char('\t')) ++k;
-        const double ww = m.Word(QStringView(text).mid(j, k - j));
+        const double ww = m.Width(QStringView(text).mid(j, k - j));
         if (x + w + pending + ww <= right + 0.5) {
           w += pending + ww;
           pending = 0;
@@ -342,7 +356,7 @@ void Surface::Emit(const QString& text, bool end_paragraph) {
         line_height_ = 0;
       }
       QString piece = text.mid(span.start, span.end - span.start);
-      width = m.fm.horizontalAdvance(piece);
+      width = m.Width(piece);
       if (align_ == Align::kCentre && line_start && line_end) {
         x = left + std::max(0.0, (right - left - width) / 2);
       }
@@ -455,7 +469,7 @@ void Surface::SurfaceTable(std::string_view utf8) {
           const Span& span = placed[next[c]].span;
           QString piece = cell_texts[c].mid(span.start, span.end - span.start);
           if (!IsBlank(piece)) {
-            PlaceRun(piece, span.x, y, Align::kLeft, m.fm.horizontalAdvance(piece));
+            PlaceRun(piece, span.x, y, Align::kLeft, m.Width(piece));
           }
           ++next[c];
         }

@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -15,6 +16,26 @@
 #include "transactions/register_model.h"
 
 namespace tenvora {
+
+namespace {
+
+// Draws a cell's text without its trailing blank padding. The padding draws nothing (cells
+// are left-aligned and cut at their edge), but laying it out made up most of the cost of
+// painting a screen of rows. The model's text keeps its padding.
+class PaddedTextDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+ protected:
+  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+    QStyledItemDelegate::initStyleOption(option, index);
+    qsizetype end = option->text.size();
+    while (end > 0 && option->text.at(end - 1) == QLatin1Char(' ')) --end;
+    option->text.truncate(end);
+  }
+};
+
+}  // namespace
 
 RegView::RegView(AppContext& context, QWidget* parent) : QDialog(parent), context_(context) {
   setObjectName(QStringLiteral("RegView"));
@@ -40,6 +61,7 @@ RegView::RegView(AppContext& context, QWidget* parent) : QDialog(parent), contex
   grid_ = new QTableView(this);
   grid_->setObjectName(QStringLiteral("registerGrid"));
   grid_->setModel(model_);
+  grid_->setItemDelegate(new PaddedTextDelegate(grid_));
   grid_->setSelectionMode(QAbstractItemView::SingleSelection);
   grid_->setSelectionBehavior(QAbstractItemView::SelectItems);
   grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
