@@ -129,7 +129,8 @@ void GenForm::ShowProperty(const PropertyTexts& texts) {
 
 void GenForm::RecomputeSummary() {
   Hourglass busy;
-  ShowSummary(FormatSummaryTexts(ComputeSummaryFigures(ReadRegister(context_.Data()))));
+  ShowSummary(FormatSummaryTexts(
+      ComputeSummaryFigures(ReadRegister(context_.Data(), /*with_unit_links=*/false))));
 }
 
 void GenForm::closeEvent(QCloseEvent* event) {

@@ -372,8 +372,7 @@ void TransFrm::Next() {
 
 void TransFrm::Void() {
   if (context_.dialogs().Message(this, Q(kVoidQuestion), Dialogs::NoTitle(), MsgButtons::kYesNo,
-                                 MsgIcon::kStop) !=
-      MsgAnswer::kYes) {
+                                 MsgIcon::kStop) != MsgAnswer::kYes) {
     return;
   }
   const DataDir& dir = context_.Data();
@@ -562,7 +561,8 @@ void TransFrm::SetTransactionId(int32_t id) {
 
 int32_t TransFrm::RecomputeSummary() {
   Hourglass busy;
-  const RegisterSnapshot snapshot = ReadRegister(context_.Data());
+  // The summary needs no unit links.
+  const RegisterSnapshot snapshot = ReadRegister(context_.Data(), /*with_unit_links=*/false);
   summary_ = ComputeSummaryFigures(snapshot);
   if (!snapshot.IsEmpty()) SetTransactionId(snapshot.Count() + 1);
   return snapshot.Count();
