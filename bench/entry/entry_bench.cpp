@@ -106,8 +106,7 @@ const GeneratedData& Data(int count) {
 void BM_SummaryFigures(benchmark::State& state) {
   const GeneratedData& data = Data(static_cast<int>(state.range(0)));
   for (auto _ : state) {
-    SummaryFigures figures =
-        ComputeSummaryFigures(ReadRegister(data.Dir(), /*with_unit_links=*/false));
+    SummaryFigures figures = ReadSummaryFigures(data.Dir());
     benchmark::DoNotOptimize(figures);
   }
 }

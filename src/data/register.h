@@ -161,9 +161,12 @@ class RegisterSnapshot {
   // call it once per record.
   TransactionBytes Bytes(int32_t n) const {
     if (n < 1 || n > stored_) return {};
-    std::string_view record(
-        rent_dat_.data() + static_cast<std::size_t>(n - 1) * kTransactionRecordSize,
-        kTransactionRecordSize);
+    return BytesOf(rent_dat_.data() + static_cast<std::size_t>(n - 1) * kTransactionRecordSize);
+  }
+
+  // The fields of one stored record (kTransactionRecordSize bytes at `record`).
+  static TransactionBytes BytesOf(const char* record_bytes) {
+    std::string_view record(record_bytes, kTransactionRecordSize);
     return {record.substr(kPayeeOffset, kPayeeWidth),
             record.substr(kTypeCodeOffset, kTypeCodeWidth),
             record.substr(kTransDateOffset, kTransDateWidth),

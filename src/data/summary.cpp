@@ -1,8 +1,13 @@
 #include "data/summary.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <bit>
+#include <cerrno>
 #include <cstring>
+#include <vector>
 
 #include "common/codepage.h"
 
@@ -60,42 +65,94 @@ bool ContainsRentsReceived(std::string_view text) {
   return false;
 }
 
+// Adds up the figures one record at a time, in record order.
+class SummaryAccumulator {
+ public:
+  void Add(const TransactionBytes& record) {
+    if (ContainsRentsReceived(record.category)) last_rent_date_ = record.trans_date;
+    const std::string_view type = record.type_code;
+    const int64_t amount = record.amount.TenThousandths();
+    if (ContainsChar(type, 'I')) income_ += amount;
+    if (ContainsChar(type, 'E')) expenses_ += amount;
+    if (ContainsChar(type, 'D') && TrimBlanks(type) == kDepositCode) deposits_ += amount;
+  }
+
+  // The date found so far points into the caller's bytes; keep a copy before they change.
+  void KeepLastRentDate() {
+    if (last_rent_date_.data() != kept_.data()) {
+      kept_ = std::string(last_rent_date_);
+      last_rent_date_ = kept_;
+    }
+  }
+
+  SummaryFigures Finish(int32_t count) const {
+    SummaryFigures figures;
+    figures.transaction_count = std::max<int32_t>(count, 0);
+    if (count <= 0) {
+      figures.last_rent_payment_date = std::string(kNoneOnRecord);
+      return figures;
+    }
+    figures.register_empty = false;
+    figures.income = Money::FromTenThousandths(income_);
+    figures.expenses = Money::FromTenThousandths(expenses_);
+    figures.balance = figures.income - figures.expenses;
+    figures.deposits_collected = Money::FromTenThousandths(deposits_);
+    figures.last_rent_payment_date = Cp1252ToUtf8(TrimBlanks(last_rent_date_));
+    return figures;
+  }
+
+ private:
+  std::string_view last_rent_date_;
+  std::string kept_;
+  int64_t income_ = 0;
+  int64_t expenses_ = 0;
+  int64_t deposits_ = 0;
+};
+
 }  // namespace
 
 SummaryFigures ComputeSummaryFigures(const RegisterSnapshot& snapshot) {
-  SummaryFigures figures;
   const int32_t count = snapshot.Count();
-  if (count <= 0) {
-    figures.last_rent_payment_date = std::string(kNoneOnRecord);
-    return figures;
-  }
-  figures.register_empty = false;
+  SummaryAccumulator sum;
   // Numbers past the stored records read as empty records, which add nothing and are no
   // rent payment, so the loop can stop at the data.
   const int32_t last = std::min(count, snapshot.StoredRecords());
-  std::string_view last_rent_date;
-  int64_t income = 0;
-  int64_t expenses = 0;
-  int64_t deposits = 0;
-  for (int32_t n = 1; n <= last; ++n) {
-    const TransactionBytes record = snapshot.Bytes(n);
-    if (ContainsRentsReceived(record.category)) {
-      last_rent_date = record.trans_date;
+  for (int32_t n = 1; n <= last; ++n) sum.Add(snapshot.Bytes(n));
+  return sum.Finish(count);
+}
+
+SummaryFigures ReadSummaryFigures(const DataDir& dir) {
+  const int32_t count = ReadTransactionCount(dir);
+  SummaryAccumulator sum;
+  if (count <= 0) return sum.Finish(count);
+  int fd = ::open(dir.Resolve("Rent.Dat").c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd >= 0) {
+    constexpr std::size_t kRecordsPerRead = 2048;
+    std::vector<char> buffer(kRecordsPerRead * kTransactionRecordSize);
+    std::size_t left = static_cast<std::size_t>(count);
+    off_t offset = 0;
+    while (left > 0) {
+      const std::size_t want = std::min(left, kRecordsPerRead) * kTransactionRecordSize;
+      std::size_t got = 0;
+      while (got < want) {
+        ssize_t n = ::pread(fd, buffer.data() + got, want - got, offset + static_cast<off_t>(got));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got += static_cast<std::size_t>(n);
+      }
+      const std::size_t records = got / kTransactionRecordSize;
+      for (std::size_t i = 0; i < records; ++i) {
+        sum.Add(RegisterSnapshot::BytesOf(buffer.data() + i * kTransactionRecordSize));
+      }
+      sum.KeepLastRentDate();
+      // A short read is the end of the data: the records past it read as empty ones.
+      if (got < want) break;
+      left -= records;
+      offset += static_cast<off_t>(got);
     }
-    const std::string_view type = record.type_code;
-    const int64_t amount = record.amount.TenThousandths();
-    if (ContainsChar(type, 'I')) income += amount;
-    if (ContainsChar(type, 'E')) expenses += amount;
-    if (ContainsChar(type, 'D') && TrimBlanks(type) == kDepositCode) {
-      deposits += amount;
-    }
+    ::close(fd);
   }
-  figures.income = Money::FromTenThousandths(income);
-  figures.expenses = Money::FromTenThousandths(expenses);
-  figures.balance = figures.income - figures.expenses;
-  figures.deposits_collected = Money::FromTenThousandths(deposits);
-  figures.last_rent_payment_date = Cp1252ToUtf8(TrimBlanks(last_rent_date));
-  return figures;
+  return sum.Finish(count);
 }
 
 PropertyFigures ComputePropertyFigures(const std::vector<UnitRecord>& units,

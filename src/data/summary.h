@@ -17,18 +17,25 @@ inline constexpr std::string_view kNoneOnRecord = "None On Record";
 // year despite the captions).
 struct SummaryFigures {
   bool register_empty = true;
-  Money income;    // TypeCode contains "I"
-  Money expenses;  // TypeCode contains "E"
-  Money balance;   // income - expenses
+  int32_t transaction_count = 0;  // TransactionCount when the figures were taken
+  Money income;                   // TypeCode contains "I"
+  Money expenses;                 // TypeCode contains "E"
+  Money balance;                  // income - expenses
   // Trimmed TransDate of the last record (by number) whose Category contains "Rents
   // Received": "None On Record" for an empty register, empty when no rent was recorded.
   std::string last_rent_payment_date;
   // Trimmed TypeCode exactly "D".
   Money deposits_collected;
+
+  friend bool operator==(const SummaryFigures&, const SummaryFigures&) = default;
 };
 
 // One pass over the snapshot. Tests are case-sensitive "contains" tests on the stored text.
 SummaryFigures ComputeSummaryFigures(const RegisterSnapshot& snapshot);
+
+// The same figures read straight from Rent.Dat in pieces through one small buffer, for the
+// windows that need only the figures: the whole register never sits in memory at once.
+SummaryFigures ReadSummaryFigures(const DataDir& dir);
 
 // The unit and tenant figures of the general information window.
 struct PropertyFigures {

@@ -10,7 +10,7 @@ GeneralFigures ComputeGeneralFigures(const DataDir& dir, Date today) {
   GeneralFigures figures;
   // Unreadable files count as empty: the window shows what it can.
   figures.property = ComputePropertyFigures(ReadUnits(dir), ReadTenants(dir), today);
-  figures.summary = ComputeSummaryFigures(ReadRegister(dir, /*with_unit_links=*/false));
+  figures.summary = ReadSummaryFigures(dir);
   return figures;
 }
 

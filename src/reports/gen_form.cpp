@@ -129,8 +129,7 @@ void GenForm::ShowProperty(const PropertyTexts& texts) {
 
 void GenForm::RecomputeSummary() {
   Hourglass busy;
-  ShowSummary(FormatSummaryTexts(
-      ComputeSummaryFigures(ReadRegister(context_.Data(), /*with_unit_links=*/false))));
+  ShowSummary(FormatSummaryTexts(ReadSummaryFigures(context_.Data())));
 }
 
 void GenForm::closeEvent(QCloseEvent* event) {

@@ -561,11 +561,9 @@ void TransFrm::SetTransactionId(int32_t id) {
 
 int32_t TransFrm::RecomputeSummary() {
   Hourglass busy;
-  // The summary needs no unit links.
-  const RegisterSnapshot snapshot = ReadRegister(context_.Data(), /*with_unit_links=*/false);
-  summary_ = ComputeSummaryFigures(snapshot);
-  if (!snapshot.IsEmpty()) SetTransactionId(snapshot.Count() + 1);
-  return snapshot.Count();
+  summary_ = ReadSummaryFigures(context_.Data());
+  if (!summary_.register_empty) SetTransactionId(summary_.transaction_count + 1);
+  return summary_.transaction_count;
 }
 
 void TransFrm::EmptyPayeeAmountCategoryMemo() {

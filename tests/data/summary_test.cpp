@@ -99,6 +99,36 @@ TEST(SummaryFiguresTest, ReadFromTheDataFolder) {
   EXPECT_EQ(figures.last_rent_payment_date, "03/05/2001");
 }
 
+// The streaming read must give what the in-memory pass gives: across its read pieces (the last
+// rent payment in an early piece, later pieces without one), with a count past the data, a
+// file cut inside a record, and no register at all.
+TEST(SummaryFiguresTest, ReadingInPiecesMatchesTheWholeRegister) {
+  testing::TempDataDir tmp;
+  DataDir dir(tmp.Path());
+  std::string rent;
+  for (int n = 1; n <= 5000; ++n) {
+    bool rent_payment = n == 1500;
+    rent += EncodeTransactionRecord(Entry(n % 3 == 0   ? "E"
+                                          : n % 7 == 0 ? "D"
+                                                       : "I",
+                                          n % 97, rent_payment ? "Rents Received" : "Repairs",
+                                          rent_payment ? "06/30/2002" : "01/01/2001"));
+  }
+  for (int32_t count : {5000, 5003, 2048, 1}) {
+    tmp.Write("Rent.Dat", rent + "partial");
+    tmp.Write("Rent.IDX", std::to_string(count) + "\r\n");
+    SummaryFigures read = ReadSummaryFigures(dir);
+    EXPECT_EQ(read, ComputeSummaryFigures(ReadRegister(dir))) << count;
+    EXPECT_EQ(read.transaction_count, count);
+    EXPECT_EQ(read.last_rent_payment_date, count >= 1500 ? "06/30/2002" : "") << count;
+  }
+  tmp.Write("Rent.IDX", "0\r\n");
+  EXPECT_EQ(ReadSummaryFigures(dir).last_rent_payment_date, "None On Record");
+  std::filesystem::remove(tmp / "Rent.Dat");
+  tmp.Write("Rent.IDX", "3\r\n");
+  EXPECT_EQ(ReadSummaryFigures(dir), ComputeSummaryFigures(ReadRegister(dir)));
+}
+
 TEST(PropertyFiguresTest, CountsAndLeaseWindows) {
   const Date today{2001, 3, 1};
   auto tenant = [](std::string name, std::string street, std::string lease_end) {
