@@ -88,6 +88,25 @@ std::string ReadFixedRecord(const std::filesystem::path& path, int32_t n, std::s
   return bytes;
 }
 
+// `size` bytes of the file from `offset`, fewer where the file ends first; none when it
+// cannot be read.
+std::string ReadFileRange(const std::filesystem::path& path, off_t offset, std::size_t size) {
+  std::string bytes;
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return bytes;
+  bytes.resize(size);
+  std::size_t done = 0;
+  while (done < size) {
+    ssize_t got = ::pread(fd, bytes.data() + done, size - done, offset + static_cast<off_t>(done));
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    done += static_cast<std::size_t>(got);
+  }
+  ::close(fd);
+  bytes.resize(done);
+  return bytes;
+}
+
 bool WriteAllAt(int fd, const char* data, std::size_t size, off_t offset) {
   while (size > 0) {
     ssize_t n = ::pwrite(fd, data, size, offset);
@@ -343,6 +362,18 @@ RegisterSnapshot ReadRegister(const DataDir& dir, bool with_unit_links) {
   int32_t count = ReadTransactionCount(dir);
   return RegisterSnapshot(count, ReadWholeFile(dir.Resolve(kRentDat)),
                           with_unit_links ? ReadWholeFile(dir.Resolve(kUnitLinkDat)) : "");
+}
+
+RegisterSnapshot ReadRegisterRecords(const DataDir& dir, int32_t first, int32_t n) {
+  if (first < 1 || n <= 0) return RegisterSnapshot(std::max(n, 0), "", "");
+  const auto records = static_cast<std::size_t>(n);
+  const off_t index = static_cast<off_t>(first - 1);
+  return RegisterSnapshot(
+      n,
+      ReadFileRange(dir.Resolve(kRentDat), index * static_cast<off_t>(kTransactionRecordSize),
+                    records * kTransactionRecordSize),
+      ReadFileRange(dir.Resolve(kUnitLinkDat), index * static_cast<off_t>(kUnitLinkRecordSize),
+                    records * kUnitLinkRecordSize));
 }
 
 }  // namespace tenvora

@@ -199,4 +199,9 @@ class RegisterSnapshot {
 // that only add up the register, such as the summary figures after each save.
 RegisterSnapshot ReadRegister(const DataDir& dir, bool with_unit_links = true);
 
+// Records first … first + n - 1 of both files (one read of each), for a reader that needs
+// only a stretch of a long register: record i of the result is record first + i - 1, and
+// Count() is n. Records past the data read empty, as in ReadRegister.
+RegisterSnapshot ReadRegisterRecords(const DataDir& dir, int32_t first, int32_t n);
+
 }  // namespace tenvora

@@ -1,9 +1,12 @@
 #include "transactions/reg_view.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QHeaderView>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -19,19 +22,52 @@ namespace tenvora {
 
 namespace {
 
-// Draws a cell's text without its trailing blank padding. The padding draws nothing (cells
-// are left-aligned and cut at their edge), but laying it out made up most of the cost of
-// painting a screen of rows. The model's text keeps its padding.
-class PaddedTextDelegate : public QStyledItemDelegate {
+// Draws a cell as the style draws a plain text item (selection fill, text in its margins,
+// focus frame) but with one drawText per cell: the style's full item drawing lays out each
+// cell's text and made up most of the cost of painting a screen of rows. The text is drawn
+// without its trailing blank padding (cells are left-aligned and cut at their edge, so the
+// padding draws nothing); the model's text keeps its padding.
+class RegisterCellDelegate : public QStyledItemDelegate {
  public:
   using QStyledItemDelegate::QStyledItemDelegate;
 
- protected:
-  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
-    QStyledItemDelegate::initStyleOption(option, index);
-    qsizetype end = option->text.size();
-    while (end > 0 && option->text.at(end - 1) == QLatin1Char(' ')) --end;
-    option->text.truncate(end);
+  void paint(QPainter* painter, const QStyleOptionViewItem& option,
+             const QModelIndex& index) const override {
+    const QWidget* widget = option.widget;
+    QStyle* style = widget ? widget->style() : QApplication::style();
+    const QPalette::ColorGroup group = !(option.state & QStyle::State_Enabled)  ? QPalette::Disabled
+                                       : !(option.state & QStyle::State_Active) ? QPalette::Inactive
+                                                                                : QPalette::Normal;
+    const bool selected = option.state & QStyle::State_Selected;
+    if (selected) painter->fillRect(option.rect, option.palette.brush(group, QPalette::Highlight));
+
+    QString text = index.data(Qt::DisplayRole).toString();
+    qsizetype end = text.size();
+    while (end > 0 && text.at(end - 1) == QLatin1Char(' ')) --end;
+    text.truncate(end);
+    if (!text.isEmpty()) {
+      const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+      const QRect box = option.rect.adjusted(margin, 0, -margin, 0);
+      const QFontMetrics& metrics = option.fontMetrics;
+      const int top = box.top() + (box.height() - metrics.height()) / 2;
+      painter->save();
+      painter->setClipRect(option.rect, Qt::IntersectClip);
+      painter->setFont(option.font);
+      painter->setPen(
+          option.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
+      painter->drawText(QPoint(box.left(), top + metrics.ascent()), text);
+      painter->restore();
+    }
+
+    if (option.state & QStyle::State_HasFocus) {
+      QStyleOptionFocusRect focus;
+      focus.QStyleOption::operator=(option);
+      focus.rect = option.rect;
+      focus.state |= QStyle::State_KeyboardFocusChange | QStyle::State_Item;
+      focus.backgroundColor =
+          option.palette.color(group, selected ? QPalette::Highlight : QPalette::Window);
+      style->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter, widget);
+    }
   }
 };
 
@@ -61,7 +97,7 @@ RegView::RegView(AppContext& context, QWidget* parent) : QDialog(parent), contex
   grid_ = new QTableView(this);
   grid_->setObjectName(QStringLiteral("registerGrid"));
   grid_->setModel(model_);
-  grid_->setItemDelegate(new PaddedTextDelegate(grid_));
+  grid_->setItemDelegate(new RegisterCellDelegate(grid_));
   grid_->setSelectionMode(QAbstractItemView::SingleSelection);
   grid_->setSelectionBehavior(QAbstractItemView::SelectItems);
   grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -93,13 +129,13 @@ RegView::RegView(AppContext& context, QWidget* parent) : QDialog(parent), contex
 
 bool RegView::Load() {
   PlaceOverMainWindow(this, context_.MainWindow());
-  RegisterSnapshot snapshot = ReadRegister(context_.Data());
-  if (snapshot.IsEmpty()) {
+  const int32_t count = ReadTransactionCount(context_.Data());
+  if (count <= 0) {
     context_.dialogs().Message(context_.MainWindow(),
                                QStringLiteral("No Transactions have been recorded."));
     return false;
   }
-  model_->SetRegister(std::move(snapshot));
+  model_->SetRegister(context_.Data(), count);
   return true;
 }
 

@@ -1,5 +1,7 @@
 #include "transactions/register_model.h"
 
+#include <algorithm>
+
 #include "common/codepage.h"
 #include "common/format.h"
 #include "platform/qt_text.h"
@@ -20,9 +22,11 @@ QString Stored(std::string_view bytes) { return Q(Cp1252ToUtf8(bytes)); }
 
 RegisterModel::RegisterModel(QObject* parent) : QAbstractTableModel(parent) {}
 
-void RegisterModel::SetRegister(RegisterSnapshot snapshot) {
+void RegisterModel::SetRegister(const DataDir& dir, int32_t count) {
   beginResetModel();
-  register_ = std::move(snapshot);
+  dir_.emplace(dir);
+  count_ = std::max(0, count);
+  blocks_.clear();
   endResetModel();
 }
 
@@ -30,30 +34,45 @@ int RegisterModel::ColumnTwips(int column) {
   return column >= 0 && column < kColumnCount ? kTwips[column] : 0;
 }
 
+const RegisterModel::Block& RegisterModel::BlockOf(int32_t n) const {
+  const int32_t first = (n - 1) / kBlockRecords * kBlockRecords + 1;
+  for (std::size_t i = 0; i < blocks_.size(); ++i) {
+    if (blocks_[i].first != first) continue;
+    if (i > 0) std::rotate(blocks_.begin(), blocks_.begin() + i, blocks_.begin() + i + 1);
+    return blocks_.front();
+  }
+  const int32_t size = std::min(kBlockRecords, count_ - first + 1);
+  if (blocks_.size() == kKeptBlocks) blocks_.pop_back();
+  blocks_.insert(blocks_.begin(), Block{first, ReadRegisterRecords(*dir_, first, size)});
+  return blocks_.front();
+}
+
 QString RegisterModel::CellText(int32_t n, int column) const {
-  if (n < 1 || n > register_.Count()) return {};
+  if (n < 1 || n > count_ || !dir_) return {};
+  if (column == kId) return QStringLiteral(" ") + QString::number(n);
+  if (column < kDate || column >= kColumnCount) return {};
+  const Block& block = BlockOf(n);
+  const int32_t i = n - block.first + 1;
   switch (column) {
-    case kId:
-      return QStringLiteral(" ") + QString::number(n);
     case kDate:
-      return Stored(register_.Bytes(n).trans_date);
+      return Stored(block.records.Bytes(i).trans_date);
     case kPayee:
-      return Stored(register_.Bytes(n).payee);
+      return Stored(block.records.Bytes(i).payee);
     case kAmount:
-      return Q(FormatMoney(register_.Bytes(n).amount, "$0.00"));
+      return Q(FormatMoney(block.records.Bytes(i).amount, "$0.00"));
     case kUnit:
-      return Q(register_.UnitLink(n).TrimmedUnitId());
+      return Q(block.records.UnitLink(i).TrimmedUnitId());
     case kCategory:
-      return Stored(register_.Bytes(n).category);
+      return Stored(block.records.Bytes(i).category);
     case kMemo:
-      return Stored(register_.Bytes(n).memo);
+      return Stored(block.records.Bytes(i).memo);
     default:
       return {};
   }
 }
 
 int RegisterModel::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : std::max(0, register_.Count());
+  return parent.isValid() ? 0 : count_;
 }
 
 int RegisterModel::columnCount(const QModelIndex& parent) const {

@@ -303,5 +303,29 @@ TEST_F(RegisterTest, SnapshotGivesTheSameRecordsAsSingleReads) {
   EXPECT_EQ(bytes.amount, Money::FromDouble(3.75));
 }
 
+TEST_F(RegisterTest, ARangeOfRecordsReadsAsSingleReadsDo) {
+  for (int32_t n = 1; n <= 10; ++n)
+    Store(n, Rent("Payee " + std::to_string(n), n), "U" + std::to_string(n));
+  // Record 10 cut short and its link lost: both read empty, as do numbers past the files.
+  tmp_.Write("Rent.Dat", tmp_.Read("Rent.Dat").substr(0, 9 * 153 + 40));
+  tmp_.Write("UnitLink.Dat", tmp_.Read("UnitLink.Dat").substr(0, 9 * 35));
+  const std::pair<int32_t, int32_t> ranges[] = {{1, 10}, {4, 3}, {8, 5}, {12, 2}, {1, 1}};
+  for (const auto& [first, n] : ranges) {
+    RegisterSnapshot block = ReadRegisterRecords(dir_, first, n);
+    ASSERT_EQ(block.Count(), n) << first;
+    for (int32_t i = 1; i <= n; ++i) {
+      EXPECT_EQ(block.Transaction(i), ReadTransaction(dir_, first + i - 1)) << first << "+" << i;
+      EXPECT_EQ(block.UnitLink(i), ReadUnitLink(dir_, first + i - 1)) << first << "+" << i;
+    }
+  }
+  EXPECT_EQ(ReadRegisterRecords(dir_, 4, 3).Bytes(2).payee, Pad("Payee 5", 35));
+  EXPECT_EQ(ReadRegisterRecords(dir_, 8, 5).StoredRecords(), 2);
+  EXPECT_TRUE(ReadRegisterRecords(dir_, 10, 1).Bytes(1).payee.empty());
+
+  std::filesystem::remove(tmp_.Path() / "Rent.Dat");
+  EXPECT_EQ(ReadRegisterRecords(dir_, 1, 4).StoredRecords(), 0);
+  EXPECT_EQ(ReadRegisterRecords(dir_, 1, 4).UnitLink(2).TrimmedUnitId(), "U2");
+}
+
 }  // namespace
 }  // namespace tenvora

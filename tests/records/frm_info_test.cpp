@@ -369,7 +369,9 @@ TEST_F(FrmInfoTest, DataSheetPrintsTheFieldsAsTheyStandStraightToThePrinter) {
     bool body = run.y > page.texts[4].y;
     EXPECT_EQ(run.bold, !body) << run.text;
     EXPECT_EQ(run.align, body ? Align::kLeft : Align::kCentre) << run.text;
-    if (body) EXPECT_EQ(run.x, 1440) << run.text;
+    if (body) {
+      EXPECT_EQ(run.x, 1440) << run.text;
+    }
   }
 }
 

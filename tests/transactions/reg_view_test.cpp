@@ -9,6 +9,7 @@
 #include <QMenuBar>
 #include <QTableView>
 
+#include "common/format.h"
 #include "context/app_context.h"
 #include "data/file_store.h"
 #include "data/register.h"
@@ -164,6 +165,44 @@ TEST_F(RegViewTest, EmptyRegisterIsToldAndNotShown) {
   EXPECT_EQ(dialogs_.Log()[0].title, "Tenvora");
   EXPECT_EQ(dialogs_.Log()[0].buttons, MsgButtons::kOk);
   EXPECT_FALSE(view.isVisible());
+}
+
+// A register longer than the blocks the model keeps: rows read in any order, again after
+// their block was dropped, show the records as stored; numbers past the data show empty.
+TEST_F(RegViewTest, LongRegisterRowsReadInAnyOrder) {
+  constexpr int32_t kStored = 2600;
+  std::string rent;
+  std::string links;
+  for (int32_t n = 1; n <= kStored; ++n) {
+    const std::string number = std::to_string(n);
+    rent += EncodeTransactionRecord(Transaction("Payee " + number, "I", "5/" + number,
+                                                Money::FromCents(n), "Memo " + number, "Cat"));
+    links += EncodeUnitLinkRecord("U" + number);
+  }
+  // Record 2600 cut short and its link lost; the count runs two past it.
+  tmp_.Write("Rent.Dat", rent.substr(0, rent.size() - 1));
+  tmp_.Write("UnitLink.Dat", links.substr(0, links.size() - 35));
+  ASSERT_TRUE(WriteTransactionCount(Dir(), kStored + 2).ok);
+
+  RegView view(context_);
+  ASSERT_TRUE(view.Load());
+  const QAbstractItemModel& model = *view.Grid()->model();
+  ASSERT_EQ(model.rowCount(), kStored + 2);
+  auto q = [](const std::string& s) { return QString::fromStdString(s); };
+  auto stored = [&](int32_t n) {
+    const std::string number = std::to_string(n);
+    return QStringList({"", " " + q(number), q(Pad("5/" + number, 20)),
+                        q(Pad("Payee " + number, 35)), q(FormatMoney(Money::FromCents(n), "$0.00")),
+                        q("U" + number), q(Pad("Cat", 35)), q(Pad("Memo " + number, 50))});
+  };
+  const QStringList past = {"", " 2601", "", "", "$0.00", "", "", ""};
+  for (int32_t n :
+       {1, 2599, 257, 256, 1300, 600, 900, 1200, 1500, 1800, 2100, 2400, 1, 2599, 258}) {
+    EXPECT_EQ(Row(model, n - 1), stored(n)) << n;
+  }
+  EXPECT_EQ(Row(model, 2599), QStringList({"", " 2600", "", "", "$0.00", "", "", ""}));
+  EXPECT_EQ(Row(model, 2600), past);
+  EXPECT_EQ(Row(model, 2601)[1], " 2602");
 }
 
 TEST(ListingStartTest, AnswerGivesTheFirstNumber) {
