@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 
+#include "common/money.h"
 #include "data/category_lists.h"
 #include "data/company.h"
 #include "data/data_dir.h"
@@ -18,6 +19,15 @@ class Dialogs;
 class Preferences;
 class Printer;
 class Surface;
+
+// The four amounts of the bank deposit, held for the run: set when the checks, currency or
+// history window is left by its "&Main Menu" and shown in the deposit window.
+struct DepositAmounts {
+  Money DepositCurrency;
+  Money DepositCoin;
+  Money DepositChecks;
+  Money DepositLessCash;
+};
 
 // What every window is handed at construction: the data folder, the seams (dialogs, clock,
 // printer, preferences), the few values held for the whole run, and the windows that live
@@ -50,6 +60,9 @@ class AppContext : public QObject {
   TenantBuffers& Buffers() { return buffers_; }
   // The income, expense and payee lists held from their first load to the end of the run.
   HeldLists& Lists() { return lists_; }
+  // The bank deposit's held amounts (all 0 at the start of the run).
+  DepositAmounts& Deposit() { return deposit_; }
+  const DepositAmounts& Deposit() const { return deposit_; }
 
   QWidget* MainWindow() const { return main_window_; }
   void SetMainWindow(QWidget* window) { main_window_ = window; }
@@ -84,6 +97,7 @@ class AppContext : public QObject {
   CompanyInfo company_;
   TenantBuffers buffers_;
   HeldLists lists_;
+  DepositAmounts deposit_;
   QPointer<QWidget> main_window_;
   std::map<std::string, QPointer<QWidget>> windows_;
 };
