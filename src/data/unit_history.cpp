@@ -1,0 +1,58 @@
+#include "data/unit_history.h"
+
+#include <system_error>
+
+#include "common/codepage.h"
+#include "data/file_store.h"
+#include "data/record_file.h"
+#include "data/unit_file_name.h"
+
+namespace tenvora {
+
+UnitHistory ReadUnitHistory(const DataDir& dir, std::string_view unit_id,
+                            std::string_view extension, const std::vector<std::string>& unit_ids) {
+  UnitHistory history;
+  const UnitFile file = FindUnitFile(dir, unit_id, extension, unit_ids);
+  history.path = file.path;
+  if (file.path.empty()) {
+    history.state = HistoryState::kNoName;
+    return history;
+  }
+  bool readable = false;
+  const std::vector<std::string> lines = ReadAllLines(file.path, &readable);
+  if (!readable) {
+    std::error_code ec;
+    history.state = std::filesystem::exists(file.path, ec) || ec ? HistoryState::kUnreadable
+                                                                 : HistoryState::kMissing;
+    return history;
+  }
+  history.state = HistoryState::kRead;
+  for (const std::string& line : lines) {
+    history.text += line;
+    history.text += "\r\n";
+  }
+  return history;
+}
+
+HistorySave AppendUnitHistory(const DataDir& dir, std::string_view unit_id,
+                              std::string_view extension, const std::vector<std::string>& unit_ids,
+                              std::string_view entry) {
+  HistorySave save;
+  const UnitHistory stored = ReadUnitHistory(dir, unit_id, extension, unit_ids);
+  save.state = stored.state;
+  if (stored.state == HistoryState::kNoName) {
+    save.error = "The unit id cannot name a file";
+    return save;
+  }
+  if (stored.state == HistoryState::kUnreadable) {
+    save.error = "Cannot read " + stored.path.string();
+    return save;
+  }
+  save.history = stored.text;
+  save.history += entry;
+  const std::string bytes = Utf8ToCp1252(save.history + "\r\n");
+  save.ok = ReplaceFile(stored.path, bytes, dir.Resolve("Rent.Tmp"), &save.error);
+  return save;
+}
+
+}  // namespace tenvora
