@@ -1,0 +1,55 @@
+#include "richtext/rtf.h"
+#include "richtext/unicode.h"
+
+namespace tenvora::richtext {
+
+std::string PlainText(const StyledDocument& document) {
+  std::string out;
+  for (std::size_t i = 0; i < document.paragraphs.size(); ++i) {
+    if (i > 0) out += '\n';
+    for (const TextRun& run : document.paragraphs[i].runs) out += run.text;
+  }
+  return out;
+}
+
+bool LooksLikeRtf(std::string_view bytes) {
+  if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
+  while (!bytes.empty() && (bytes.front() == ' ' || bytes.front() == '\t' ||
+                            bytes.front() == '\r' || bytes.front() == '\n')) {
+    bytes.remove_prefix(1);
+  }
+  return bytes.starts_with("{\\rtf");
+}
+
+StyledDocument ReadPlainText(std::string_view bytes, const RunFormat& format) {
+  std::string text;
+  if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
+  if (IsValidUtf8(bytes)) {
+    text.assign(bytes);
+  } else {
+    for (const char byte : bytes) AppendUtf8(text, Cp1252ToUnicode(static_cast<unsigned char>(byte)));
+  }
+
+  StyledDocument document;
+  auto add = [&](std::string_view line) {
+    Paragraph paragraph;
+    paragraph.mark_format = format;
+    if (!line.empty()) paragraph.runs.push_back({std::string(line), format});
+    document.paragraphs.push_back(std::move(paragraph));
+  };
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\r' && text[i] != '\n') continue;
+    add(std::string_view(text).substr(start, i - start));
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    start = i + 1;
+  }
+  add(std::string_view(text).substr(start));
+  return document;
+}
+
+StyledDocument ReadLetterFile(std::string_view bytes, const RunFormat& plain_format) {
+  return LooksLikeRtf(bytes) ? ReadRtf(bytes) : ReadPlainText(bytes, plain_format);
+}
+
+}  // namespace tenvora::richtext
