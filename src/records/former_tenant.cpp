@@ -12,11 +12,14 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QShortcut>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <vector>
 
 #include "context/app_context.h"
 #include "data/file_store.h"
+#include "data/record_edit.h"
 #include "platform/dialogs.h"
 #include "platform/hourglass.h"
 #include "platform/key_filter.h"
@@ -43,6 +46,52 @@ TenantRecord FormerTenantShown(const DataDir& dir, const std::string& renter_nam
   TenantRecord none;
   none.RenterName = std::string(kVacant);
   return none;
+}
+
+namespace {
+
+// OldRent.dat's records for a rewrite, with record `row` checked against what was listed.
+SaveResult ReadForRowChange(const DataDir& dir, std::size_t row, const TenantRecord& listed,
+                            std::vector<Record>& records) {
+  std::string error;
+  if (!ReadRecordsForRewrite(dir, kFormerTenantFile, TenantRecord::kFieldCount, records, error)) {
+    return SaveResult::Failed(error);
+  }
+  if (row == kNoFormerTenantRow) return SaveResult::Ok();
+  if (row >= records.size() || TenantRecord::FromRecord(records[row]) != listed) {
+    return SaveResult::Failed(kFormerTenantsChanged);
+  }
+  return SaveResult::Ok();
+}
+
+SaveResult WriteFormerTenants(const DataDir& dir, const std::vector<Record>& records) {
+  std::string error;
+  if (!WriteRecordFile(dir, kFormerTenantFile, records, &error)) return SaveResult::Failed(error);
+  return SaveResult::Ok();
+}
+
+}  // namespace
+
+SaveResult SaveFormerTenantRow(const DataDir& dir, std::size_t row, const TenantRecord& listed,
+                               const TenantRecord& edited) {
+  std::vector<Record> records;
+  if (SaveResult read = ReadForRowChange(dir, row, listed, records); !read) return read;
+  if (row == kNoFormerTenantRow) {
+    records.push_back(edited.ToRecord());
+  } else {
+    TenantRecord updated = edited;
+    updated.UnitId = listed.UnitId;
+    records[row] = updated.ToRecord();
+  }
+  return WriteFormerTenants(dir, records);
+}
+
+SaveResult DeleteFormerTenantRow(const DataDir& dir, std::size_t row, const TenantRecord& listed) {
+  if (row == kNoFormerTenantRow) return SaveResult::Ok();
+  std::vector<Record> records;
+  if (SaveResult read = ReadForRowChange(dir, row, listed, records); !read) return read;
+  records.erase(records.begin() + static_cast<std::ptrdiff_t>(row));
+  return WriteFormerTenants(dir, records);
 }
 
 FormerTenant* FormerTenant::Open(AppContext& context) {
@@ -165,13 +214,16 @@ QMenuBar* FormerTenant::BuildMenus() {
   return bar;
 }
 
-void FormerTenant::Reload() {
+void FormerTenant::Reload(int row) {
+  const QSignalBlocker quiet(name_list_);
   name_list_->clear();
   ShowFields(TenantRecord{});
-  for (const TenantRecord& former : ReadFormerTenants(context_.Data())) {
-    name_list_->addItem(Q(former.RenterName));
-  }
-  if (name_list_->count() > 0) name_list_->setCurrentRow(0);
+  listed_ = ReadFormerTenants(context_.Data());
+  for (const TenantRecord& former : listed_) name_list_->addItem(Q(former.RenterName));
+  if (name_list_->count() == 0) return;
+  row = std::clamp(row, 0, name_list_->count() - 1);
+  name_list_->setCurrentRow(row);
+  SelectName(row);
 }
 
 QString FormerTenant::SelectedName() const {
@@ -216,33 +268,51 @@ void FormerTenant::ShowFields(const TenantRecord& f) {
 }
 
 void FormerTenant::SelectName(int row) {
-  QListWidgetItem* item = name_list_->item(row);
-  if (!item) return;
-  ShowFields(FormerTenantShown(context_.Data(), S(item->text())));
+  if (row < 0 || static_cast<std::size_t>(row) >= listed_.size()) return;
+  ShowFields(listed_[static_cast<std::size_t>(row)]);
   renter_name_->setFocus();
 }
 
-void FormerTenant::Save() {
+void FormerTenant::ReportFailure(const char* what, const std::string& error) {
   Dialogs& dialogs = context_.dialogs();
-  SaveResult result = SaveFormerTenant(context_.Data(), S(SelectedName()), Fields());
-  if (!result) {
-    dialogs.Message(this, QString::fromUtf8(kSaveFailedMessage) + Q(result.error), {},
-                    MsgButtons::kOk, MsgIcon::kExclamation);
+  if (error == kFormerTenantsChanged) {
+    dialogs.Message(this, QString::fromUtf8(kFormerTenantsChanged), {}, MsgButtons::kOk,
+                    MsgIcon::kExclamation);
+    Reload(name_list_->currentRow());
     return;
   }
-  dialogs.Message(this, QString::fromUtf8(kSavedMessage));
+  dialogs.Message(this, QString::fromUtf8(what) + Q(error), {}, MsgButtons::kOk,
+                  MsgIcon::kExclamation);
+}
+
+void FormerTenant::Save() {
+  const int row = name_list_->currentRow();
+  const bool listed = row >= 0 && static_cast<std::size_t>(row) < listed_.size();
+  const SaveResult result =
+      listed ? SaveFormerTenantRow(context_.Data(), static_cast<std::size_t>(row),
+                                   listed_[static_cast<std::size_t>(row)], Fields())
+             : SaveFormerTenantRow(context_.Data(), kNoFormerTenantRow, {}, Fields());
+  if (!result) {
+    ReportFailure(kSaveFailedMessage, result.error);
+    return;
+  }
+  // The row keeps its place; a new record is the last row. Reading the file again shows the
+  // record as stored (and a changed name in the list).
+  Reload(listed ? row : static_cast<int>(listed_.size()));
+  context_.dialogs().Message(this, QString::fromUtf8(kSavedMessage));
 }
 
 void FormerTenant::Delete() {
-  Dialogs& dialogs = context_.dialogs();
-  // By the name in the field, which is what the user sees on screen.
-  SaveResult result = DeleteFormerTenant(context_.Data(), S(renter_name_->text()));
+  const int row = name_list_->currentRow();
+  if (row < 0 || static_cast<std::size_t>(row) >= listed_.size()) return;  // nothing listed
+  const SaveResult result = DeleteFormerTenantRow(context_.Data(), static_cast<std::size_t>(row),
+                                                  listed_[static_cast<std::size_t>(row)]);
   if (!result) {
-    dialogs.Message(this, QString::fromUtf8(kDeleteFailedMessage) + Q(result.error), {},
-                    MsgButtons::kOk, MsgIcon::kExclamation);
+    ReportFailure(kDeleteFailedMessage, result.error);
     return;
   }
-  dialogs.Message(this, QString::fromUtf8(kDeletedMessage));
+  Reload(row);
+  context_.dialogs().Message(this, QString::fromUtf8(kDeletedMessage));
 }
 
 void FormerTenant::PrintDataSheet() {

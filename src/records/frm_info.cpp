@@ -314,7 +314,12 @@ void FrmInfo::MoveOut() {
     return;
   }
   title_->setText(OccupancyCaption(OccupancyRate(context_.Data())));
-  if (result.moved > 0) emit context_.TenantsChanged();
+  if (result.moved > 0) {
+    // The unit's record is now the vacant one: showing the old tenant's fields would let a
+    // Save put the former tenant back into the unit.
+    SelectUnit(unit_list_->currentRow());
+    emit context_.TenantsChanged();
+  }
   FormerTenant::Open(context_);
   hide();
 }

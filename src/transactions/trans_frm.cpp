@@ -295,14 +295,13 @@ void TransFrm::Save() {
     unsaved_ = true;
     return;
   }
-  // Move on to the next number, keeping the unit for a run of entries of one unit.
-  const int32_t count = ReadTransactionCount(dir);
-  const TransactionRecord next =
-      n + 1 <= count ? ReadTransaction(dir, n + 1) : TransactionRecord::Empty();
-  ShowRecord(ShowTransaction(next, UnitLinkRecord::Empty(), ToDate(context_.clock().Today()),
-                             StoredDate::kValidOnly),
+  // Ready for a new transaction, after a correction too: the number after the last, the
+  // type and unit kept for a run of entries of one unit, the rest empty. (Showing the next
+  // stored record under the new number would let a Save copy it.)
+  ShowRecord(ShowTransaction(TransactionRecord::Empty(), UnitLinkRecord::Empty(),
+                             ToDate(context_.clock().Today()), StoredDate::kValidOnly),
              false);
-  SetTransactionId(n + 1);
+  SetTransactionId(ReadTransactionCount(dir) + 1);
   RecomputeSummary();
   LoadPayees();
   unsaved_ = false;

@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <utility>
 
 #include "context/app_context.h"
 #include "data/file_store.h"
@@ -157,25 +158,75 @@ TEST(SaveFormerTenantTest, OverwritesEveryRecordOfTheNameOrAppends) {
                 "\"\"\r\n");
 }
 
-TEST_F(FormerTenantTest, DeleteRemovesEveryRecordOfTheNameInTheField) {
-  std::string second_ann = std::string(kAnn).replace(1, 2, "Z9");
-  tmp_.Write("OldRent.dat", std::string(kAnn) + kBob + second_ann + kCy);
+// Two people of one name: each row of the list is its own record.
+TEST_F(FormerTenantTest, FormerTenantsOfOneNameAreShownSavedAndDeletedApart) {
+  const std::string second_ann =
+      "\"Z9\",\"9 Bay Rd\",\"Joliet, IL 60431\",\"Ann Lee\",\"555-0909\",\"\","
+      "\"02/01/1998\",\"01/31/1999\",\"3\",\"300\",\"\",\"\",\"\",\"20\",\"400\"\r\n";
+  tmp_.Write("OldRent.dat", std::string(kAnn) + kBob + second_ann);
   OpenWindow();
-  Names()->setCurrentRow(1);  // Bob Ray selected, but the field decides
-  Get("renterNameEdit")->setText("Ann Lee");
+  EXPECT_EQ(ListedNames(), (QStringList{"Ann Lee", "Bob Ray", "Ann Lee"}));
+
+  // Show: the third row is the second Ann, not the first.
+  Names()->setCurrentRow(2);
+  EXPECT_EQ(Get("forwardingAddressEdit")->text(), "9 Bay Rd");
+  EXPECT_EQ(Get("monthlyRentEdit")->text(), "400");
+
+  // Save changes that record only.
+  Get("depositReturnedEdit")->setText("280");
+  Click("saveButton");
+  EXPECT_EQ(dialogs_.MessageTexts(), QStringList{"Data has been recorded."});
+  const std::string second_saved = std::string(second_ann).replace(second_ann.find("\"20\""), 4,
+                                                                   "\"280\"");
+  EXPECT_EQ(tmp_.Read("OldRent.dat"), std::string(kAnn) + kBob + second_saved);
+  EXPECT_EQ(window_->SelectedName(), "Ann Lee");
+  EXPECT_EQ(Names()->currentRow(), 2);
+
+  // Delete removes that record only, and its row.
+  dialogs_.ClearLog();
   Click("deleteButton");
-
   EXPECT_EQ(dialogs_.MessageTexts(), QStringList{"Renter has been deleted from records."});
-  EXPECT_EQ(tmp_.Read("OldRent.dat"), std::string(kBob) + kCy);
-  // The name stays listed until the window is opened again; choosing it shows nothing.
-  EXPECT_EQ(ListedNames(), (QStringList{"Ann Lee", "Bob Ray", "Ann Lee", "Cy Fox"}));
-  Names()->setCurrentRow(0);
-  TenantRecord vacant;
-  vacant.RenterName = "Vacant";
-  EXPECT_EQ(window_->Fields(), vacant);
+  EXPECT_EQ(tmp_.Read("OldRent.dat"), std::string(kAnn) + kBob);
+  EXPECT_EQ(ListedNames(), (QStringList{"Ann Lee", "Bob Ray"}));
 
-  FormerTenant::Open(context_);
-  EXPECT_EQ(ListedNames(), (QStringList{"Bob Ray", "Cy Fox"}));
+  // A renamed former tenant shows the new name in the list at once.
+  Names()->setCurrentRow(0);
+  Get("renterNameEdit")->setText("Ann Lee-Smith");
+  Click("saveButton");
+  EXPECT_EQ(ListedNames(), (QStringList{"Ann Lee-Smith", "Bob Ray"}));
+  EXPECT_EQ(Get("forwardingAddressEdit")->text(), "1 Elm St");
+}
+
+TEST_F(FormerTenantTest, ARecordChangedUnderTheListIsNeitherSavedNorDeleted) {
+  tmp_.Write("OldRent.dat", std::string(kAnn) + kBob);
+  OpenWindow();
+  Names()->setCurrentRow(1);  // Bob Ray
+  const std::pair<const char*, std::string> cases[] = {
+      {"saveButton", std::string(kBob) + kCy},    // row 2 is Cy Fox now
+      {"deleteButton", std::string(kAnn) + kCy},  // row 1 (Bob Ray, after the reload) is Ann
+  };
+  for (const auto& [button, on_disk] : cases) {
+    tmp_.Write("OldRent.dat", on_disk);  // changed behind the window
+    Get("depositReturnedEdit")->setText("1");
+    dialogs_.ClearLog();
+    Click(button);
+    EXPECT_EQ(dialogs_.MessageTexts(), QStringList{QString::fromUtf8(kFormerTenantsChanged)})
+        << button;
+    EXPECT_EQ(tmp_.Read("OldRent.dat"), on_disk) << button;
+    Names()->setCurrentRow(0);
+  }
+  EXPECT_EQ(ListedNames(), (QStringList{"Ann Lee", "Cy Fox"}));
+}
+
+TEST_F(FormerTenantTest, SaveWithNothingListedAddsTheRecord) {
+  OpenWindow();
+  Get("renterNameEdit")->setText("Dee Orr");
+  Get("forwardingAddressEdit")->setText("5 Ash Ct");
+  Click("saveButton");
+  EXPECT_EQ(tmp_.Read("OldRent.dat"),
+            "\"\",\"5 Ash Ct\",\"\",\"Dee Orr\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\","
+            "\"\",\"\"\r\n");
+  EXPECT_EQ(ListedNames(), QStringList{"Dee Orr"});
 }
 
 TEST_F(FormerTenantTest, DataSheetPrintsTheFieldsWithTheirFormerTenantMeanings) {

@@ -194,7 +194,7 @@ TEST_F(FrmInfoTest, MoveOutAsksFirstAndCancelChangesNothing) {
   Click("moveOutButton");
 
   ASSERT_EQ(dialogs_.Messages().size(), 1u);
-  const ScriptedDialogs::Shown& asked = dialogs_.Messages()[0];
+  const ScriptedDialogs::Shown asked = dialogs_.Messages()[0];
   EXPECT_EQ(asked.text,
             "Are you sure you wish to show this tenant as a 'former' tenant in your database?");
   EXPECT_EQ(asked.title, "Move this Tenant Out?");
@@ -226,11 +226,23 @@ TEST_F(FrmInfoTest, MoveOutKeepsTheTenantAsFormerAndLeavesTheUnitVacant) {
   EXPECT_EQ(former->SelectedName(), "Ann Lee");
   EXPECT_FALSE(window_->isVisible());
   EXPECT_FALSE(main_.isVisible());
-  // The fields are not refreshed until a row is chosen again.
-  EXPECT_EQ(Text("renterNameEdit"), "Ann Lee");
-  Units()->setCurrentRow(0);
-  emit Units()->itemClicked(Units()->item(0));
-  EXPECT_EQ(Text("renterNameEdit"), "Vacant");
+  // The window shows the unit's new vacant record.
+  EXPECT_EQ(window_->Fields(), (TenantRecord{"A1", "1 Elm St", "Springfield, IL 62701", "Vacant",
+                                             "", "", "", "", "", "", "", "", "", "", "600"}));
+}
+
+TEST_F(FrmInfoTest, SaveAfterAMoveOutKeepsTheUnitVacant) {
+  WriteStandardFiles();
+  OpenWindow();
+  Click("moveOutButton");
+  const std::string after_move_out = tmp_.Read("RentInfo.Dat");
+  FrmInfo::Open(context_);
+  dialogs_.ClearLog();
+  Click("saveButton");
+
+  EXPECT_EQ(dialogs_.MessageTexts(), QStringList{"Data has been recorded."});
+  EXPECT_EQ(tmp_.Read("RentInfo.Dat"), after_move_out);
+  EXPECT_EQ(tmp_.Read("OldRent.dat"), kAnnLine);
 }
 
 TEST_F(FrmInfoTest, MoveOutTakesEveryRecordWithTheSavedName) {

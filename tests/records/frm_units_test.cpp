@@ -214,7 +214,7 @@ TEST_P(UnitsOwnerFileTest, OwnerListHoldsAtMost500) {
   EXPECT_EQ(Owner()->currentText(), "");
   if (c.message) {
     ASSERT_EQ(dialogs_.Messages().size(), 1u);
-    const ScriptedDialogs::Shown& shown = dialogs_.Messages().front();
+    const ScriptedDialogs::Shown shown = dialogs_.Messages().front();
     EXPECT_EQ(shown.text, "Can not open propown.dat for input");
     EXPECT_EQ(shown.title, "Tenvora");
     EXPECT_EQ(shown.buttons, MsgButtons::kOk);
@@ -416,7 +416,7 @@ TEST_F(UnitsWindowTest, SaveWithoutAUnitWritesNothingAndSaysWhy) {
   Field("streetAddressEdit")->setText("Somewhere");
   Button("saveButton")->click();
   ASSERT_EQ(dialogs_.Messages().size(), 1u);
-  const ScriptedDialogs::Shown& shown = dialogs_.Messages().front();
+  const ScriptedDialogs::Shown shown = dialogs_.Messages().front();
   EXPECT_EQ(shown.text,
             "There is no unit to save. Select a unit in the list, or click New to create one.");
   EXPECT_EQ(shown.title, "Tenvora");
@@ -459,7 +459,7 @@ TEST_F(UnitsWindowTest, DeleteRemovesOnlyTheUnitRecord) {
   EXPECT_THAT(dialogs_.MessageTexts(),
               ElementsAre("Are you sure you want to remove this unit from Tenvora?",
                           "Unit has been removed from database."));
-  const ScriptedDialogs::Shown& done = dialogs_.Messages().back();
+  const ScriptedDialogs::Shown done = dialogs_.Messages().back();
   EXPECT_EQ(done.title, "Tenvora");
   EXPECT_EQ(done.buttons, MsgButtons::kOk);
   // The list is read again with no row chosen; the fields still show the removed unit.

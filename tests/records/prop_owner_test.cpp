@@ -237,7 +237,7 @@ TEST_F(OwnersWindowTest, AtFiveHundredOwnersANewOneIsRefusedAndTheFileKept) {
   Field("nameEdit")->setText("Owner 501");
   Click("saveButton");
   ASSERT_EQ(dialogs_.Messages().size(), 1u);
-  const ScriptedDialogs::Shown& shown = dialogs_.Messages().front();
+  const ScriptedDialogs::Shown shown = dialogs_.Messages().front();
   EXPECT_EQ(shown.text,
             "Tenvora can keep at most 500 property owners. Delete an owner before adding a new "
             "one.");

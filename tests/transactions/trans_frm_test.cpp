@@ -471,7 +471,7 @@ TEST_F(TransFrmTest, UnsavedChangesAreOfferedForSavingBeforeLeavingTheTransactio
   dialogs_.PushAnswer(MsgAnswer::kNo);
   Click("previousButton");
   ASSERT_EQ(dialogs_.Messages().size(), 1u);
-  const ScriptedDialogs::Shown& asked = dialogs_.Messages().front();
+  const ScriptedDialogs::Shown asked = dialogs_.Messages().front();
   EXPECT_EQ(asked.text, "Do you wish to save the changes?");
   EXPECT_EQ(asked.title, "Save Changes");
   EXPECT_EQ(asked.buttons, MsgButtons::kYesNo);
@@ -530,9 +530,20 @@ TEST_F(TransFrmTest, SavingNumberFiveOfNineRewritesOnlyThatRecord) {
   EXPECT_EQ(tmp_.Read("UnitLink.Dat"),
             links.substr(0, 4 * 35) + Pad("U9", 35) + links.substr(5 * 35));
   EXPECT_EQ(tmp_.Read("Rent.IDX"), "9\r\n");
-  // The move on shows record 6, then the summary step puts the number after the last.
+  // Ready for a new transaction, as after saving a new one: the type and unit kept.
   EXPECT_EQ(window.TransactionId(), 10);
-  EXPECT_EQ(Shown(), (QStringList{"", "03/06/2001", "6", "Repairs", "U9", "Memo 6"}));
+  EXPECT_EQ(Shown(), (QStringList{"", "03/07/2001", "0", "", "U9", ""}));
+  EXPECT_TRUE(Find<QRadioButton>("expenseOption")->isChecked());
+  EXPECT_FALSE(window.HasUnsavedChanges());
+
+  // Typing a payee and saving stores a new transaction, not a copy of another one.
+  Fill("New Payee", "12", "Supplies");
+  Click("saveButton");
+  EXPECT_EQ(tmp_.Read("Rent.IDX"), "10\r\n");
+  EXPECT_EQ(Record(10), RecordBytes("New Payee", "E", "03/07/2001", 120000, "", "Supplies"));
+  EXPECT_EQ(tmp_.Read("Rent.Dat").substr(0, 9 * 153),
+            rent.substr(0, 4 * 153) + five + rent.substr(5 * 153));
+  EXPECT_EQ(window.TransactionId(), 11);
 }
 
 TEST_F(TransFrmTest, VoidingKeepsTheNumberAndShowsTheVoidedRecord) {
