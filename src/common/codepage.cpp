@@ -64,7 +64,7 @@ std::string Utf8ToCp1252(std::string_view text) {
       ++i;
       continue;
     }
-    int extra = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : -1;
+    int extra = b >= 0xF8 ? -1 : b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : -1;
     if (extra < 0 || i + extra >= text.size()) {
       out.push_back('?');
       ++i;
@@ -79,6 +79,13 @@ std::string Utf8ToCp1252(std::string_view text) {
         break;
       }
       cp = (cp << 6) | (cont & 0x3F);
+    }
+    // An overlong form ("\xC0\xA2" for a quote, "\xC0\x80" for NUL), a surrogate or a
+    // number past Unicode is as malformed as a broken sequence: it must never smuggle a
+    // quote or a NUL into a record file.
+    static constexpr std::array<char32_t, 4> kSmallest = {0, 0x80, 0x800, 0x10000};
+    if (valid && (cp < kSmallest[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))) {
+      valid = false;
     }
     if (!valid) {
       out.push_back('?');

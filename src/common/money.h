@@ -11,9 +11,10 @@ namespace tenvora {
 // never drifts through binary floating point. Every rounding step rounds half away from
 // zero to four places.
 //
-// Sums and differences are plain 64-bit arithmetic (about ±922 trillion dollars of room);
-// products and quotients go through 128-bit intermediates, and results that would not fit
-// saturate at ±kMaxTenThousandths instead of wrapping.
+// Sums and differences are 64-bit arithmetic (about ±922 trillion dollars of room); products
+// and quotients go through 128-bit intermediates. Results that would not fit saturate at
+// ±kMaxTenThousandths instead of wrapping into a wrong amount of the other sign. (Loops that
+// add up a whole register add in a wider type and saturate once, at the end.)
 class Money {
  public:
   static constexpr int64_t kScale = 10000;
@@ -40,17 +41,13 @@ class Money {
   constexpr int64_t TenThousandths() const { return value_; }
   double ToDouble() const { return static_cast<double>(value_) / kScale; }
 
-  constexpr Money operator-() const { return Money(-value_); }
-  constexpr Money operator+(Money other) const { return Money(value_ + other.value_); }
-  constexpr Money operator-(Money other) const { return Money(value_ - other.value_); }
-  constexpr Money& operator+=(Money other) {
-    value_ += other.value_;
-    return *this;
+  constexpr Money operator-() const {
+    return Money(value_ == INT64_MIN ? kMaxTenThousandths : -value_);
   }
-  constexpr Money& operator-=(Money other) {
-    value_ -= other.value_;
-    return *this;
-  }
+  constexpr Money operator+(Money other) const { return Money(SaturatedAdd(value_, other.value_)); }
+  constexpr Money operator-(Money other) const { return Money(SaturatedSub(value_, other.value_)); }
+  constexpr Money& operator+=(Money other) { return *this = *this + other; }
+  constexpr Money& operator-=(Money other) { return *this = *this - other; }
   constexpr auto operator<=>(const Money&) const = default;
 
   // A count of items at this price (rent × months); exact, saturating.
@@ -67,6 +64,18 @@ class Money {
   Money DivideBy(Money divisor) const;
 
  private:
+  static constexpr int64_t Limit(bool negative) {
+    return negative ? -kMaxTenThousandths : kMaxTenThousandths;
+  }
+  static constexpr int64_t SaturatedAdd(int64_t a, int64_t b) {
+    int64_t sum = 0;
+    return __builtin_add_overflow(a, b, &sum) ? Limit(b < 0) : sum;
+  }
+  static constexpr int64_t SaturatedSub(int64_t a, int64_t b) {
+    int64_t difference = 0;
+    return __builtin_sub_overflow(a, b, &difference) ? Limit(b > 0) : difference;
+  }
+
   constexpr explicit Money(int64_t value) : value_(value) {}
 
   int64_t value_ = 0;

@@ -1,6 +1,7 @@
 #include "data/file_store.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -43,12 +44,13 @@ bool WriteAll(int fd, std::string_view bytes) {
   return true;
 }
 
-void SyncFolder(const std::filesystem::path& folder) {
-  int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
-  if (fd >= 0) {
-    CountedSync(fd);
-    ::close(fd);
-  }
+bool SyncFolder(const std::filesystem::path& folder, std::string* error) {
+  const std::filesystem::path where = folder.empty() ? std::filesystem::path(".") : folder;
+  int fd = ::open(where.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  bool ok = fd >= 0 && CountedSync(fd) == 0;
+  if (!ok) SetError(error, ErrnoText("Cannot flush the folder", where));
+  if (fd >= 0) ::close(fd);
+  return ok;
 }
 
 }  // namespace
@@ -103,8 +105,9 @@ bool ReplaceFile(const std::filesystem::path& target, std::string_view bytes,
     ::unlink(temp.c_str());
     return false;
   }
-  SyncFolder(target.parent_path());
-  return true;
+  // The new content is in place, but until the folder is flushed a power cut could still
+  // bring the old one back: that is a failed save, not a saved one.
+  return SyncFolder(target.parent_path(), error);
 }
 
 bool AppendToFile(const std::filesystem::path& path, std::string_view bytes, std::string* error) {
@@ -113,9 +116,29 @@ bool AppendToFile(const std::filesystem::path& path, std::string_view bytes, std
     SetError(error, ErrnoText("Cannot open", path));
     return false;
   }
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) {
+    SetError(error, ErrnoText("Cannot read", path));
+    ::close(fd);
+    return false;
+  }
   bool ok = WriteAll(fd, bytes) && CountedSync(fd) == 0;
-  if (!ok) SetError(error, ErrnoText("Cannot write", path));
-  ::close(fd);
+  if (!ok) {
+    SetError(error, ErrnoText("Cannot write", path));
+    // Half a record at the end would swallow the next one: cut back to the old length.
+    if (::ftruncate(fd, info.st_size) == 0) CountedSync(fd);
+  }
+  if (::close(fd) != 0 && ok) {
+    ok = false;
+    SetError(error, ErrnoText("Cannot write", path));
+    if (::truncate(path.c_str(), info.st_size) == 0) {
+      int again = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+      if (again >= 0) {
+        CountedSync(again);
+        ::close(again);
+      }
+    }
+  }
   return ok;
 }
 

@@ -14,6 +14,7 @@
 #include "common/number_text.h"
 #include "data/file_store.h"
 #include "data/record_file.h"
+#include "data/register_journal.h"
 #include "data/unit_records.h"
 
 namespace tenvora {
@@ -47,25 +48,40 @@ std::string ErrnoText(std::string_view what, const std::filesystem::path& path) 
   return std::string(what) + " " + path.string() + ": " + std::strerror(errno);
 }
 
-// Every byte of the file in one read (the size is known from fstat). A file that cannot be
-// read gives no bytes.
-std::string ReadWholeFile(const std::filesystem::path& path) {
-  std::string bytes;
+// Every byte of the file in one read (the size is known from fstat). False, with errno set,
+// when it cannot be read.
+bool ReadWholeFile(const std::filesystem::path& path, std::string* bytes) {
+  bytes->clear();
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return bytes;
+  if (fd < 0) return false;
   struct stat info {};
-  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
-    bytes.resize(static_cast<std::size_t>(info.st_size));
+  bool ok = ::fstat(fd, &info) == 0;
+  if (ok && !S_ISREG(info.st_mode)) {
+    errno = EISDIR;
+    ok = false;
+  }
+  if (ok && info.st_size > 0) {
+    bytes->resize(static_cast<std::size_t>(info.st_size));
     std::size_t done = 0;
-    while (done < bytes.size()) {
-      ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
+    while (done < bytes->size()) {
+      ssize_t n = ::read(fd, bytes->data() + done, bytes->size() - done);
       if (n < 0 && errno == EINTR) continue;
+      if (n < 0) ok = false;
       if (n <= 0) break;
       done += static_cast<std::size_t>(n);
     }
-    bytes.resize(done);
+    bytes->resize(done);
   }
+  const int saved = errno;
   ::close(fd);
+  errno = saved;
+  return ok;
+}
+
+// The readers' form: a file that cannot be read gives no bytes.
+std::string ReadWholeFile(const std::filesystem::path& path) {
+  std::string bytes;
+  ReadWholeFile(path, &bytes);
   return bytes;
 }
 
@@ -121,36 +137,34 @@ bool WriteAllAt(int fd, const char* data, std::size_t size, off_t offset) {
   return true;
 }
 
-// Writes `record` as record n of a fixed-width file, in place, and flushes it. When the file
-// ends before record n, the gap is filled with `empty_record` aligned to the record grid,
-// so every record in between reads as empty (blank texts, amount 0) and never as zeros.
-SaveResult WriteFixedRecord(const std::filesystem::path& path, int32_t n, std::string_view record,
-                            std::string_view empty_record) {
-  const std::size_t size = record.size();
+// Fills a fixed-width file up to `records` whole records with `empty_record` when it is
+// shorter, aligned to the record grid, so that every record in between reads as empty (blank
+// texts, amount 0) and never as zeros. A missing file is created.
+SaveResult PadFixedFile(const std::filesystem::path& path, int32_t records, std::size_t size,
+                        std::string_view empty_record) {
+  const off_t wanted = static_cast<off_t>(records) * static_cast<off_t>(size);
+  struct stat info {};
+  if (::stat(path.c_str(), &info) == 0 && info.st_size >= wanted) return SaveResult::Ok();
   int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
   if (fd < 0) return SaveResult::Failed(ErrnoText("Cannot open", path));
-  const off_t offset = static_cast<off_t>(n - 1) * static_cast<off_t>(size);
-  bool ok = true;
-  struct stat info {};
-  if (::fstat(fd, &info) != 0) ok = false;
-  if (ok && info.st_size < offset) {
+  bool ok = ::fstat(fd, &info) == 0;
+  if (ok && info.st_size < wanted) {
     std::string chunk;
     constexpr std::size_t kChunkRecords = 512;
     for (std::size_t i = 0; i < kChunkRecords; ++i) chunk += empty_record;
     off_t at = info.st_size;
-    while (ok && at < offset) {
+    while (ok && at < wanted) {
       std::size_t phase = static_cast<std::size_t>(at % static_cast<off_t>(size));
-      std::size_t length = std::min<off_t>(offset - at, static_cast<off_t>(chunk.size() - phase));
+      std::size_t length = std::min<off_t>(wanted - at, static_cast<off_t>(chunk.size() - phase));
       ok = WriteAllAt(fd, chunk.data() + phase, length, at);
       at += static_cast<off_t>(length);
     }
+    ok = ok && ::fsync(fd) == 0;
+    // Half a padding is no use to anyone: cut back to where the file was.
+    if (!ok && ::ftruncate(fd, info.st_size) == 0) ::fsync(fd);
   }
-  ok = ok && WriteAllAt(fd, record.data(), size, offset) && ::fsync(fd) == 0;
   std::string error = ok ? "" : ErrnoText("Cannot write", path);
-  if (::close(fd) != 0 && ok) {
-    ok = false;
-    error = ErrnoText("Cannot write", path);
-  }
+  ::close(fd);
   return ok ? SaveResult::Ok() : SaveResult::Failed(error);
 }
 
@@ -229,15 +243,66 @@ UnitLinkRecord DecodeUnitLinkRecord(std::string_view bytes) {
   return {Cp1252ToUtf8(bytes.substr(0, kUnitLinkRecordSize))};
 }
 
-int32_t ReadTransactionCount(const DataDir& dir) {
-  RecordReader reader;
-  if (!reader.Open(dir.Resolve(kRentIdx))) return 0;
-  std::string item;
-  if (!reader.ReadItem(item)) return 0;
-  double value = std::round(LeadingNumber(item));
-  if (!std::isfinite(value) || value < 0 || value > kMaxTransactionNumber) return 0;
-  return static_cast<int32_t>(value);
+TransactionCountState ReadTransactionCountState(const DataDir& dir) {
+  // A journal left by an interrupted change is settled before anything is read. When that
+  // fails the files are still consistent as they stand (the journal only repeats bytes), so
+  // reading goes on; writing refuses until it succeeds.
+  RecoverRegister(dir);
+  TransactionCountState state;
+  struct stat info {};
+  if (::stat(dir.Resolve(kRentDat).c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
+    state.stored_records = static_cast<int32_t>(std::min<std::uint64_t>(
+        static_cast<std::uint64_t>(info.st_size) / kTransactionRecordSize, kMaxTransactionNumber));
+  }
+  state.count = state.stored_records;
+
+  const std::filesystem::path path = dir.Resolve(kRentIdx);
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno != ENOENT) {
+      state.readable = false;
+      state.error = ErrnoText("Cannot read", path);
+    }
+    return state;  // missing: the records tell the count
+  }
+  // The count is a short line; anything longer is junk, and its start is enough to see so.
+  char buffer[64];
+  std::size_t got = 0;
+  while (got < sizeof buffer) {
+    ssize_t n = ::read(fd, buffer + got, sizeof buffer - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      state.readable = false;
+      state.error = ErrnoText("Cannot read", path);
+    }
+    if (n <= 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+  if (!state.readable) return state;
+
+  std::string_view text(buffer, got);
+  std::string_view line = text.substr(0, text.find_first_of("\r\n"));
+  // Written as a quoted item, it is the text between the quotes.
+  const std::size_t first = line.find_first_not_of(' ');
+  if (first != std::string_view::npos && line[first] == '"') {
+    line = line.substr(first + 1);
+    line = line.substr(0, line.find('"'));
+  }
+  // A byte-order mark, or text that does not start with a number, is not a count.
+  if (line.substr(0, 3) == "\xEF\xBB\xBF") return state;
+  const double value = std::round(LeadingNumber(line));
+  // A count beyond the records would number transactions that are not there (and make the
+  // next save pad the file out to it); one of 0 or less while records exist would make the
+  // next save overwrite transaction 1. The records are what is there.
+  if (std::isfinite(value) && value >= 1 && value <= state.stored_records) {
+    state.count = static_cast<int32_t>(value);
+  }
+  state.canonical = text == EncodeNumberLine(state.count);
+  return state;
 }
+
+int32_t ReadTransactionCount(const DataDir& dir) { return ReadTransactionCountState(dir).count; }
 
 SaveResult WriteTransactionCount(const DataDir& dir, int32_t count) {
   if (count < 0) return SaveResult::Failed("A transaction count cannot be negative");
@@ -250,41 +315,63 @@ SaveResult WriteTransactionCount(const DataDir& dir, int32_t count) {
 }
 
 SaveResult RebuildUnitLinks(const DataDir& dir) {
-  int32_t count = ReadTransactionCount(dir);
+  SaveResult ready = RecoverRegister(dir);
+  if (!ready) return ready;
+  const std::filesystem::path path = dir.Resolve(kUnitLinkDat);
+  struct stat info {};
+  // Only a lost link file is rebuilt: one that is there but cannot be read still holds the
+  // links, and a passing fault must not cost them.
+  if (::lstat(path.c_str(), &info) == 0 || errno != ENOENT) {
+    return SaveResult::Failed("UnitLink.Dat is there but cannot be read; it was left as it is");
+  }
+  const TransactionCountState state = ReadTransactionCountState(dir);
+  if (!state.readable) return SaveResult::Failed(state.error);
   std::string bytes;
-  bytes.reserve(static_cast<std::size_t>(count) * kUnitLinkRecordSize);
-  for (int32_t i = 0; i < count; ++i) bytes += EmptyUnitLinkBytes();
+  bytes.reserve(static_cast<std::size_t>(state.count) * kUnitLinkRecordSize);
+  for (int32_t i = 0; i < state.count; ++i) bytes += EmptyUnitLinkBytes();
   std::string error;
-  if (!ReplaceFile(dir.Resolve(kUnitLinkDat), bytes, dir.Resolve(TempNameFor(kUnitLinkDat)),
-                   &error)) {
+  if (!ReplaceFile(path, bytes, dir.Resolve(TempNameFor(kUnitLinkDat)), &error)) {
     return SaveResult::Failed(error);
   }
+  if (!state.canonical) return WriteTransactionCount(dir, state.count);
   return SaveResult::Ok();
 }
 
 TransactionRecord ReadTransaction(const DataDir& dir, int32_t n) {
+  RecoverRegister(dir);
   return DecodeTransactionRecord(ReadFixedRecord(dir.Resolve(kRentDat), n, kTransactionRecordSize));
 }
 
 UnitLinkRecord ReadUnitLink(const DataDir& dir, int32_t n) {
+  RecoverRegister(dir);
   return DecodeUnitLinkRecord(ReadFixedRecord(dir.Resolve(kUnitLinkDat), n, kUnitLinkRecordSize));
 }
 
 SaveResult StoreTransaction(const DataDir& dir, int32_t n, const TransactionRecord& record,
                             std::string_view unit_id) {
-  if (n < 1 || n > kMaxTransactionNumber) {
+  SaveResult ready = RecoverRegister(dir);
+  if (!ready) return ready;
+  const TransactionCountState state = ReadTransactionCountState(dir);
+  if (!state.readable) return SaveResult::Failed(state.error);
+  // One past the last transaction at most: a save never pads the register out.
+  if (n < 1 || n > state.count + 1 || n > kMaxTransactionNumber) {
     return SaveResult::Failed("Invalid transaction number " + std::to_string(n));
   }
-  // The record goes down before the count is raised: a failure part way leaves at most a
-  // record past the count, which every reader ignores, never a count naming a missing record.
-  SaveResult result = WriteFixedRecord(dir.Resolve(kUnitLinkDat), n, EncodeUnitLinkRecord(unit_id),
-                                       EmptyUnitLinkBytes());
-  if (!result) return result;
-  result = WriteFixedRecord(dir.Resolve(kRentDat), n, EncodeTransactionRecord(record),
-                            EmptyTransactionBytes());
-  if (!result) return result;
-  if (n > ReadTransactionCount(dir)) return WriteTransactionCount(dir, n);
-  return SaveResult::Ok();
+  // A link file shorter than the register (links lost earlier) is filled up with blank links
+  // first; they read the same as the missing ones, so this needs no journal.
+  SaveResult padded =
+      PadFixedFile(dir.Resolve(kUnitLinkDat), n - 1, kUnitLinkRecordSize, EmptyUnitLinkBytes());
+  if (!padded) return padded;
+  std::vector<RegisterWrite> writes = {
+      {RegisterFile::kUnitLinkDat, static_cast<std::uint64_t>(n - 1) * kUnitLinkRecordSize,
+       EncodeUnitLinkRecord(unit_id)},
+      {RegisterFile::kRentDat, static_cast<std::uint64_t>(n - 1) * kTransactionRecordSize,
+       EncodeTransactionRecord(record)}};
+  const int32_t count = std::max(n, state.count);
+  if (count != state.count || !state.canonical) {
+    writes.push_back({RegisterFile::kRentIdx, 0, EncodeNumberLine(count)});
+  }
+  return ApplyRegisterChange(dir, writes);
 }
 
 TransactionRecord VoidedRecord(const TransactionRecord& record) {
@@ -299,17 +386,35 @@ TransactionRecord VoidedRecord(const TransactionRecord& record) {
 }
 
 SaveResult VoidTransaction(const DataDir& dir, int32_t n) {
-  if (n < 1 || n > kMaxTransactionNumber) {
+  SaveResult ready = RecoverRegister(dir);
+  if (!ready) return ready;
+  const TransactionCountState state = ReadTransactionCountState(dir);
+  if (!state.readable) return SaveResult::Failed(state.error);
+  if (n < 1 || n > state.count) {
     return SaveResult::Failed("Invalid transaction number " + std::to_string(n));
   }
-  return WriteFixedRecord(dir.Resolve(kRentDat), n,
-                          EncodeTransactionRecord(VoidedRecord(ReadTransaction(dir, n))),
-                          EmptyTransactionBytes());
+  std::vector<RegisterWrite> writes = {
+      {RegisterFile::kRentDat, static_cast<std::uint64_t>(n - 1) * kTransactionRecordSize,
+       EncodeTransactionRecord(VoidedRecord(ReadTransaction(dir, n)))}};
+  if (!state.canonical) writes.push_back({RegisterFile::kRentIdx, 0, EncodeNumberLine(state.count)});
+  return ApplyRegisterChange(dir, writes);
 }
 
 VerifyUnitLinksResult VerifyUnitLinks(const DataDir& dir) {
   VerifyUnitLinksResult result;
-  int32_t count = ReadTransactionCount(dir);
+  const SaveResult ready = RecoverRegister(dir);
+  if (!ready) {
+    result.ok = false;
+    result.error = ready.error;
+    return result;
+  }
+  const TransactionCountState state = ReadTransactionCountState(dir);
+  if (!state.readable) {
+    result.ok = false;
+    result.error = state.error;
+    return result;
+  }
+  const int32_t count = state.count;
   bool readable = false;
   std::vector<UnitRecord> units = ReadUnits(dir, &readable);
   if (!readable) {
@@ -320,7 +425,14 @@ VerifyUnitLinksResult VerifyUnitLinks(const DataDir& dir) {
   for (const UnitRecord& unit : units) known.insert(LinkKey(unit.UnitId));
 
   std::filesystem::path path = dir.Resolve(kUnitLinkDat);
-  std::string bytes = ReadWholeFile(path);
+  std::string bytes;
+  if (!ReadWholeFile(path, &bytes)) {
+    // No link file is nothing to check; one that cannot be read has not been checked.
+    if (errno == ENOENT) return result;
+    result.ok = false;
+    result.error = ErrnoText("Cannot read", path);
+    return result;
+  }
   std::size_t stored =
       std::min<std::size_t>(static_cast<std::size_t>(count), bytes.size() / kUnitLinkRecordSize);
   for (std::size_t i = 0; i < stored; ++i) {
@@ -359,12 +471,13 @@ UnitLinkRecord RegisterSnapshot::UnitLink(int32_t n) const {
 }
 
 RegisterSnapshot ReadRegister(const DataDir& dir, bool with_unit_links) {
-  int32_t count = ReadTransactionCount(dir);
+  const int32_t count = ReadTransactionCount(dir);
   return RegisterSnapshot(count, ReadWholeFile(dir.Resolve(kRentDat)),
                           with_unit_links ? ReadWholeFile(dir.Resolve(kUnitLinkDat)) : "");
 }
 
 RegisterSnapshot ReadRegisterRecords(const DataDir& dir, int32_t first, int32_t n) {
+  RecoverRegister(dir);
   if (first < 1 || n <= 0) return RegisterSnapshot(std::max(n, 0), "", "");
   const auto records = static_cast<std::size_t>(n);
   const off_t index = static_cast<off_t>(first - 1);
@@ -374,6 +487,32 @@ RegisterSnapshot ReadRegisterRecords(const DataDir& dir, int32_t first, int32_t 
                     records * kTransactionRecordSize),
       ReadFileRange(dir.Resolve(kUnitLinkDat), index * static_cast<off_t>(kUnitLinkRecordSize),
                     records * kUnitLinkRecordSize));
+}
+
+int32_t ForEachRegisterPiece(
+    const DataDir& dir, bool with_unit_links,
+    const std::function<void(const RegisterSnapshot& piece, int32_t first)>& visit,
+    int32_t piece_records) {
+  const int32_t count = ReadTransactionCount(dir);
+  piece_records = std::max<int32_t>(piece_records, 1);
+  const std::filesystem::path rent = dir.Resolve(kRentDat);
+  const std::filesystem::path links = dir.Resolve(kUnitLinkDat);
+  for (int32_t first = 1; first <= count && first > 0;) {
+    const int32_t n = std::min<int32_t>(piece_records, count - first + 1);
+    const auto records = static_cast<std::size_t>(n);
+    const off_t index = static_cast<off_t>(first - 1);
+    RegisterSnapshot piece(
+        n,
+        ReadFileRange(rent, index * static_cast<off_t>(kTransactionRecordSize),
+                      records * kTransactionRecordSize),
+        with_unit_links ? ReadFileRange(links, index * static_cast<off_t>(kUnitLinkRecordSize),
+                                        records * kUnitLinkRecordSize)
+                        : std::string());
+    visit(piece, first);
+    if (n < piece_records) break;
+    first += n;
+  }
+  return count;
 }
 
 }  // namespace tenvora

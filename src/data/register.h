@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -87,15 +88,30 @@ TransactionRecord DecodeTransactionRecord(std::string_view bytes);
 std::string EncodeUnitLinkRecord(std::string_view unit_id);
 UnitLinkRecord DecodeUnitLinkRecord(std::string_view bytes);
 
-// The number in Rent.IDX: its leading number (the classic Val rule), rounded to a whole
-// number. A missing or empty file, or one that does not start with a number in
-// 0 … kMaxTransactionNumber, gives 0.
+// What Rent.IDX says, checked against what Rent.Dat holds.
+struct TransactionCountState {
+  // The number of transactions: Rent.IDX's leading number (the classic Val rule, rounded),
+  // but never more than the whole records in Rent.Dat; when Rent.IDX is missing, empty, not
+  // a number (junk, a byte-order mark) or 0 and less, the number of whole records.
+  int32_t count = 0;
+  // Whole 153-byte records in Rent.Dat.
+  int32_t stored_records = 0;
+  // False when Rent.IDX is there but cannot be read (no permission, a folder, a read error):
+  // nothing may then write the register, since the count it would write from is unknown.
+  bool readable = true;
+  std::string error;
+  // Rent.IDX holds exactly the count's line; when not, the next register write rewrites it.
+  bool canonical = false;
+};
+// Settles a journal left by an interrupted change first (see register_journal.h).
+TransactionCountState ReadTransactionCountState(const DataDir& dir);
 int32_t ReadTransactionCount(const DataDir& dir);
 // Replaces Rent.IDX (crash-safely) with the number on one line.
 SaveResult WriteTransactionCount(const DataDir& dir, int32_t count);
 
-// Recreates UnitLink.Dat with one blank record per transaction, so that a register whose
-// link file was lost reads as transactions without a unit.
+// Recreates a lost UnitLink.Dat with one blank record per transaction, so that the register
+// reads as transactions without a unit. Refuses when the file is there at all (even when it
+// cannot be read), or when Rent.IDX cannot be read.
 SaveResult RebuildUnitLinks(const DataDir& dir);
 
 // Record n (from 1). A number past the end of the file, or a record cut short by it, reads
@@ -104,9 +120,9 @@ TransactionRecord ReadTransaction(const DataDir& dir, int32_t n);
 UnitLinkRecord ReadUnitLink(const DataDir& dir, int32_t n);
 
 // The entry window's store of transaction n (at most TransactionCount + 1): the unit id as
-// link n, the record as record n, both written in place at their offset and flushed; then,
-// when n is above the count, the count becomes n. A file shorter than n - 1 records is first
-// filled up with empty records. Storing an existing number leaves Rent.IDX untouched.
+// link n, the record as record n, and, when n is above the count, the count n, changed
+// together through the register journal. Refuses when Rent.IDX cannot be read or n is out of
+// range. A Rent.IDX that did not hold its count cleanly is written back with it.
 SaveResult StoreTransaction(const DataDir& dir, int32_t n, const TransactionRecord& record,
                             std::string_view unit_id);
 
@@ -114,7 +130,8 @@ SaveResult StoreTransaction(const DataDir& dir, int32_t n, const TransactionReco
 // memo the trimmed old memo + " - VOIDED : $" + the old amount as "0.00", cut to 50;
 // amount 0; type, date and category kept.
 TransactionRecord VoidedRecord(const TransactionRecord& record);
-// Voids record n in place. Rent.IDX and the unit link are not touched.
+// Voids transaction n (1 … count) in place, through the journal. The unit link is not touched;
+// Rent.IDX only when it did not hold its count cleanly.
 SaveResult VoidTransaction(const DataDir& dir, int32_t n);
 
 struct VerifyUnitLinksResult {
@@ -203,5 +220,15 @@ RegisterSnapshot ReadRegister(const DataDir& dir, bool with_unit_links = true);
 // only a stretch of a long register: record i of the result is record first + i - 1, and
 // Count() is n. Records past the data read empty, as in ReadRegister.
 RegisterSnapshot ReadRegisterRecords(const DataDir& dir, int32_t first, int32_t n);
+
+// The whole register in order, a piece at a time, so that memory stays flat however long it
+// is: `visit(piece, first)` is called for records first … first + piece.Count() - 1, where
+// piece record i is transaction first + i - 1. The count is read once at the start. Returns
+// that count. Every report that walks the register goes through here.
+inline constexpr int32_t kRegisterPieceRecords = 2048;
+int32_t ForEachRegisterPiece(
+    const DataDir& dir, bool with_unit_links,
+    const std::function<void(const RegisterSnapshot& piece, int32_t first)>& visit,
+    int32_t piece_records = kRegisterPieceRecords);
 
 }  // namespace tenvora

@@ -71,7 +71,7 @@ class SummaryAccumulator {
   void Add(const TransactionBytes& record) {
     if (ContainsRentsReceived(record.category)) last_rent_date_ = record.trans_date;
     const std::string_view type = record.type_code;
-    const int64_t amount = record.amount.TenThousandths();
+    const __int128 amount = record.amount.TenThousandths();
     if (ContainsChar(type, 'I')) income_ += amount;
     if (ContainsChar(type, 'E')) expenses_ += amount;
     if (ContainsChar(type, 'D') && TrimBlanks(type) == kDepositCode) deposits_ += amount;
@@ -93,20 +93,28 @@ class SummaryAccumulator {
       return figures;
     }
     figures.register_empty = false;
-    figures.income = Money::FromTenThousandths(income_);
-    figures.expenses = Money::FromTenThousandths(expenses_);
-    figures.balance = figures.income - figures.expenses;
-    figures.deposits_collected = Money::FromTenThousandths(deposits_);
+    figures.income = Saturated(income_);
+    figures.expenses = Saturated(expenses_);
+    figures.balance = Saturated(income_ - expenses_);
+    figures.deposits_collected = Saturated(deposits_);
     figures.last_rent_payment_date = Cp1252ToUtf8(TrimBlanks(last_rent_date_));
     return figures;
   }
 
  private:
+  // A total past what an amount can hold shows as the largest amount of its sign, never as
+  // a sum wrapped round to the other sign.
+  static Money Saturated(__int128 total) {
+    constexpr __int128 kMax = Money::kMaxTenThousandths;
+    return Money::FromTenThousandths(static_cast<int64_t>(std::clamp(total, -kMax, kMax)));
+  }
+
   std::string_view last_rent_date_;
   std::string kept_;
-  int64_t income_ = 0;
-  int64_t expenses_ = 0;
-  int64_t deposits_ = 0;
+  // Wider than an amount: a million large amounts never wrap.
+  __int128 income_ = 0;
+  __int128 expenses_ = 0;
+  __int128 deposits_ = 0;
 };
 
 }  // namespace

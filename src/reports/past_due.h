@@ -8,6 +8,7 @@
 #include "common/date.h"
 #include "data/company.h"
 #include "data/register.h"
+#include "data/stored_fields.h"
 #include "data/unit_records.h"
 
 namespace tenvora {
@@ -24,11 +25,6 @@ struct PastDueReport {
   // The renter names, in file order, that made no such payment.
   std::vector<std::string> not_paid;
 };
-
-// A stored TransDate (Windows-1252 bytes, blank-padded) as a date, as ParseDateText reads it.
-// The entry window's own forms (m/d/yyyy, mm-dd-yyyy) are read directly: whole-register
-// reports meet one on nearly every record.
-std::optional<Date> ReadStoredDate(std::string_view stored);
 
 // A rent payment is an "I" transaction of category "Rents Received" (exactly, after
 // trimming). It counts when its date is a date and `today` is less than 30 days after it

@@ -42,6 +42,12 @@ void ConnectCommands(MainFrm& main_window, AppContext& context) {
   OnClick(main_window, MainButton::kRentRoll, [ctx] { OpenRentRoll(*ctx); });
   QObject::connect(main_window.Action(MainCommand::kOpen), &QAction::triggered, &main_window,
                    [ctx] { OpenFinalEdit(*ctx); });
+  ConnectLeaseCommands(main_window, context);
+  ConnectOwnerReportCommands(main_window, context);
+  ConnectTaxAndBalanceCommands(main_window, context);
+  ConnectBankCommands(main_window, context);
+  ConnectUnitBookCommands(main_window, context);
+  ConnectLetterCommands(main_window, context);
 }
 
 }  // namespace tenvora

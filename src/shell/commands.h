@@ -10,4 +10,17 @@ class MainFrm;
 // Title, Exit); everything else is wired here, in one place.
 void ConnectCommands(MainFrm& main_window, AppContext& context);
 
+// Leases, the rental application, tenant notices, occupancy lists (commands_leases.cpp).
+void ConnectLeaseCommands(MainFrm& main_window, AppContext& context);
+// The transaction, property owner and deposit reports (commands_owner_reports.cpp).
+void ConnectOwnerReportCommands(MainFrm& main_window, AppContext& context);
+// The Schedule E assistance and tenant balance reports (commands_tax_balance.cpp).
+void ConnectTaxAndBalanceCommands(MainFrm& main_window, AppContext& context);
+// Bank deposits and the deposit history (commands_bank.cpp).
+void ConnectBankCommands(MainFrm& main_window, AppContext& context);
+// Unit details, logbooks, work orders, vehicles, phone book, labels (commands_unit_books.cpp).
+void ConnectUnitBookCommands(MainFrm& main_window, AppContext& context);
+// Invoices and the letter writer (commands_letters.cpp).
+void ConnectLetterCommands(MainFrm& main_window, AppContext& context);
+
 }  // namespace tenvora

@@ -145,17 +145,13 @@ TEST_F(RegisterTest, VoidCutsTheMemoAtFiftyAndShowsNegativeAmounts) {
       std::string("Deposit refund for the tenant of unit 12B - VOIDED : $-150.00").substr(0, 50));
 }
 
-TEST_F(RegisterTest, VoidingPastTheCountWritesAnIgnoredRecord) {
+TEST_F(RegisterTest, VoidingPastTheCountIsRefused) {
   Store(1, Rent("One", 1));
-  ASSERT_TRUE(VoidTransaction(dir_, 2));
-  EXPECT_EQ(tmp_.Read("Rent.IDX"), "1\r\n");
-  EXPECT_EQ(tmp_.Read("Rent.Dat").substr(153),
-            RecordBytes("VOIDED : ", "", "", 0, " - VOIDED : $0.00", ""));
-  EXPECT_EQ(ReadRegister(dir_).Count(), 1);
-  // The next save of that number overwrites it.
-  Store(2, Rent("Two", 2));
-  EXPECT_EQ(ReadTransaction(dir_, 2).TrimmedPayee(), "Two");
+  const std::string before = tmp_.Read("Rent.Dat");
+  EXPECT_FALSE(VoidTransaction(dir_, 2));
   EXPECT_FALSE(VoidTransaction(dir_, 0));
+  EXPECT_EQ(tmp_.Read("Rent.Dat"), before);
+  EXPECT_EQ(tmp_.Read("Rent.IDX"), "1\r\n");
 }
 
 TEST_F(RegisterTest, DamagedFilesReadAsEmptyRecordsWithoutError) {
@@ -173,8 +169,9 @@ TEST_F(RegisterTest, DamagedFilesReadAsEmptyRecordsWithoutError) {
   EXPECT_EQ(TransactionRecord::Empty().Payee, std::string(35, ' '));
   EXPECT_EQ(TransactionRecord::Empty().Amount, Money());
 
+  // The count says 2, but only one whole record is there.
   RegisterSnapshot snapshot = ReadRegister(dir_);
-  EXPECT_EQ(snapshot.Count(), 2);
+  EXPECT_EQ(snapshot.Count(), 1);
   EXPECT_EQ(snapshot.StoredRecords(), 1);
   EXPECT_EQ(snapshot.Transaction(2), TransactionRecord::Empty());
   EXPECT_EQ(snapshot.UnitLink(2), UnitLinkRecord::Empty());
@@ -187,15 +184,23 @@ TEST_F(RegisterTest, DamagedFilesReadAsEmptyRecordsWithoutError) {
   EXPECT_EQ(ReadUnitLink(dir_, 2).TrimmedUnitId(), "A2");
 }
 
-TEST_F(RegisterTest, AStoreBeyondTheDataFillsTheGapWithEmptyRecords) {
+TEST_F(RegisterTest, AStoreNeverPadsTheRegisterBeyondTheOneRecord) {
   tmp_.Write("Rent.IDX", "3\r\n");  // the count says 3, the files hold nothing
-  Store(4, Rent("Four", 4), "D4");
-  std::string empty = RecordBytes("", "", "", 0, "", "");
+  EXPECT_EQ(ReadTransactionCount(dir_), 0);
+  EXPECT_FALSE(StoreTransaction(dir_, 4, Rent("Four", 4), "D4"));
+  EXPECT_FALSE(tmp_.Exists("Rent.Dat"));
+  Store(1, Rent("One", 1), "D4");
   EXPECT_EQ(tmp_.Read("Rent.Dat"),
-            empty + empty + empty +
-                RecordBytes("Four", "I", "03/07/2001", 40000, "March Payment", "Rents Received"));
-  EXPECT_EQ(tmp_.Read("UnitLink.Dat"), std::string(105, ' ') + Pad("D4", 35));
-  EXPECT_EQ(tmp_.Read("Rent.IDX"), "4\r\n");
+            RecordBytes("One", "I", "03/07/2001", 10000, "March Payment", "Rents Received"));
+  EXPECT_EQ(tmp_.Read("Rent.IDX"), "1\r\n");
+}
+
+TEST_F(RegisterTest, AStoreFillsUpAShortLinkFileWithBlankLinks) {
+  Store(1, Rent("One", 1), "A1");
+  Store(2, Rent("Two", 2), "A2");
+  tmp_.Write("UnitLink.Dat", "");
+  Store(3, Rent("Three", 3), "C3");
+  EXPECT_EQ(tmp_.Read("UnitLink.Dat"), std::string(70, ' ') + Pad("C3", 35));
 }
 
 TEST_F(RegisterTest, TransactionCountRules) {
@@ -203,11 +208,13 @@ TEST_F(RegisterTest, TransactionCountRules) {
     const char* idx;  // nullptr: no file
     int32_t count;
   };
+  // Rent.Dat holds 20 whole records and half of a 21st.
+  tmp_.Write("Rent.Dat", std::string(20 * 153 + 70, ' '));
   const Case cases[] = {
-      {nullptr, 0},          {"", 0},          {"junk\r\n", 0},
-      {"12\r\n", 12},        {" 7 \r\n", 7},   {"15abc\r\n", 15},
-      {"-3\r\n", 0},         {"2.6\r\n", 3},   {"40000\r\n", 40000},
-      {"9999999999\r\n", 0}, {"\"5\"\r\n", 5},
+      {nullptr, 20},         {"", 20},          {"junk\r\n", 20}, {"12\r\n", 12},
+      {" 7 \r\n", 7},        {"15abc\r\n", 15},  {"-3\r\n", 20},   {"0\r\n", 20},
+      {"2.6\r\n", 3},        {"40000\r\n", 20},  {"1e9\r\n", 20},  {"9999999999\r\n", 20},
+      {"\"5\"\r\n", 5},      {"\xEF\xBB\xBF" "5\r\n", 20},
   };
   for (const Case& c : cases) {
     std::filesystem::remove(tmp_ / "Rent.IDX");
@@ -222,7 +229,9 @@ TEST_F(RegisterTest, TransactionCountRules) {
 
 TEST_F(RegisterTest, NumbersAbove32767Work) {
   tmp_.Write("Rent.IDX", "32767\r\n");
-  // Storing 32768 writes at its offset without touching the gap's size beyond it.
+  std::string empty_records;
+  for (int i = 0; i < 32767; ++i) empty_records += RecordBytes("", "", "", 0, "", "");
+  tmp_.Write("Rent.Dat", empty_records);
   Store(32768, Rent("Past the old limit", 1), "Z9");
   EXPECT_EQ(tmp_.Read("Rent.IDX"), "32768\r\n");
   EXPECT_EQ(std::filesystem::file_size(tmp_ / "Rent.Dat"), 32768u * 153);
@@ -234,11 +243,13 @@ TEST_F(RegisterTest, NumbersAbove32767Work) {
   EXPECT_EQ(snapshot.Transaction(100), TransactionRecord::Empty());
 }
 
-TEST_F(RegisterTest, RebuildUnitLinksWritesOneBlankRecordPerTransaction) {
-  tmp_.Write("Rent.IDX", "3\r\n");
+TEST_F(RegisterTest, RebuildUnitLinksOnlyReplacesALostFile) {
+  Store(1, Rent("One", 1), "A1");
+  Store(2, Rent("Two", 2), "A2");
+  Store(3, Rent("Three", 3), "A3");
   tmp_.Write("UnitLink.Dat", "garbage");
-  ASSERT_TRUE(RebuildUnitLinks(dir_));
-  EXPECT_EQ(tmp_.Read("UnitLink.Dat"), std::string(105, ' '));
+  EXPECT_FALSE(RebuildUnitLinks(dir_));
+  EXPECT_EQ(tmp_.Read("UnitLink.Dat"), "garbage");
   std::filesystem::remove(tmp_ / "UnitLink.Dat");
   ASSERT_TRUE(RebuildUnitLinks(dir_));
   EXPECT_EQ(tmp_.Read("UnitLink.Dat"), std::string(105, ' '));

@@ -119,9 +119,10 @@ TEST(SummaryFiguresTest, ReadingInPiecesMatchesTheWholeRegister) {
     tmp.Write("Rent.IDX", std::to_string(count) + "\r\n");
     SummaryFigures read = ReadSummaryFigures(dir);
     EXPECT_EQ(read, ComputeSummaryFigures(ReadRegister(dir))) << count;
-    EXPECT_EQ(read.transaction_count, count);
+    EXPECT_EQ(read.transaction_count, std::min(count, 5000));  // never past the records
     EXPECT_EQ(read.last_rent_payment_date, count >= 1500 ? "06/30/2002" : "") << count;
   }
+  tmp.Write("Rent.Dat", "");
   tmp.Write("Rent.IDX", "0\r\n");
   EXPECT_EQ(ReadSummaryFigures(dir).last_rent_payment_date, "None On Record");
   std::filesystem::remove(tmp / "Rent.Dat");

@@ -32,6 +32,7 @@ class TempDataDir {
 
   // The file's bytes, or "<missing>" when it cannot be read.
   std::string Read(std::string_view name) const {
+    if (std::filesystem::is_directory(path_ / name)) return "<missing>";
     std::ifstream in(path_ / name, std::ios::binary);
     if (!in) return "<missing>";
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

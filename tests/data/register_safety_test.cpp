@@ -1,0 +1,319 @@
+// The register under damaged count files, unreadable files, interrupted changes and a second
+// copy of the program: every change either happens whole or leaves the bytes as they were.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "data/file_store.h"
+#include "data/folder_lock.h"
+#include "data/register.h"
+#include "data/register_journal.h"
+#include "support/temp_data_dir.h"
+
+namespace tenvora {
+namespace {
+
+using testing::TempDataDir;
+
+TransactionRecord Entry(std::string payee, double dollars) {
+  TransactionRecord record;
+  record.Payee = std::move(payee);
+  record.TypeCode = "I";
+  record.TransDate = "03/07/2001";
+  record.Amount = Money::FromDouble(dollars);
+  record.Memo = "Memo";
+  record.Category = "Rents Received";
+  return record;
+}
+
+std::string Link(std::string_view id) { return EncodeUnitLinkRecord(id); }
+
+// Three transactions with their links and a clean count.
+class RegisterSafetyTest : public ::testing::Test {
+ protected:
+  RegisterSafetyTest() : dir_(tmp_.Path()) {
+    for (int n = 1; n <= 3; ++n) {
+      rent_ += EncodeTransactionRecord(Entry("Payee " + std::to_string(n), n));
+      links_ += Link("A" + std::to_string(n));
+    }
+    tmp_.Write("Rent.Dat", rent_);
+    tmp_.Write("UnitLink.Dat", links_);
+    tmp_.Write("Rent.IDX", "3\r\n");
+  }
+  ~RegisterSafetyTest() override { SetRegisterStepHookForTesting(nullptr); }
+
+  // The three files as they stand ("<missing>" for one that cannot be read as a file).
+  std::string Files() const {
+    return tmp_.Read("Rent.Dat") + "|" + tmp_.Read("UnitLink.Dat") + "|" + tmp_.Read("Rent.IDX");
+  }
+
+  TempDataDir tmp_;
+  DataDir dir_;
+  std::string rent_;
+  std::string links_;
+};
+
+enum class Damage { kIdxJunk, kIdxByteOrderMark, kIdxMissing, kIdxUnreadable, kLinksUnreadable };
+enum class Change { kStore, kCorrect, kVoid, kRebuildLinks };
+
+TEST_F(RegisterSafetyTest, EveryChangeOverEveryDamagedFile) {
+  const std::string new_record = EncodeTransactionRecord(Entry("New", 9));
+  const std::string voided = EncodeTransactionRecord(VoidedRecord(Entry("Payee 2", 2)));
+  for (Damage damage : {Damage::kIdxJunk, Damage::kIdxByteOrderMark, Damage::kIdxMissing,
+                        Damage::kIdxUnreadable, Damage::kLinksUnreadable}) {
+    for (Change change :
+         {Change::kStore, Change::kCorrect, Change::kVoid, Change::kRebuildLinks}) {
+      TempDataDir tmp;
+      DataDir dir(tmp.Path());
+      tmp.Write("Rent.Dat", rent_);
+      tmp.Write("UnitLink.Dat", links_);
+      switch (damage) {
+        case Damage::kIdxJunk:
+          tmp.Write("Rent.IDX", "junk\r\n");
+          break;
+        case Damage::kIdxByteOrderMark:
+          tmp.Write("Rent.IDX", "\xEF\xBB\xBF" "3\r\n");
+          break;
+        case Damage::kIdxMissing:
+          break;
+        case Damage::kIdxUnreadable:
+          std::filesystem::create_directory(tmp / "Rent.IDX");
+          break;
+        case Damage::kLinksUnreadable:
+          tmp.Write("Rent.IDX", "3\r\n");
+          std::filesystem::remove(tmp / "UnitLink.Dat");
+          std::filesystem::create_directory(tmp / "UnitLink.Dat");
+          break;
+      }
+      // A rebuild is only ever asked for a lost link file.
+      if (change == Change::kRebuildLinks && damage != Damage::kLinksUnreadable) {
+        std::filesystem::remove(tmp / "UnitLink.Dat");
+      }
+      const std::string links_before = tmp.Read("UnitLink.Dat");
+      const std::string idx_before = tmp.Read("Rent.IDX");
+
+      SaveResult result;
+      std::string rent = rent_, links = links_before;
+      switch (change) {
+        case Change::kStore:
+          result = StoreTransaction(dir, 4, Entry("New", 9), "A4");
+          rent += new_record;
+          links += Link("A4");
+          break;
+        case Change::kCorrect:
+          result = StoreTransaction(dir, 2, Entry("New", 9), "B2");
+          rent.replace(153, 153, new_record);
+          if (links.size() == links_.size()) links.replace(35, 35, Link("B2"));
+          break;
+        case Change::kVoid:
+          result = VoidTransaction(dir, 2);
+          rent.replace(153, 153, voided);
+          break;
+        case Change::kRebuildLinks:
+          result = RebuildUnitLinks(dir);
+          links = std::string(105, ' ');
+          break;
+      }
+      const std::string where = "damage " + std::to_string(static_cast<int>(damage)) +
+                                ", change " + std::to_string(static_cast<int>(change));
+      // A count that cannot be read stops every change; links that cannot be read stop every
+      // change that writes them. The void touches no link.
+      const bool refused = damage == Damage::kIdxUnreadable ||
+                           (damage == Damage::kLinksUnreadable && change != Change::kVoid);
+      EXPECT_EQ(result.ok, !refused) << where << ": " << result.error;
+      if (refused) {
+        EXPECT_FALSE(result.error.empty()) << where;
+        EXPECT_EQ(tmp.Read("Rent.Dat"), rent_) << where;
+        EXPECT_EQ(tmp.Read("UnitLink.Dat"), links_before) << where;
+        EXPECT_EQ(tmp.Read("Rent.IDX"), idx_before) << where;
+        EXPECT_TRUE(damage != Damage::kIdxUnreadable ||
+                    std::filesystem::is_directory(tmp / "Rent.IDX")) << where;
+      } else {
+        EXPECT_EQ(tmp.Read("Rent.Dat"), rent) << where;
+        EXPECT_EQ(tmp.Read("UnitLink.Dat"), links) << where;
+        // The count comes back written cleanly.
+        EXPECT_EQ(tmp.Read("Rent.IDX"), change == Change::kStore ? "4\r\n" : "3\r\n") << where;
+      }
+      EXPECT_FALSE(tmp.Exists("Rent.Jnl")) << where;
+    }
+  }
+}
+
+TEST_F(RegisterSafetyTest, VerifyingLinksThatCannotBeReadIsAFailure) {
+  std::filesystem::remove(tmp_ / "UnitLink.Dat");
+  std::filesystem::create_directory(tmp_ / "UnitLink.Dat");
+  tmp_.Write("RentUnit.Dat", "\"A1\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n");
+  VerifyUnitLinksResult result = VerifyUnitLinks(dir_);
+  EXPECT_FALSE(result.ok);
+  EXPECT_FALSE(result.error.empty());
+  // No link file at all is nothing to check.
+  std::filesystem::remove(tmp_ / "UnitLink.Dat");
+  EXPECT_TRUE(VerifyUnitLinks(dir_).ok);
+}
+
+TEST_F(RegisterSafetyTest, AHugeCountNeitherPadsNorAllocates) {
+  for (const char* idx : {"1e9\r\n", "2147483646\r\n"}) {
+    tmp_.Write("Rent.IDX", idx);
+    EXPECT_EQ(ReadTransactionCount(dir_), 3) << idx;
+    EXPECT_EQ(ReadRegister(dir_).Count(), 3) << idx;
+    EXPECT_FALSE(StoreTransaction(dir_, 1000, Entry("Far", 1), "")) << idx;
+    ASSERT_TRUE(StoreTransaction(dir_, 4, Entry("Next", 1), "")) << idx;
+    EXPECT_EQ(std::filesystem::file_size(tmp_ / "Rent.Dat"), 4u * 153) << idx;
+    EXPECT_EQ(tmp_.Read("Rent.IDX"), "4\r\n");
+    tmp_.Write("Rent.Dat", rent_);
+  }
+}
+
+// Stops a change at each of its steps, as a crash would, then starts again: the register is
+// the old one when the journal never got written, else the new one, and never a mix.
+TEST_F(RegisterSafetyTest, AChangeStoppedAtAnyStepIsWholeAfterRecovery) {
+  static std::string stop_at;
+  const std::string old_files = Files();
+  std::string new_files;
+  {
+    TempDataDir other;
+    other.Write("Rent.Dat", rent_);
+    other.Write("UnitLink.Dat", links_);
+    other.Write("Rent.IDX", "3\r\n");
+    ASSERT_TRUE(StoreTransaction(DataDir(other.Path()), 4, Entry("New", 9), "A4"));
+    new_files = other.Read("Rent.Dat") + "|" + other.Read("UnitLink.Dat") + "|" +
+                other.Read("Rent.IDX");
+  }
+  for (const char* step : {"journal", "UnitLink.Dat", "Rent.Dat", "Rent.IDX", "remove"}) {
+    tmp_.Write("Rent.Dat", rent_);
+    tmp_.Write("UnitLink.Dat", links_);
+    tmp_.Write("Rent.IDX", "3\r\n");
+    stop_at = step;
+    SetRegisterStepHookForTesting([](std::string_view name) { return name != stop_at; });
+    SaveResult stopped = StoreTransaction(dir_, 4, Entry("New", 9), "A4");
+    SetRegisterStepHookForTesting(nullptr);
+    EXPECT_FALSE(stopped) << step;
+    EXPECT_EQ(tmp_.Exists("Rent.Jnl"), stop_at != "journal") << step;
+    // The next start settles it (readers do too, before they read).
+    ASSERT_TRUE(RecoverRegister(dir_)) << step;
+    EXPECT_EQ(Files(), stop_at == "journal" ? old_files : new_files) << step;
+    EXPECT_FALSE(tmp_.Exists("Rent.Jnl")) << step;
+  }
+}
+
+TEST_F(RegisterSafetyTest, AJournalCutShortIsThrownAwayAndAWholeOneApplied) {
+  const std::vector<RegisterWrite> writes = {
+      {RegisterFile::kUnitLinkDat, 35, Link("Z9")},
+      {RegisterFile::kRentDat, 153, EncodeTransactionRecord(Entry("Changed", 5))},
+      {RegisterFile::kRentIdx, 0, "3\r\n"}};
+  const std::string journal = EncodeRegisterJournal(writes);
+  ASSERT_EQ(DecodeRegisterJournal(journal), writes);
+  const std::string old_files = Files();
+  for (std::size_t length = 0; length < journal.size(); ++length) {
+    tmp_.Write("Rent.Jnl", journal.substr(0, length));
+    ASSERT_TRUE(RecoverRegister(dir_)) << length;
+    ASSERT_EQ(Files(), old_files) << length;
+    ASSERT_FALSE(tmp_.Exists("Rent.Jnl")) << length;
+  }
+  std::string flipped = journal;
+  flipped[20] ^= 1;
+  EXPECT_FALSE(DecodeRegisterJournal(flipped));
+
+  tmp_.Write("Rent.Jnl", journal);
+  EXPECT_EQ(ReadTransaction(dir_, 2).TrimmedPayee(), "Changed");  // a read settles it first
+  EXPECT_EQ(ReadUnitLink(dir_, 2).TrimmedUnitId(), "Z9");
+  EXPECT_FALSE(tmp_.Exists("Rent.Jnl"));
+}
+
+TEST_F(RegisterSafetyTest, AJournalThatCannotBeReadStopsEveryChange) {
+  std::filesystem::create_directory(tmp_ / "Rent.Jnl");
+  const std::string before = Files();
+  EXPECT_FALSE(StoreTransaction(dir_, 4, Entry("New", 9), "A4"));
+  EXPECT_FALSE(VoidTransaction(dir_, 1));
+  EXPECT_EQ(Files(), before);
+}
+
+// Cuts every write at a small file size, as a full disk does.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    signal(SIGXFSZ, SIG_IGN);
+    getrlimit(RLIMIT_FSIZE, &saved_);
+    rlimit limit = saved_;
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &saved_); }
+
+ private:
+  rlimit saved_{};
+};
+
+TEST_F(RegisterSafetyTest, AFailedAppendLeavesTheFileAsItWas) {
+  const std::string before = "\"Old\",\"Tenant\"\r\n";
+  tmp_.Write("OldRent.dat", before);
+  std::string error;
+  {
+    FileSizeLimit limit(before.size() + 10);
+    EXPECT_FALSE(AppendToFile(tmp_ / "OldRent.dat", std::string(100, 'x'), &error));
+  }
+  EXPECT_FALSE(error.empty());
+  EXPECT_EQ(tmp_.Read("OldRent.dat"), before);
+  // The next append starts on a clean record boundary.
+  ASSERT_TRUE(AppendToFile(tmp_ / "OldRent.dat", "\"Next\"\r\n"));
+  EXPECT_EQ(tmp_.Read("OldRent.dat"), before + "\"Next\"\r\n");
+}
+
+TEST_F(RegisterSafetyTest, AStoreOnAFullDiskChangesNothing) {
+  const std::string before = Files();
+  {
+    FileSizeLimit limit(3 * 153 + 20);
+    EXPECT_FALSE(StoreTransaction(dir_, 4, Entry("New", 9), "A4"));
+  }
+  ASSERT_TRUE(RecoverRegister(dir_));
+  EXPECT_EQ(Files(), before);
+}
+
+TEST(DataFolderLockTest, OneCopyPerFolderAndNoStaleLocks) {
+  TempDataDir tmp;
+  DataDir dir(tmp.Path());
+  std::string error;
+  auto first = DataFolderLock::Acquire(dir, &error);
+  ASSERT_TRUE(first) << error;
+  EXPECT_FALSE(DataFolderLock::Acquire(dir, &error));
+  EXPECT_EQ(error, kAlreadyRunningMessage);
+  // Another folder is another lock.
+  TempDataDir other;
+  EXPECT_TRUE(DataFolderLock::Acquire(DataDir(other.Path())));
+  // A lock file left behind by a run that ended (crashed or not) holds nothing.
+  first.reset();
+  EXPECT_TRUE(tmp.Exists(kLockFileName));
+  EXPECT_TRUE(DataFolderLock::Acquire(dir));
+
+  // A second process: while it holds the folder nobody else gets it; once it is killed the
+  // folder is free again.
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    auto lock = DataFolderLock::Acquire(dir);
+    const char answer = lock ? 'y' : 'n';
+    [[maybe_unused]] ssize_t n = write(ready[1], &answer, 1);
+    pause();
+    _exit(0);
+  }
+  char answer = 0;
+  ASSERT_EQ(read(ready[0], &answer, 1), 1);
+  EXPECT_EQ(answer, 'y');
+  EXPECT_FALSE(DataFolderLock::Acquire(dir));
+  kill(child, SIGKILL);
+  waitpid(child, nullptr, 0);
+  EXPECT_TRUE(DataFolderLock::Acquire(dir));
+  close(ready[0]);
+  close(ready[1]);
+}
+
+}  // namespace
+}  // namespace tenvora
