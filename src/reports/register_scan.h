@@ -1,0 +1,72 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "common/date.h"
+#include "data/data_dir.h"
+#include "data/register.h"
+#include "data/stored_fields.h"
+#include "reports/date_range.h"
+
+namespace tenvora {
+
+// One transaction met by a register scan: its number and its stored fields (Windows-1252,
+// blank-padded; the views live only for the visit). The unit is read only when asked for:
+// most transactions are passed over on their date or type before it matters.
+struct ScannedTransaction {
+  int32_t number = 0;
+  TransactionBytes record;
+  const RegisterSnapshot* piece = nullptr;
+  int32_t index = 0;  // the record within `piece`
+
+  // The unit id of UnitLink.Dat, trimmed, as UTF-8; empty when it has none.
+  std::string UnitId() const { return std::string(piece->UnitLink(index).TrimmedUnitId()); }
+};
+
+// How a scan went.
+struct ScanStatus {
+  int32_t count = 0;     // TransactionCount when the scan started
+  bool readable = true;  // false: the register holds transactions but Rent.Dat cannot be read
+};
+
+// Whether the register can be read: Rent.IDX readable, and Rent.Dat a file that opens (or,
+// for an empty register, missing).
+bool RegisterReadable(const DataDir& dir, int32_t count);
+
+// The one pass over the register that the reports filter: records 1 … TransactionCount in
+// order, read a piece at a time through a small buffer, so memory stays flat however long
+// the register is. A damaged file reads as far as it goes; records past it read empty.
+template <typename Visit>
+ScanStatus ScanRegister(const DataDir& dir, Visit&& visit) {
+  ScanStatus status;
+  status.count = ForEachRegisterPiece(
+      dir, /*with_unit_links=*/true, [&](const RegisterSnapshot& piece, int32_t first) {
+        const int32_t stored = piece.StoredRecords();
+        for (int32_t i = 1; i <= piece.Count(); ++i) {
+          ScannedTransaction scanned;
+          scanned.number = first + i - 1;
+          if (i <= stored) scanned.record = piece.Bytes(i);
+          scanned.piece = &piece;
+          scanned.index = i;
+          visit(static_cast<const ScannedTransaction&>(scanned));
+        }
+      });
+  status.readable = RegisterReadable(dir, status.count);
+  return status;
+}
+
+// The same, passing on only the transactions whose stored date is a valid date within
+// `range` (both days included): visit(transaction, date).
+template <typename Visit>
+ScanStatus ScanRegisterWithin(const DataDir& dir, DateRange range, Visit&& visit) {
+  return ScanRegister(dir, [&](const ScannedTransaction& t) {
+    const std::optional<Date> date = ReadStoredDate(t.record.trans_date);
+    if (date && range.Contains(*date)) visit(t, *date);
+  });
+}
+
+}  // namespace tenvora

@@ -1,0 +1,202 @@
+#include "reports/unit_rpt.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "common/format.h"
+#include "context/app_context.h"
+#include "data/register.h"
+#include "data/stored_fields.h"
+#include "data/unit_records.h"
+#include "platform/clock.h"
+#include "platform/dialogs.h"
+#include "platform/hourglass.h"
+#include "platform/placement.h"
+#include "platform/qt_text.h"
+#include "platform/widgets.h"
+#include "surface/surface.h"
+
+namespace tenvora {
+
+TransactionListing BuildTransactionListing(const DataDir& dir,
+                                           const std::optional<std::string>& unit,
+                                           DateRange range) {
+  TransactionListing listing;
+  if (unit && unit->empty()) {
+    listing.readable = RegisterReadable(dir, ReadTransactionCount(dir));
+    return listing;
+  }
+  const ScanStatus status =
+      ScanRegisterWithin(dir, range, [&](const ScannedTransaction& t, Date) {
+        std::string unit_id = t.UnitId();
+        if (unit && unit_id != *unit) return;
+        Money amount = t.record.amount;
+        if (stored::PaddedEquals(t.record.type_code, kExpenseCode)) {
+          amount = -amount;
+          listing.balance += amount;
+        } else if (stored::PaddedEquals(t.record.type_code, kIncomeCode)) {
+          listing.balance += amount;
+        }
+        listing.rows.push_back(ListingRowOf(t, amount));
+      });
+  listing.readable = status.readable;
+  return listing;
+}
+
+void ComposeTransactionListing(Surface& surface, const CompanyInfo& company,
+                               const std::optional<std::string>& unit,
+                               const TransactionListing& listing, bool preview) {
+  surface.SurfaceMargin(ListingColumns::kMargin);
+  surface.SurfacePreview(preview);
+  surface.SurfaceTitle("Transaction Listing");
+  Letterhead(surface, company);
+  surface.SurfaceParagraph(" ");
+  surface.SurfaceFontSize(18);
+  surface.SurfaceParagraph("Transaction Listing");
+  surface.SurfaceFontSize(12);
+  surface.SurfaceParagraph(unit ? " Unit ID : " + *unit : std::string(" "));
+  ComposeListingHeadings(surface);
+  const int y = ComposeListingRows(surface, listing.rows);
+  ComposeListingTotal(surface, y, "Current Balance",
+                      FormatMoney(listing.balance, "$0.00;($0.00)"));
+  surface.SurfaceAction(Surface::EndDocument);
+}
+
+std::string FirstTransactionDate(const DataDir& dir) {
+  if (ReadTransactionCount(dir) < 1) return {};
+  return std::string(ReadTransaction(dir, 1).TrimmedTransDate());
+}
+
+UnitRpt::UnitRpt(AppContext& context, QWidget* parent) : QDialog(parent), context_(context) {
+  setObjectName(QStringLiteral("UnitRpt"));
+  setWindowTitle(QStringLiteral("Transaction Report"));
+  setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                 Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+
+  units_ = new QListWidget(this);
+  units_->setObjectName(QStringLiteral("unitList"));
+  auto* unit_frame = new QGroupBox(QStringLiteral("Select a Unit"), this);
+  unit_frame->setObjectName(QStringLiteral("unitFrame"));
+  auto* unit_layout = new QVBoxLayout(unit_frame);
+  unit_layout->addWidget(units_);
+
+  from_ = NewLineEdit(this, "fromEdit");
+  to_ = NewLineEdit(this, "toEdit");
+  from_->setText(Q(FirstTransactionDate(context.Data())));
+  to_->setText(Q(FormatDate(ToDate(context.clock().Today()), "m-d-yyyy")));
+  auto* week = NewButton(this, "This &Week", "thisWeekButton");
+  auto* month = NewButton(this, "This &Month", "thisMonthButton");
+  auto* year = NewButton(this, "This &Year", "thisYearButton");
+  connect(week, &QPushButton::clicked, this, [this] { Shortcut(RangeShortcut::kThisWeek); });
+  connect(month, &QPushButton::clicked, this, [this] { Shortcut(RangeShortcut::kThisMonth); });
+  connect(year, &QPushButton::clicked, this, [this] { Shortcut(RangeShortcut::kThisYear); });
+
+  auto* range_frame = new QGroupBox(QStringLiteral("Date Range"), this);
+  range_frame->setObjectName(QStringLiteral("dateRangeFrame"));
+  auto* range = new QGridLayout(range_frame);
+  range->addWidget(NewLabel(this, "From", from_), 0, 0);
+  range->addWidget(from_, 0, 1);
+  range->addWidget(NewLabel(this, "To", to_), 1, 0);
+  range->addWidget(to_, 1, 1);
+  auto* shortcuts = new QHBoxLayout;
+  shortcuts->addWidget(week);
+  shortcuts->addWidget(month);
+  shortcuts->addWidget(year);
+  range->addLayout(shortcuts, 2, 0, 1, 2);
+
+  auto* view = NewButton(this, "&View", "viewButton");
+  auto* print = NewButton(this, "&Print", "printButton");
+  auto* cancel = NewButton(this, "&Cancel", "cancelButton");
+  connect(view, &QPushButton::clicked, this, [this] { MakeReport(true); });
+  connect(print, &QPushButton::clicked, this, [this] { MakeReport(false); });
+  connect(cancel, &QPushButton::clicked, this, &UnitRpt::reject);
+  auto* commands = new QHBoxLayout;
+  commands->addStretch();
+  commands->addWidget(view);
+  commands->addWidget(print);
+  commands->addWidget(cancel);
+
+  auto* right = new QVBoxLayout;
+  right->addWidget(range_frame);
+  right->addStretch();
+  right->addLayout(commands);
+  auto* layout = new QHBoxLayout(this);
+  layout->addWidget(unit_frame, 2);
+  layout->addLayout(right, 3);
+
+  FillUnits();
+  setFixedSize(TwipsToPixels(7485), TwipsToPixels(4215));
+}
+
+void UnitRpt::FillUnits() {
+  const QString selected =
+      units_->currentItem() ? units_->currentItem()->text() : QString::fromUtf8(kAllUnits);
+  units_->clear();
+  units_->addItem(QString::fromUtf8(kAllUnits));
+  for (const UnitRecord& unit : ReadUnits(context_.Data())) units_->addItem(Q(unit.UnitId));
+  units_->setCurrentRow(0);
+  for (int row = 0; row < units_->count(); ++row) {
+    if (units_->item(row)->text() == selected) {
+      units_->setCurrentRow(row);
+      break;
+    }
+  }
+}
+
+void UnitRpt::Present() {
+  FillUnits();
+  CentreOnScreen(this);
+  show();
+  raise();
+  activateWindow();
+}
+
+void UnitRpt::Shortcut(RangeShortcut shortcut) {
+  const DateRangeText range = ShortcutRange(shortcut, ToDate(context_.clock().Today()));
+  from_->setText(Q(range.from));
+  to_->setText(Q(range.to));
+}
+
+bool UnitRpt::MakeReport(bool preview) {
+  DateRange range;
+  const RangeProblem problem = CheckDateRange(S(from_->text()), S(to_->text()), &range);
+  if (problem != RangeProblem::kNone) {
+    context_.dialogs().Message(this, QString::fromUtf8(RangeProblemMessage(problem)));
+    (problem == RangeProblem::kFrom ? from_ : to_)->setFocus();
+    return false;
+  }
+  std::optional<std::string> unit;
+  if (units_->currentRow() > 0) unit = S(units_->currentItem()->text());
+  {
+    Hourglass busy;
+    const TransactionListing listing = BuildTransactionListing(context_.Data(), unit, range);
+    if (!listing.readable) {
+      context_.dialogs().Message(this, QString::fromUtf8(kRegisterUnreadableMessage));
+      return false;
+    }
+    ComposeTransactionListing(context_.surface(), context_.Company(), unit, listing, preview);
+  }
+  hide();
+  if (preview) context_.ShowPreview(false);
+  return true;
+}
+
+void UnitRpt::reject() { hide(); }
+
+UnitRpt* OpenUnitRpt(AppContext& context) {
+  auto* window = context.Find<UnitRpt>("UnitRpt");
+  if (!window) {
+    window = new UnitRpt(context, context.MainWindow());
+    context.RegisterWindow("UnitRpt", window);
+  }
+  window->Present();
+  return window;
+}
+
+}  // namespace tenvora

@@ -1,0 +1,227 @@
+#include "reports/unit_rpt.h"
+
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QListWidget>
+
+#include "reports/report_data.h"
+#include "support/app_fixture.h"
+#include "surface/capturing_printer.h"
+#include "surface/surface.h"
+
+namespace tenvora {
+namespace {
+
+using testing::FindRun;
+using testing::RowAt;
+using testing::TempDataDir;
+using testing::Txn;
+
+// Every type, a voided entry, dates that are not dates, a transaction without a unit, and
+// dates just outside the range.
+const std::vector<Txn> kRegister = {
+    {"Ann Lee", "I", "03/01/2001", 50000, "March Payment", "Rents Received", "A1"},
+    {"Ace Hardware", "E", "3/15/2001", 7500, "Faucet", "Repairs", "A1"},
+    {"Ann Lee", "D", "03-05-2001", 30000, "Security", "Deposit", "A1"},
+    {"Bob Ray", "D", "03/20/2001", -30000, "Refund", "Deposit", "B2"},
+    {"Bob Ray", "C", "03/21/2001", 2500, "Paint", "Credit", "B2"},
+    {"Bob Ray", "F", "03/31/2001", 1500, "Late", "Late Fee", "B2"},
+    {"Cy Oh", "I", "03/10/2001", 45000, "March Payment", "Rents Received", "A1", true},
+    {"Dee Fox", "I", "not a date", 10000, "x", "Rents Received", "A1"},
+    {"Eve Kim", "I", "03/12/2001", 20000, "Laundry", "Other Income", ""},
+    {"Fay Poe", "E", "04/01/2001", 5000, "Late bill", "Utilities", "A1"},
+    {"Gus Ives", "I", "02/28/2001", 5000, "Early", "Rents Received", "A1"},
+    {"Hal Wu", "I", "2/30/2001", 5000, "Impossible", "Rents Received", "A1"},
+};
+
+constexpr DateRange kMarch{Date{2001, 3, 1}, Date{2001, 3, 31}};
+
+std::vector<int32_t> Numbers(const TransactionListing& listing) {
+  std::vector<int32_t> numbers;
+  for (const ListingRow& row : listing.rows) numbers.push_back(row.number);
+  return numbers;
+}
+
+TEST(TransactionListingTest, AllUnitsSignsAndBalance) {
+  TempDataDir dir;
+  testing::WriteRegister(dir, kRegister);
+  const TransactionListing listing = BuildTransactionListing(DataDir(dir.Path()), {}, kMarch);
+  ASSERT_TRUE(listing.readable);
+  EXPECT_EQ(Numbers(listing), (std::vector<int32_t>{1, 2, 3, 4, 5, 6, 7, 9}));
+  const std::vector<ListingRow> expected_start = {
+      {1, "03/01/2001", "Ann Lee", Money::FromCents(50000), "A1", "Rents Received",
+       "March Payment"},
+      {2, "3/15/2001", "Ace Hardware", Money::FromCents(-7500), "A1", "Repairs", "Faucet"},
+      {3, "03-05-2001", "Ann Lee", Money::FromCents(30000), "A1", "Deposit", "Security"},
+      {4, "03/20/2001", "Bob Ray", Money::FromCents(-30000), "B2", "Deposit", "Refund"},
+      {5, "03/21/2001", "Bob Ray", Money::FromCents(2500), "B2", "Credit", "Paint"},
+      {6, "03/31/2001", "Bob Ray", Money::FromCents(1500), "B2", "Late Fee", "Late"},
+  };
+  EXPECT_EQ(std::vector<ListingRow>(listing.rows.begin(), listing.rows.begin() + 6),
+            expected_start);
+  EXPECT_EQ(listing.rows[6].payee, "VOIDED : Cy Oh");
+  EXPECT_EQ(listing.rows[6].amount, Money());
+  EXPECT_EQ(listing.rows[7].unit, "");  // no unit: listed under All Units
+  // Only income and expenses move the balance: 500 - 75 + 0 + 200.
+  EXPECT_EQ(listing.balance, Money::FromCents(62500));
+}
+
+TEST(TransactionListingTest, OneUnitAndTheEmptyUnitId) {
+  TempDataDir dir;
+  testing::WriteRegister(dir, kRegister);
+  const DataDir data(dir.Path());
+  const TransactionListing a1 = BuildTransactionListing(data, std::string("A1"), kMarch);
+  EXPECT_EQ(Numbers(a1), (std::vector<int32_t>{1, 2, 3, 7}));
+  EXPECT_EQ(a1.balance, Money::FromCents(42500));
+  // A unit saved with an empty id must not collect the transactions without a unit.
+  const TransactionListing empty = BuildTransactionListing(data, std::string(), kMarch);
+  EXPECT_TRUE(empty.rows.empty());
+  EXPECT_EQ(empty.balance, Money());
+  EXPECT_TRUE(BuildTransactionListing(data, std::string("Z9"), kMarch).rows.empty());
+}
+
+TEST(TransactionListingTest, DamagedOrMissingRegister) {
+  TempDataDir dir;
+  testing::WriteRegister(dir, kRegister);
+  // A Rent.Dat cut off in the middle of record 3: the first two are listed, none crashes.
+  const std::string rent = dir.Read("Rent.Dat");
+  dir.Write("Rent.Dat", rent.substr(0, 2 * kTransactionRecordSize + 40));
+  dir.Write("UnitLink.Dat", "A1");
+  const TransactionListing cut = BuildTransactionListing(DataDir(dir.Path()), {}, kMarch);
+  EXPECT_TRUE(cut.readable);
+  EXPECT_EQ(Numbers(cut), (std::vector<int32_t>{1, 2}));
+  EXPECT_EQ(cut.rows[0].unit, "");
+
+  std::filesystem::remove(dir / "Rent.Dat");
+  std::filesystem::create_directory(dir / "Rent.Dat");  // there, but no file to read
+  EXPECT_FALSE(BuildTransactionListing(DataDir(dir.Path()), {}, kMarch).readable);
+}
+
+class ListingDocumentTest : public ::testing::Test {
+ protected:
+  CapturingPrinter printer_;
+  Surface surface_{printer_};
+  CompanyInfo company_{"Oak Rentals", "1 Main St", "Springfield, IL", "555-0100"};
+};
+
+TEST_F(ListingDocumentTest, HeadingsColumnsAndBalanceLine) {
+  TempDataDir dir;
+  testing::WriteRegister(dir, kRegister);
+  const TransactionListing listing =
+      BuildTransactionListing(DataDir(dir.Path()), std::string("A1"), kMarch);
+  ComposeTransactionListing(surface_, company_, std::string("A1"), listing, false);
+  ASSERT_EQ(printer_.Printed().size(), 1u);
+  const Document& doc = printer_.Last();
+  ASSERT_EQ(doc.pages.size(), 1u);
+  const Page& page = doc.pages[0];
+  const TextRun* title = FindRun(doc, "Transaction Listing");
+  ASSERT_TRUE(title);
+  EXPECT_EQ(title->size, 18);
+  EXPECT_TRUE(title->bold);
+  ASSERT_TRUE(FindRun(doc, " Unit ID : A1"));
+  EXPECT_EQ(RowAt(page, 3780),
+            (std::vector<std::string>{"720:ID", "1080:DATE", "2160:PAYEE", "4320:AMOUNT",
+                                      "5400:UNIT", "6120:CATEGORY", "7920:MEMO"}));
+  EXPECT_TRUE(FindRun(doc, "ID")->bold);
+  EXPECT_EQ(FindRun(doc, "ID")->size, 8);
+  EXPECT_EQ(RowAt(page, 4140),
+            (std::vector<std::string>{"720:1", "1080:03/01/2001", "2160:Ann Lee", "4320:$500.00",
+                                      "5400:A1", "6480:Rents Received", "7920:March Payment"}));
+  EXPECT_EQ(RowAt(page, 4320)[3], "4320:($75.00)");
+  EXPECT_FALSE(FindRun(doc, "Ace Hardware")->bold);
+  // Four rows, then 360 further down.
+  const int balance_y = 4140 + 4 * 180 + 360;
+  EXPECT_EQ(RowAt(page, balance_y),
+            (std::vector<std::string>{"2160:Current Balance", "5040:$425.00"}));
+}
+
+TEST_F(ListingDocumentTest, AllUnitsCaptionAndPagesWithoutRepeatedHeadings) {
+  std::vector<ListingRow> rows;
+  for (int32_t n = 1; n <= 100; ++n) {
+    rows.push_back({n, "03/01/2001", "Payee " + std::to_string(n), Money::FromCents(100), "A1",
+                    "Repairs", std::string(50, 'W')});
+  }
+  TransactionListing listing{rows, Money::FromCents(-100)};
+  ComposeTransactionListing(surface_, company_, std::nullopt, listing, true);
+  EXPECT_TRUE(printer_.Printed().empty());  // kept for the preview
+  const Document& doc = surface_.CurrentDocument();
+  ASSERT_EQ(doc.pages.size(), 2u);
+  // Margins of 1080: the 57th row ends below 15840 - 1080 - 500, so the 58th starts at 720.
+  int page = -1;
+  EXPECT_EQ(FindRun(doc, "Payee 57", &page)->y, 4140 + 56 * 180);
+  EXPECT_EQ(page, 0);
+  EXPECT_EQ(FindRun(doc, "Payee 58", &page)->y, 720);
+  EXPECT_EQ(page, 1);
+  EXPECT_EQ(FindRun(doc, "Current Balance", &page)->y, 720 + 43 * 180 + 360);
+  const std::vector<std::string> second = testing::PageTexts(doc.pages[1]);
+  EXPECT_EQ(std::find(second.begin(), second.end(), "PAYEE"), second.end());
+  for (const TextRun& run : doc.pages[0].texts) EXPECT_EQ(run.text.find("Unit ID"), std::string::npos);
+  // A memo too wide for the page is cut at the right margin instead of wrapping onto the
+  // next row.
+  for (const TextRun& run : doc.pages[0].texts) {
+    if (run.x == 7920 && run.y > 3780) {
+      EXPECT_LT(run.text.size(), 50u);
+      EXPECT_LE(run.x + run.width, 12240 - 1080);
+    }
+  }
+}
+
+class UnitRptWindowTest : public testing::AppFixture {
+ protected:
+  UnitRptWindowTest() : AppFixture(QDate(2001, 3, 7)) {
+    testing::WriteRegister(tmp_, kRegister);
+    testing::WriteUnits(tmp_, {"A1", "B2"});
+  }
+  ~UnitRptWindowTest() override { DeleteOpenWindows(); }
+};
+
+TEST_F(UnitRptWindowTest, OpensWithUnitsAndDefaultRange) {
+  UnitRpt* window = OpenUnitRpt(context_);
+  ASSERT_EQ(window->UnitList()->count(), 3);
+  EXPECT_EQ(window->UnitList()->item(0)->text(), "All Units");
+  EXPECT_EQ(window->UnitList()->currentRow(), 0);
+  EXPECT_EQ(window->FromEdit()->text(), "03/01/2001");
+  EXPECT_EQ(window->ToEdit()->text(), "3-7-2001");
+  EXPECT_EQ(window->windowTitle(), "Transaction Report");
+  window->Shortcut(RangeShortcut::kThisWeek);  // 7 March 2001 was a Wednesday
+  EXPECT_EQ(window->FromEdit()->text(), "03-04-2001");
+  EXPECT_EQ(window->ToEdit()->text(), "03-07-2001");
+}
+
+TEST_F(UnitRptWindowTest, RefusesBadDatesThenPrintsAndHides) {
+  UnitRpt* window = OpenUnitRpt(context_);
+  window->FromEdit()->setText("soon");
+  EXPECT_FALSE(window->MakeReport(false));
+  window->FromEdit()->setText("03/01/2001");
+  window->ToEdit()->setText("03/32/2001");
+  EXPECT_FALSE(window->MakeReport(false));
+  EXPECT_EQ(dialogs_.MessageTexts(),
+            (QStringList{"You must enter a Valid 'From' Date to generate the Report.",
+                         "You must enter a valid 'Through' Date to generate the Report."}));
+  EXPECT_TRUE(printer_.Printed().empty());
+
+  window->ToEdit()->setText("03/31/2001");
+  window->UnitList()->setCurrentRow(2);  // B2
+  ASSERT_TRUE(window->MakeReport(false));
+  ASSERT_EQ(printer_.Printed().size(), 1u);
+  EXPECT_TRUE(FindRun(printer_.Last(), " Unit ID : B2"));
+  EXPECT_TRUE(FindRun(printer_.Last(), "$0.00"));  // B2's balance: no income, no expense
+  EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(UnitRptWindowTest, ViewGivesTheSameLinesAsPrint) {
+  UnitRpt* window = OpenUnitRpt(context_);
+  window->ToEdit()->setText("03/31/2001");
+  ASSERT_TRUE(window->MakeReport(false));
+  const Document printed = printer_.Last();
+  window->Present();
+  ASSERT_TRUE(window->MakeReport(true));
+  EXPECT_EQ(printer_.Printed().size(), 1u);
+  const Document& viewed = context_.surface().CurrentDocument();
+  ASSERT_EQ(viewed.pages.size(), printed.pages.size());
+  EXPECT_EQ(viewed.pages[0].texts, printed.pages[0].texts);
+}
+
+}  // namespace
+}  // namespace tenvora
