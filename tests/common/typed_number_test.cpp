@@ -62,7 +62,9 @@ TEST(TypedNumberTest, NumbersAsPeopleTypeThemAndEverythingElseIsText) {
     SCOPED_TRACE(c.text);
     std::optional<Money> parsed = ParseTypedNumber(c.text);
     ASSERT_EQ(parsed.has_value(), c.ten_thousandths.has_value());
-    if (parsed) EXPECT_EQ(parsed->TenThousandths(), *c.ten_thousandths);
+    if (parsed) {
+      EXPECT_EQ(parsed->TenThousandths(), *c.ten_thousandths);
+    }
   }
 }
 
