@@ -33,4 +33,13 @@ std::vector<std::string> PhoneBookFilterRows() {
   return rows;
 }
 
+std::vector<std::string> NamesKnownFor(const std::vector<ContactRecord>& contacts,
+                                       std::string_view filter) {
+  std::vector<std::string> names;
+  for (const ContactRecord& contact : contacts) {
+    if (filter == kAllTrades || contact.KnownFor == filter) names.push_back(contact.Name);
+  }
+  return names;
+}
+
 }  // namespace tenvora

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "data/owner_records.h"
 
 namespace tenvora {
 
@@ -21,6 +24,11 @@ std::vector<std::string> OwnerCategories();
 
 // The phone book filter: "All", then the trades.
 std::vector<std::string> PhoneBookFilterRows();
+
+// The names a list of people shows for a filter row, in file order: every name for "All",
+// else the names of those whose KnownFor equals the row exactly.
+std::vector<std::string> NamesKnownFor(const std::vector<ContactRecord>& contacts,
+                                       std::string_view filter);
 
 // The order of a sorted list box: letters compared without regard to case, ties broken by
 // case, so that "AC/Heating" comes before "Accounting" and "adams" before "Baker".

@@ -13,6 +13,7 @@
 #include <algorithm>
 
 #include "context/app_context.h"
+#include "data/contact_file.h"
 #include "data/file_store.h"
 #include "platform/dialogs.h"
 #include "platform/key_filter.h"
@@ -141,9 +142,9 @@ void PropOwner::Load() {
   PlaceOverMainWindow(this, context_.MainWindow());
   hidden_.KnownFor = kKnownForOnOpen;
   EnsureFile(context_.Data(), "PropOwn.dat");
-  const OwnerList owners = ReadOwners(context_.Data());
+  const ContactList owners = ReadContactList(context_.Data(), kOwnersFile);
   QStringList names;
-  for (const OwnerRecord& owner : owners.owners) names << Q(owner.Name);
+  for (const OwnerRecord& owner : owners.contacts) names << Q(owner.Name);
   std::stable_sort(names.begin(), names.end(), NameLess);
   owner_list_->addItems(names);
   if (!owners.readable || owners.over_limit) {
@@ -176,10 +177,11 @@ OwnerRecord PropOwner::WindowOwner() const {
 }
 
 void PropOwner::SelectOwner(const QString& name) {
-  const std::string wanted = S(name);
-  // Every owner of that name is shown in turn, so a repeated name shows its last record.
-  for (const OwnerRecord& owner : ReadOwners(context_.Data()).owners) {
-    if (owner.Name != wanted) continue;
+  // The first owner of that name: the one "&Save" replaces.
+  const std::optional<OwnerRecord> found =
+      FirstContactNamed(ReadContactList(context_.Data(), kOwnersFile).contacts, S(name));
+  if (found) {
+    const OwnerRecord& owner = *found;
     hidden_ = owner;
     name_edit_->setText(Q(owner.Name));
     address_edit_->setText(Q(owner.Address));
@@ -211,7 +213,7 @@ void PropOwner::ReportWriteFailure(const std::string& error) {
 
 void PropOwner::SaveOwnerCommand() {
   const OwnerRecord owner = WindowOwner();
-  const OwnerSaveResult saved = SaveOwner(context_.Data(), owner);
+  const ContactSaveResult saved = SaveContact(context_.Data(), kOwnersFile, owner);
   if (saved.full) {
     // The file keeps its owners; the fields stay for the user to decide.
     context_.dialogs().Message(this, QString::fromUtf8(kOwnersFullMessage), {}, MsgButtons::kOk,
@@ -241,7 +243,7 @@ void PropOwner::DeleteOwnerCommand() {
   if (selected.isEmpty()) return;
   QListWidgetItem* item = selected.first();
   const QString name = item->text();
-  if (SaveResult deleted = DeleteOwner(context_.Data(), S(name)); !deleted) {
+  if (SaveResult deleted = DeleteContact(context_.Data(), kOwnersFile, S(name)); !deleted) {
     ReportWriteFailure(deleted.error);
     return;
   }

@@ -107,7 +107,7 @@ TEST_F(OwnersWindowTest, MissingFileIsCreatedEmpty) {
   EXPECT_THAT(dialogs_.Log(), IsEmpty());
 }
 
-TEST_F(OwnersWindowTest, ChoosingANameShowsItsLastRecordHiddenFieldsIncluded) {
+TEST_F(OwnersWindowTest, ChoosingANameShowsItsFirstRecordTheOneSaveReplaces) {
   tmp_.Write("PropOwn.dat", std::string(kSmith) + kAdams + kBaker + kSmithAgain);
   PropOwner& window = OpenWindow();
   Choose(1);
@@ -115,8 +115,16 @@ TEST_F(OwnersWindowTest, ChoosingANameShowsItsLastRecordHiddenFieldsIncluded) {
   EXPECT_EQ(Field<QPlainTextEdit>("commentsEdit")->toPlainText(), "Two\nlines");
   Choose(2);
   EXPECT_EQ(window.WindowOwner(),
-            ContactRecord::FromRecord({"smith", "9 Oak", "Normal", "IL", "61761", "555-9999", "",
-                                       "", "", "", "", "Taxes"}));
+            ContactRecord::FromRecord({"smith", "1 Elm", "Peoria", "IL", "61601", "555-1111",
+                                       "Pays late", "s@x.com", "Acme", "04/01/1950", "Smith LLC",
+                                       "Plumbing"}));
+  // Saving what is shown changes the record shown, not its namesake.
+  Field("phoneEdit")->setText("555-0000");
+  Click("saveButton");
+  EXPECT_EQ(tmp_.Read("PropOwn.dat"),
+            "\"smith\",\"1 Elm\",\"Peoria\",\"IL\",\"61601\",\"555-0000\",\"Pays late\","
+            "\"s@x.com\",\"Acme\",\"04/01/1950\",\"Smith LLC\",\"Plumbing\"\r\n" +
+                std::string(kAdams) + kBaker + kSmithAgain);
 }
 
 TEST_F(OwnersWindowTest, SavingAChosenOwnerKeepsItsHiddenFieldsAndItsPlace) {
