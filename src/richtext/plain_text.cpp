@@ -22,12 +22,16 @@ bool LooksLikeRtf(std::string_view bytes) {
 }
 
 StyledDocument ReadPlainText(std::string_view bytes, const RunFormat& format) {
-  std::string text;
   if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
-  if (IsValidUtf8(bytes)) {
-    text.assign(bytes);
-  } else {
-    for (const char byte : bytes) AppendUtf8(text, Cp1252ToUnicode(static_cast<unsigned char>(byte)));
+  const bool utf8 = IsValidUtf8(bytes);
+  // Control characters other than tabs and line ends have no place in a letter.
+  std::string text;
+  std::size_t pos = 0;
+  while (pos < bytes.size()) {
+    const char32_t c =
+        utf8 ? NextCodePoint(bytes, pos) : Cp1252ToUnicode(static_cast<unsigned char>(bytes[pos++]));
+    if ((c < 0x20 && c != '\t' && c != '\r' && c != '\n') || c == 0x7F) continue;
+    AppendUtf8(text, c);
   }
 
   StyledDocument document;

@@ -417,6 +417,7 @@ class RtfReader {
     if (Skipping()) return;
     if ((c < 0x20 && c != '\t' && c != '\n') || c == 0x7F) return;  // no place in a letter
     if (state_.destination == Destination::kFontTable) {
+      if (c == '\n' || c == '\t') return;  // a font name is one line
       if (font_name_.size() < kMaxFontNameLength) AppendUtf8(font_name_, c);
       return;
     }

@@ -1,0 +1,60 @@
+// libFuzzer target for the letter reader: any bytes must read without a crash, a hang or
+// undefined behaviour, and what was read must survive being written and read again.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "richtext/rtf.h"
+#include "richtext/styled_text.h"
+
+namespace {
+
+using tenvora::richtext::RunFormat;
+using tenvora::richtext::StyledDocument;
+using tenvora::richtext::TextRun;
+
+// The writer puts a run without a font in the first font it writes (the first one any run
+// or paragraph mark names): the one difference a round trip is allowed.
+StyledDocument WithFirstFont(StyledDocument document) {
+  std::string first;
+  for (const auto& paragraph : document.paragraphs) {
+    for (const auto& run : paragraph.runs) {
+      if (first.empty()) first = run.format.font;
+    }
+    if (first.empty()) first = paragraph.mark_format.font;
+    if (!first.empty()) break;
+  }
+  if (first.empty()) first = "Times New Roman";
+  auto fill = [&](RunFormat& format) {
+    if (format.font.empty()) format.font = first;
+  };
+  for (auto& paragraph : document.paragraphs) {
+    std::vector<TextRun> runs;
+    for (TextRun& run : paragraph.runs) {
+      fill(run.format);
+      // Runs that now look alike read back as one.
+      if (!runs.empty() && runs.back().format == run.format) {
+        runs.back().text += run.text;
+      } else {
+        runs.push_back(std::move(run));
+      }
+    }
+    paragraph.runs = std::move(runs);
+    fill(paragraph.mark_format);
+  }
+  return document;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  const StyledDocument document = tenvora::richtext::ReadLetterFile(bytes);
+  if (document.paragraphs.empty()) std::abort();
+  const std::string rtf = tenvora::richtext::WriteRtf(document);
+  if (tenvora::richtext::ReadRtf(rtf) != WithFirstFont(document)) std::abort();
+  return 0;
+}
