@@ -72,6 +72,7 @@ Checks::Checks(AppContext& context, QWidget* parent)
   total_->setFrameShadow(QFrame::Sunken);
   total_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   total_->setMinimumWidth(100);
+  total_->setMinimumHeight(amount_->sizeHint().height());
 
   auto* add = NewButton(this, "Add Check", "addCheckButton");
   auto* remove_today = NewButton(this, "Remove", "removeTodaysButton");
@@ -117,9 +118,9 @@ Checks::Checks(AppContext& context, QWidget* parent)
   bottom->addWidget(main_menu);
 
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(NewWindowCaption(this, QStringLiteral("Checks"), "titleLabel",
-                                     CaptionWeight::kBold),
-                    0, Qt::AlignHCenter);
+  layout->addWidget(
+      NewWindowCaption(this, QStringLiteral("Checks"), "titleLabel", CaptionWeight::kBold), 0,
+      Qt::AlignHCenter);
   layout->addLayout(fields);
   layout->addLayout(lists, 1);
   layout->addLayout(bottom);
@@ -150,8 +151,8 @@ void Checks::Present() {
 void Checks::AddCheck() {
   const std::string amount = S(amount_->text());
   todays_->addItem(Q(TodaysCheckRow(amount)));
-  all_->addItem(Q(AllChecksRow(S(date_->text()), S(from_->currentText()), amount,
-                               S(check_number_->text()))));
+  all_->addItem(
+      Q(AllChecksRow(S(date_->text()), S(from_->currentText()), amount, S(check_number_->text()))));
   amount_->clear();
   check_number_->clear();
   from_->setCurrentIndex(-1);
@@ -181,11 +182,11 @@ void Checks::Archive() {
     return;
   }
   const QDate today = context_.clock().Today();
-  const QString proposed = Q((context_.Data().Root() /
-                              ("Checks" + FormatDate(ToDate(today), "mm-dd-yyyy") + ".txt"))
-                                 .string());
-  QString chosen = context_.dialogs().SaveFileName(this, QStringLiteral("Archive Checks"),
-                                                   proposed, QStringLiteral("Text Files (*.txt)"));
+  const QString proposed =
+      Q((context_.Data().Root() / ("Checks" + FormatDate(ToDate(today), "mm-dd-yyyy") + ".txt"))
+            .string());
+  QString chosen = context_.dialogs().SaveFileName(this, QStringLiteral("Archive Checks"), proposed,
+                                                   QStringLiteral("Text Files (*.txt)"));
   if (chosen.isEmpty()) return;  // cancelled: nothing is written, nothing is emptied
   if (QFileInfo(chosen).suffix().isEmpty()) {
     // The default extension; the dialog asked about the name as typed, so ask again when
@@ -194,7 +195,8 @@ void Checks::Archive() {
     if (QFileInfo::exists(chosen) &&
         context_.dialogs().Message(
             this,
-            QFileInfo(chosen).fileName() + QStringLiteral(" already exists.\nDo you want to replace it?"),
+            QFileInfo(chosen).fileName() +
+                QStringLiteral(" already exists.\nDo you want to replace it?"),
             QStringLiteral("Archive Checks"), MsgButtons::kYesNo,
             MsgIcon::kExclamation) != MsgAnswer::kYes) {
       return;
@@ -202,8 +204,7 @@ void Checks::Archive() {
   }
   const std::filesystem::path path(chosen.toStdString());
   if (!WriteChecksArchive(path, AllChecks())) {
-    context_.dialogs().Message(this, QStringLiteral("Could not write the archive file '") +
-                                         chosen +
+    context_.dialogs().Message(this, QStringLiteral("Could not write the archive file '") + chosen +
                                          QStringLiteral("'. The checks have been kept."));
     return;
   }

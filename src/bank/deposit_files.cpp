@@ -96,8 +96,8 @@ DepositSaveResult SaveDeposit(const DataDir& dir, std::string_view date,
 }
 
 DepositSaveResult SaveDeposit(const DataDir& dir, std::string_view date,
-                              const std::vector<std::string>& todays_checks,
-                              const CashFields& cash, const FileReplacer& replace) {
+                              const std::vector<std::string>& todays_checks, const CashFields& cash,
+                              const FileReplacer& replace) {
   PendingAppend checks;
   checks.path = dir.Resolve(kChecksList);
   PendingAppend deposit;
@@ -148,8 +148,7 @@ std::vector<Record> ReadDepositRecords(const DataDir& dir, bool* readable) {
 }
 
 std::vector<Record> ReadCheckRecords(const DataDir& dir, bool* readable) {
-  return ReadAllRecords(dir.Resolve(kChecksList), kCheckListFields, ReadFailure::kIgnore,
-                        readable);
+  return ReadAllRecords(dir.Resolve(kChecksList), kCheckListFields, ReadFailure::kIgnore, readable);
 }
 
 }  // namespace tenvora

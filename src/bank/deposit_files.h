@@ -55,12 +55,11 @@ DepositSaveResult SaveDeposit(const DataDir& dir, std::string_view date,
                               const CashFields& cash);
 // The same with the crash-safe replacement given (ReplaceFile above), so that a test can
 // fail each write of the save in turn.
-using FileReplacer = std::function<bool(const std::filesystem::path& target,
-                                        std::string_view bytes,
+using FileReplacer = std::function<bool(const std::filesystem::path& target, std::string_view bytes,
                                         const std::filesystem::path& temp, std::string* error)>;
 DepositSaveResult SaveDeposit(const DataDir& dir, std::string_view date,
-                              const std::vector<std::string>& todays_checks,
-                              const CashFields& cash, const FileReplacer& replace);
+                              const std::vector<std::string>& todays_checks, const CashFields& cash,
+                              const FileReplacer& replace);
 
 // The records of the history files (a record cut short at the end of the file is kept with
 // its missing fields empty). `readable` is false when the file is missing or cannot be read.

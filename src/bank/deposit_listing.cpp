@@ -64,9 +64,9 @@ HistoryDeposit FindHistoryDeposit(const std::vector<Record>& deposits,
 DepositBoxes HistoryBoxTexts(const HistoryDeposit& deposit) {
   constexpr std::string_view kBox = "$0.00";
   const Money total = deposit.checks_sum + deposit.coin + deposit.currency;
-  return {FormatMoney(deposit.currency, kBox),  FormatMoney(deposit.coin, kBox),
+  return {FormatMoney(deposit.currency, kBox),   FormatMoney(deposit.coin, kBox),
           FormatMoney(deposit.checks_sum, kBox), FormatMoney(total, kBox),
-          FormatMoney(deposit.less_cash, kBox), FormatMoney(total - deposit.less_cash, kBox)};
+          FormatMoney(deposit.less_cash, kBox),  FormatMoney(total - deposit.less_cash, kBox)};
 }
 
 std::vector<std::string> HistoryListing(std::string_view date,

@@ -28,12 +28,12 @@ std::vector<std::string> DepositListing(std::string_view today,
 // One saved deposit as the history window shows it: the last Deposit.Lst record of the
 // date, and the checks of every save of that date.
 struct HistoryDeposit {
-  bool found = false;                // a Deposit.Lst record has the date
-  std::array<std::string, 8> cash;   // "500's" … "1's" and "Change", as stored
+  bool found = false;               // a Deposit.Lst record has the date
+  std::array<std::string, 8> cash;  // "500's" … "1's" and "Change", as stored
   Money less_cash;
-  Money currency;                    // the seven bill fields
-  Money coin;                        // "Change"
-  std::vector<std::string> checks;   // the CheckAmount of each check, in file order
+  Money currency;                   // the seven bill fields
+  Money coin;                       // "Change"
+  std::vector<std::string> checks;  // the CheckAmount of each check, in file order
   Money checks_sum;
 };
 HistoryDeposit FindHistoryDeposit(const std::vector<Record>& deposits,

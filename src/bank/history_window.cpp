@@ -71,9 +71,13 @@ History::History(AppContext& context, QWidget* parent)
   commands->addWidget(main_menu_);
   check_column->addLayout(commands);
 
+  auto* cash_column = new QVBoxLayout;
+  cash_column->addLayout(cash_grid);
+  cash_column->addStretch(1);
+
   auto* body = new QHBoxLayout;
   body->addLayout(date_column, 2);
-  body->addLayout(cash_grid, 3);
+  body->addLayout(cash_column, 3);
   body->addWidget(boxes_, 4, Qt::AlignTop);
   body->addLayout(check_column, 3);
 
@@ -93,7 +97,7 @@ History::History(AppContext& context, QWidget* parent)
   connect(print, &QPushButton::clicked, this, &History::PrintHistory);
   connect(main_menu_, &QPushButton::clicked, this, &History::MainMenu);
 
-  resize(TwipsToPixels(12600), TwipsToPixels(6000));
+  resize(TwipsToPixels(12600), TwipsToPixels(5000));
 }
 
 bool History::LoadDates() {

@@ -31,8 +31,8 @@ namespace {
 
 QString FailedFileMessage(const std::string& file) {
   // The files are named as the user knows them from the history window's messages.
-  const QString name = file == kDepositList ? QStringLiteral("Deposit.lst")
-                                            : QStringLiteral("Checks.lst");
+  const QString name =
+      file == kDepositList ? QStringLiteral("Deposit.lst") : QStringLiteral("Checks.lst");
   return QStringLiteral("Could not find or open the file '") + name + QStringLiteral("'");
 }
 
@@ -175,8 +175,8 @@ void VaultixMain::OpenCurrency() {
 }
 
 void VaultixMain::SaveDeposit() {
-  const std::vector<std::string> todays = checks_ ? checks_->TodaysChecks()
-                                                  : std::vector<std::string>();
+  const std::vector<std::string> todays =
+      checks_ ? checks_->TodaysChecks() : std::vector<std::string>();
   const CashFields cash = cash_ ? cash_->Fields() : CashFields();
   DepositSaveResult result;
   {
@@ -192,11 +192,12 @@ void VaultixMain::SaveDeposit() {
 
 void VaultixMain::PrintDeposit() {
   Hourglass busy;
-  const std::vector<std::string> todays = checks_ ? checks_->TodaysChecks()
-                                                  : std::vector<std::string>();
+  const std::vector<std::string> todays =
+      checks_ ? checks_->TodaysChecks() : std::vector<std::string>();
   const CashFields cash = cash_ ? cash_->Fields() : CashFields();
   const std::string today = FormatDate(ToDate(context_.clock().Today()), "mm/dd/yy");
-  PrintListing(context_.printer(), "Deposit", DepositListing(today, todays, cash, context_.Deposit()));
+  PrintListing(context_.printer(), "Deposit",
+               DepositListing(today, todays, cash, context_.Deposit()));
 }
 
 void VaultixMain::OpenHistory() {

@@ -23,14 +23,20 @@ TEST(CashConversion, AmountsAndCountsSwitchWithoutDrifting) {
     const char* back;  // the amount after switching there and back
   };
   const Case cases[] = {
-      {"60", 20, "3", "60"},          {"1500", 500, "3", "1500"},
-      {"30", 20, "1.5", "30"},        {"50", 20, "2.5", "50"},
-      {"7", 20, "0.35", "7"},         {"1", 500, "0.002", "1"},
+      {"60", 20, "3", "60"},
+      {"1500", 500, "3", "1500"},
+      {"30", 20, "1.5", "30"},
+      {"50", 20, "2.5", "50"},
+      {"7", 20, "0.35", "7"},
+      {"1", 500, "0.002", "1"},
       {"12.34", 500, "0.02468", "12.34"},
       {"0.0001", 500, "0.0000002", "0.0001"},
-      {"45.5", 5, "9.1", "45.5"},     {"30.00", 20, "1.5", "30"},
-      {"", 100, "0", "0"},            {"abc", 50, "0", "0"},
-      {"-40", 10, "-4", "-40"},       {"12abc", 10, "1.2", "12"},
+      {"45.5", 5, "9.1", "45.5"},
+      {"30.00", 20, "1.5", "30"},
+      {"", 100, "0", "0"},
+      {"abc", 50, "0", "0"},
+      {"-40", 10, "-4", "-40"},
+      {"12abc", 10, "1.2", "12"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.amount) + " under " + std::to_string(c.denomination));
@@ -95,7 +101,8 @@ TEST(DepositFigures, BoxesShowTotalAndNetDeposit) {
             (DepositBoxes{"$.00", "$.00", "$.00", "$.00", "$.00", "$.00"}));
   DepositAmounts more_kept_back{M("10"), M("0.5"), Money(), M("20")};
   EXPECT_EQ(DepositBoxTexts(more_kept_back).net_deposit, "-$9.50");
-  EXPECT_EQ(DepositBoxTexts(DepositAmounts{M("1234.5"), Money(), Money(), Money()}).currency, "$1234.50");
+  EXPECT_EQ(DepositBoxTexts(DepositAmounts{M("1234.5"), Money(), Money(), Money()}).currency,
+            "$1234.50");
 }
 
 TEST(CheckRows, AmountRowsAndTheirSum) {
@@ -103,9 +110,9 @@ TEST(CheckRows, AmountRowsAndTheirSum) {
     const char* typed;
     const char* row;
   };
-  const Case cases[] = {{"450", "450.00"},     {"12.5", "12.50"},   {" 7 ", "7.00"},
-                        {"$1,200", "1200.00"}, {"-3", "-3.00"},     {"abc", "abc"},
-                        {"12abc", "12abc"},    {"", ""},            {".5", "0.50"},
+  const Case cases[] = {{"450", "450.00"},     {"12.5", "12.50"}, {" 7 ", "7.00"},
+                        {"$1,200", "1200.00"}, {"-3", "-3.00"},   {"abc", "abc"},
+                        {"12abc", "12abc"},    {"", ""},          {".5", "0.50"},
                         {"1.2.3", "1.2.3"}};
   for (const Case& c : cases) EXPECT_EQ(TodaysCheckRow(c.typed), c.row) << c.typed;
 

@@ -118,13 +118,12 @@ TEST_F(DepositFilesTest, AFailedWriteOfEitherFileLeavesBothAsTheyWere) {
     tmp_.Write("Checks.Lst", old_checks);
     tmp_.Write("Deposit.Lst", old_deposit);
     int calls = 0;
-    const DepositSaveResult result = SaveDeposit(
-        dir_, "03/07/01", {"450.00"}, kCash,
-        [&](const fs::path& target, std::string_view bytes, const fs::path& temp,
-            std::string* error) {
-          if (++calls == failing_call) return false;
-          return ReplaceFile(target, bytes, temp, error);
-        });
+    const DepositSaveResult result = SaveDeposit(dir_, "03/07/01", {"450.00"}, kCash,
+                                                 [&](const fs::path& target, std::string_view bytes,
+                                                     const fs::path& temp, std::string* error) {
+                                                   if (++calls == failing_call) return false;
+                                                   return ReplaceFile(target, bytes, temp, error);
+                                                 });
     EXPECT_FALSE(result.ok);
     EXPECT_EQ(result.failed_file, failing_call == 1 ? "Checks.Lst" : "Deposit.Lst");
     EXPECT_EQ(tmp_.Read("Checks.Lst"), old_checks);
@@ -134,8 +133,8 @@ TEST_F(DepositFilesTest, AFailedWriteOfEitherFileLeavesBothAsTheyWere) {
   fs::remove(tmp_ / "Checks.Lst");
   int calls = 0;
   EXPECT_FALSE(SaveDeposit(dir_, "03/07/01", {"450.00"}, kCash,
-                           [&](const fs::path& target, std::string_view bytes,
-                               const fs::path& temp, std::string* error) {
+                           [&](const fs::path& target, std::string_view bytes, const fs::path& temp,
+                               std::string* error) {
                              return ++calls == 1 && ReplaceFile(target, bytes, temp, error);
                            })
                    .ok);

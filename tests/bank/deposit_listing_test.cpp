@@ -68,8 +68,7 @@ const std::vector<Record> kChecks = {
 TEST(DepositHistory, ADateSavedTwiceShowsTheLaterCashAndEveryCheck) {
   const HistoryDeposit deposit = FindHistoryDeposit(kDeposits, kChecks, "03/07/01");
   EXPECT_TRUE(deposit.found);
-  EXPECT_EQ(deposit.cash,
-            (std::array<std::string, 8>{"1000", "", "50", "", "", "", "3", "0.75"}));
+  EXPECT_EQ(deposit.cash, (std::array<std::string, 8>{"1000", "", "50", "", "", "", "3", "0.75"}));
   EXPECT_EQ(deposit.currency, M("1053"));
   EXPECT_EQ(deposit.coin, M("0.75"));
   EXPECT_EQ(deposit.less_cash, M("20"));
@@ -87,9 +86,9 @@ TEST(DepositHistory, ADateSavedTwiceShowsTheLaterCashAndEveryCheck) {
 }
 
 TEST(DepositHistory, LessCashAndTotalGiveTheNetDeposit) {
-  const HistoryDeposit deposit = FindHistoryDeposit(
-      {{"03/07/01", "500", "", "", "", "", "", "", "2.5", "100"}},
-      {{"03/07/01", "450.00"}, {"03/07/01", "12.50"}}, "03/07/01");
+  const HistoryDeposit deposit =
+      FindHistoryDeposit({{"03/07/01", "500", "", "", "", "", "", "", "2.5", "100"}},
+                         {{"03/07/01", "450.00"}, {"03/07/01", "12.50"}}, "03/07/01");
   const DepositBoxes boxes = HistoryBoxTexts(deposit);
   EXPECT_EQ(boxes.total, "$965.00");
   EXPECT_EQ(boxes.less_cash, "$100.00");

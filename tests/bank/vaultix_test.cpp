@@ -66,8 +66,7 @@ class VaultixTest : public testing::AppFixture {
   QString Box(QWidget* window, const char* name) { return Child(window, name)->text(); }
 
   // Types one check into the checks window and adds it with "Add Check".
-  void AddCheck(Checks* checks, const QString& amount, const QString& number,
-                const QString& from) {
+  void AddCheck(Checks* checks, const QString& amount, const QString& number, const QString& from) {
     Child(checks, "amountEdit")->setText(amount);
     Child(checks, "checkNumberEdit")->setText(number);
     Child<QComboBox>(checks, "fromCombo")->setEditText(from);
@@ -160,8 +159,7 @@ TEST_F(VaultixTest, ChecksAreAddedRemovedAndArchivedWithTheFile) {
   ASSERT_EQ(dialogs_.Log().size(), 1u);
   EXPECT_EQ(dialogs_.Log()[0].kind, "save");
   EXPECT_EQ(dialogs_.Log()[0].title, "Archive Checks");
-  EXPECT_EQ(dialogs_.Log()[0].default_text.toStdString(),
-            (tmp_ / "Checks03-07-2001.txt").string());
+  EXPECT_EQ(dialogs_.Log()[0].default_text.toStdString(), (tmp_ / "Checks03-07-2001.txt").string());
   EXPECT_EQ(dialogs_.Log()[0].filter, "Text Files (*.txt)");
   EXPECT_EQ(all->count(), 2);
   EXPECT_FALSE(tmp_.Exists("Checks03-07-2001.txt"));
@@ -375,8 +373,7 @@ TEST_F(DepositRoundTrip, SavePrintAndLookBackInTheHistory) {
   dates->setCurrentRow(0);
   EXPECT_EQ(Box(history, "bills500Edit"), "500");
   EXPECT_EQ(Box(history, "changeEdit"), "2.50");
-  EXPECT_EQ(Rows(Child<QListWidget>(history, "checkListing")),
-            (QStringList{"450.00", "12.50"}));
+  EXPECT_EQ(Rows(Child<QListWidget>(history, "checkListing")), (QStringList{"450.00", "12.50"}));
   EXPECT_EQ(Box(history, "currencyBox"), "$500.00");
   EXPECT_EQ(Box(history, "coinBox"), "$2.50");
   EXPECT_EQ(Box(history, "checksBox"), "$462.50");
@@ -418,13 +415,15 @@ TEST_F(DepositRoundTrip, ADateSavedTwiceShowsTheLaterCashAndBothSavesChecks) {
 TEST_F(VaultixTest, HistoryBeforeAnyDepositWasSaved) {
   VaultixMain& window = Open();
   Child<QPushButton>(&window, "historyButton")->click();
-  EXPECT_THAT(dialogs_.MessageTexts(), ElementsAre("Could not find or open the file 'Deposit.lst'"));
+  EXPECT_THAT(dialogs_.MessageTexts(),
+              ElementsAre("Could not find or open the file 'Deposit.lst'"));
   EXPECT_TRUE(window.isVisible());
   EXPECT_FALSE(window.HistoryWindow()->isVisible());
 
   // A Checks.Lst that cannot be read: the cash still shows, the checks do not.
   dialogs_.ClearLog();
-  tmp_.Write("Deposit.Lst", "\"03/07/01\",\"500\",\"\",\"\",\"\",\"\",\"\",\"\",\"2.50\",\"100\"\r\n");
+  tmp_.Write("Deposit.Lst",
+             "\"03/07/01\",\"500\",\"\",\"\",\"\",\"\",\"\",\"\",\"2.50\",\"100\"\r\n");
   fs::create_directory(tmp_ / "Checks.Lst");
   window.OpenHistory();
   Child<QListWidget>(window.HistoryWindow(), "depositDateList")->setCurrentRow(0);
