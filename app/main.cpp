@@ -26,6 +26,7 @@ int main(int argc, char** argv) {
   tenvora::AppContext context(data_dir, dialogs, clock, printer, preferences);
 
   std::unique_ptr<tenvora::MainFrm> main_window = tenvora::RunStartup(context);
+  if (!main_window) return 1;  // another copy runs on this folder; the user was told
   QObject::connect(main_window.get(), &tenvora::MainFrm::ProgramEnded, &app, &QApplication::quit);
   return app.exec();
 }

@@ -4,12 +4,14 @@
 #include <QPointer>
 #include <QWidget>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "common/money.h"
 #include "data/category_lists.h"
 #include "data/company.h"
 #include "data/data_dir.h"
+#include "data/folder_lock.h"
 #include "data/unit_records.h"
 
 namespace tenvora {
@@ -64,6 +66,9 @@ class AppContext : public QObject {
   DepositAmounts& Deposit() { return deposit_; }
   const DepositAmounts& Deposit() const { return deposit_; }
 
+  // The lock on the data folder, held from start-up to the end of the run.
+  void HoldFolderLock(std::unique_ptr<DataFolderLock> lock) { folder_lock_ = std::move(lock); }
+
   QWidget* MainWindow() const { return main_window_; }
   void SetMainWindow(QWidget* window) { main_window_ = window; }
   // Shows the main window again (every work window does so when it is left).
@@ -99,6 +104,7 @@ class AppContext : public QObject {
   HeldLists lists_;
   DepositAmounts deposit_;
   QPointer<QWidget> main_window_;
+  std::unique_ptr<DataFolderLock> folder_lock_;
   std::map<std::string, QPointer<QWidget>> windows_;
 };
 

@@ -4,6 +4,9 @@
 
 #include "context/app_context.h"
 #include "data/file_store.h"
+#include "data/folder_lock.h"
+#include "data/register_journal.h"
+#include "platform/dialogs.h"
 #include "platform/clock.h"
 #include "platform/preferences.h"
 #include "shell/commands.h"
@@ -14,6 +17,21 @@
 namespace tenvora {
 
 std::unique_ptr<MainFrm> RunStartup(AppContext& context) {
+  std::string error;
+  std::unique_ptr<DataFolderLock> lock = DataFolderLock::Acquire(context.Data(), &error);
+  if (!lock) {
+    context.dialogs().Message(nullptr, QString::fromStdString(error), {}, MsgButtons::kOk,
+                              MsgIcon::kStop);
+    return nullptr;
+  }
+  context.HoldFolderLock(std::move(lock));
+  // A register change a crash interrupted is completed (or, never begun, dropped) before
+  // anything reads the register.
+  if (SaveResult recovered = RecoverRegister(context.Data()); !recovered) {
+    context.dialogs().Message(
+        nullptr, QString::fromStdString("The register could not be checked: " + recovered.error),
+        {}, MsgButtons::kOk, MsgIcon::kExclamation);
+  }
   CreateDataFiles(context.Data());
   auto main_window = std::make_unique<MainFrm>(context);
   ConnectCommands(*main_window, context);

@@ -6,6 +6,9 @@
 #include <filesystem>
 
 #include "data/file_store.h"
+#include "data/folder_lock.h"
+#include "data/register.h"
+#include "data/register_journal.h"
 #include "shell/form2.h"
 #include "shell/main_frm.h"
 #include "shell/title_frm.h"
@@ -48,6 +51,39 @@ TEST_F(StartupTest, FirstStartCreatesFilesAndShowsTheTitleForSixSeconds) {
 
   EXPECT_EQ(VisibleWindows(), QStringList{"MainFrm"});
   EXPECT_TRUE(main_->Action(MainCommand::kShowTitle)->isChecked());
+}
+
+TEST_F(StartupTest, ASecondCopyOnTheSameFolderSaysSoAndEnds) {
+  auto first_copy = DataFolderLock::Acquire(DataDir(tmp_.Path()));
+  ASSERT_TRUE(first_copy);
+  EXPECT_EQ(RunStartup(context_), nullptr);
+  EXPECT_EQ(dialogs_.MessageTexts(),
+            QStringList{"Tenvora is already running on this data folder."});
+  EXPECT_FALSE(tmp_.Exists("Rent.Dat"));  // nothing was touched
+  EXPECT_TRUE(VisibleWindows().isEmpty());
+
+  // Once the first copy has ended, however it ended, the next start goes ahead.
+  first_copy.reset();
+  dialogs_.ClearLog();
+  main_ = RunStartup(context_);
+  ASSERT_TRUE(main_);
+  EXPECT_TRUE(dialogs_.MessageTexts().isEmpty());
+  EXPECT_FALSE(DataFolderLock::Acquire(DataDir(tmp_.Path())));  // held for the run
+}
+
+TEST_F(StartupTest, AnInterruptedRegisterChangeIsCompletedAtStartUp) {
+  TransactionRecord record;
+  record.Payee = "Kept";
+  record.TypeCode = "I";
+  tmp_.Write("Rent.Jnl", EncodeRegisterJournal(
+                             {{RegisterFile::kRentDat, 0, EncodeTransactionRecord(record)},
+                              {RegisterFile::kUnitLinkDat, 0, EncodeUnitLinkRecord("A1")},
+                              {RegisterFile::kRentIdx, 0, "1\r\n"}}));
+  main_ = RunStartup(context_);
+  EXPECT_FALSE(tmp_.Exists("Rent.Jnl"));
+  EXPECT_EQ(tmp_.Read("Rent.IDX"), "1\r\n");
+  EXPECT_EQ(tmp_.Read("Rent.Dat"), EncodeTransactionRecord(record));
+  EXPECT_EQ(tmp_.Read("UnitLink.Dat"), EncodeUnitLinkRecord("A1"));
 }
 
 TEST_F(StartupTest, TitleTurnedOffShowsTheLoadingWindowForTwoSecondsWithoutEvents) {
