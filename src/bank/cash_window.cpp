@@ -80,6 +80,7 @@ Cash::Cash(AppContext& context, QWidget* parent) : QWidget(parent, Qt::Window), 
   total_->setFrameShadow(QFrame::Sunken);
   total_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   total_->setMinimumWidth(110);
+  total_->setMinimumHeight(change_->sizeHint().height());
   QFont bold = total_->font();
   bold.setBold(true);
   total_->setFont(bold);
