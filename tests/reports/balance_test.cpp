@@ -1,0 +1,188 @@
+#include "reports/balance.h"
+
+#include <gtest/gtest.h>
+
+#include <QListWidget>
+#include <QPointer>
+
+#include "common/format.h"
+#include "data/record_file.h"
+#include "documents/frm_lease.h"
+#include "reports/report_data.h"
+#include "support/app_fixture.h"
+
+namespace tenvora {
+namespace {
+
+using testing::TempDataDir;
+using testing::Txn;
+
+TenantRecord Tenant(std::string unit, std::string name, std::string start, std::string rent) {
+  TenantRecord tenant;
+  tenant.UnitId = std::move(unit);
+  tenant.StreetAddress = "12 Oak St";
+  tenant.RenterName = std::move(name);
+  tenant.LeaseStart = std::move(start);
+  tenant.RentAmount = std::move(rent);
+  return tenant;
+}
+
+struct DueCase {
+  const char* start;
+  Date today;
+  std::vector<const char*> dates;  // as "mm/dd/yyyy"
+};
+
+TEST(RentDueDatesTest, MonthsFromTheLeaseStart) {
+  const std::vector<DueCase> cases = {
+      {"01/15/2001", {2001, 4, 20}, {"01/15/2001", "02/15/2001", "03/15/2001", "04/15/2001"}},
+      {"01/15/2001", {2001, 4, 15}, {"01/15/2001", "02/15/2001", "03/15/2001", "04/15/2001"}},
+      {"01/28/2001", {2001, 3, 27}, {"01/28/2001", "02/28/2001"}},
+      {"01/29/2001", {2001, 3, 29}, {"01/29/2001", "02/28/2001", "03/29/2001"}},
+      {"01/30/2004", {2004, 4, 1}, {"01/30/2004", "02/29/2004", "03/30/2004"}},
+      {"01/31/2001", {2001, 5, 1}, {"01/31/2001", "02/28/2001", "03/31/2001", "04/30/2001"}},
+      {"12/15/2000", {2001, 2, 20}, {"12/15/2000", "01/15/2001", "02/15/2001"}},
+      {"12/31/2000", {2001, 3, 1}, {"12/31/2000", "01/31/2001", "02/28/2001"}},
+      {"06/01/2001", {2001, 5, 31}, {}},  // a lease that starts in the future
+  };
+  for (const DueCase& c : cases) {
+    std::vector<std::string> got;
+    for (const Date d : RentDueDates(*ParseDateText(c.start), c.today)) {
+      got.push_back(FormatDate(d, "mm/dd/yyyy"));
+    }
+    EXPECT_EQ(got, std::vector<std::string>(c.dates.begin(), c.dates.end())) << c.start;
+  }
+}
+
+TEST(RentAmountTest, OnlyALeadingDollarAndCommas) {
+  const std::tuple<const char*, const char*, int64_t> cases[] = {
+      {"$450", "450", 45000},        {"450", "450", 45000},
+      {"450 $", "450 $", 45000},     {"$1,200.50", "1,200.50", 120050},
+      {"", "", 0},                   {"call", "call", 0}};
+  for (const auto& [typed, shown, cents] : cases) {
+    EXPECT_EQ(RentAmountText(typed), shown);
+    EXPECT_EQ(RentAmountValue(typed), Money::FromCents(cents)) << typed;
+  }
+}
+
+const std::vector<Txn> kRegister = {
+    {"Ann Lee", "D", "01/10/2001", 45000, "Security", "Deposit", "A1"},
+    {"Ann Lee", "I", "01/15/2001", 45000, "January Payment", "Rents Received", "A1"},
+    {"Ann Lee", "C", "01/20/2001", 2500, "x", "Credit", "A1"},  // one-letter memo
+    {"Ann Lee", "I", "02/15/2001", 45000, "", "Rents Received", "A1"},
+    {"Ann Lee", "I", "03/15/2001", 45000, "Wrong unit", "Rents Received", ""},
+    {"Ann Lee ", "F", "03/16/2001", 1500, "Late fee", "Late Fee", "A1"},
+    {"Ann Lee", "E", "03/17/2001", 9900, "Not hers", "Repairs", "A1"},
+    {"Bob Ray", "I", "03/01/2001", 90000, "Paid ahead", "Rents Received", "B2"},
+};
+
+TEST(BalanceStatementTest, TheWorkedExample) {
+  TempDataDir dir;
+  testing::WriteRegister(dir, kRegister);
+  const std::vector<TenantRecord> tenants = {Tenant("A1", "Ann Lee", "01/15/2001", "$450")};
+  bool readable = false;
+  const auto ledgers = GatherLedgers(DataDir(dir.Path()), tenants, &readable);
+  ASSERT_TRUE(readable);
+  EXPECT_EQ(BalanceStatement(tenants[0], ledgers[0], Date{2001, 4, 20}),
+            "\r\n\r\n"
+            "------------- DEPOSITS ---------------\r\n\r\n"
+            "----- DEPOSIT -----\r\nUNIT : A1\r\nPaid By : Ann Lee\r\nDate : 01/10/2001\r\n"
+            "Amount : $450.00\r\nMemo : Security\r\n\r\n" +
+                std::string(66, '*') +
+                "\r\n"
+                "------------- CREDITS AND FEES ---------------\r\n\r\n"
+                "----- CREDIT -----\r\nUNIT : A1\r\nGiven to : Ann Lee\r\nDate : 01/20/2001\r\n"
+                "Amount : $25.00\r\n\r\n"
+                "----- FEE -----\r\nUNIT : A1\r\nGiven to : Ann Lee\r\nDate : 03/16/2001\r\n"
+                "Amount : $15.00\r\nMemo : Late fee\r\n\r\n"
+                "\r\n\r\n"
+                "------------- RENTS DUE ---------------\r\n\r\n"
+                "01/15/2001 Rent Due : 450\r\n"
+                "February 15, 2001 Rent Due : 450\r\n"
+                "March 15, 2001 Rent Due : 450\r\n"
+                "April 15, 2001 Rent Due : 450\r\n"
+                "\r\nTotal Rent Due to Date : $1800.00\r\n"
+                "------------- RENTS PAID ---------------\r\n\r\n"
+                "Paid By : Ann Lee\r\nDate : 01/15/2001\r\nAmount : $450.00\r\n"
+                "Memo : January Payment\r\n\r\n"
+                "Paid By : Ann Lee\r\nDate : 02/15/2001\r\nAmount : $450.00\r\n\r\n"
+                "\r\nTotal Rent Paid to Date : $900.00\r\n\r\n"
+                "Current Balance DUE : ($900.00)\r\n");
+}
+
+TEST(BalanceStatementTest, CreditBalanceFutureAndUnreadableStart) {
+  TenantRecord bob = Tenant("B2", "Bob Ray", "03/01/2001", "450");
+  const std::vector<LedgerEntry> paid = {
+      {'I', "B2", "Bob Ray", "03/01/2001", Money::FromCents(190000), "Paid ahead"}};
+  const std::string ahead = BalanceStatement(bob, paid, Date{2001, 4, 20});
+  EXPECT_TRUE(ahead.ends_with("Current Balance : $1,000.00\r\n")) << ahead;
+  EXPECT_NE(ahead.find("No Deposits have been recorded.\r\n\r\n*****"), std::string::npos);
+
+  bob.LeaseStart = "06/01/2001";
+  const std::string future = BalanceStatement(bob, {}, Date{2001, 4, 20});
+  EXPECT_NE(future.find("RENTS DUE ---------------\r\n\r\n\r\nTotal Rent Due to Date : $0.00"),
+            std::string::npos);
+
+  bob.LeaseStart = "soon";
+  const std::string unknown = BalanceStatement(bob, {}, Date{2001, 4, 20});
+  EXPECT_NE(unknown.find("Start Period = soon\r\nUnable to compute rents due with this start "
+                         "period.\r\n------------- RENTS PAID"),
+            std::string::npos);
+  EXPECT_TRUE(unknown.ends_with("Current Balance : $0.00\r\n"));
+}
+
+class BalanceWindowTest : public testing::AppFixture {
+ protected:
+  BalanceWindowTest() : AppFixture(QDate(2001, 4, 20)) {
+    testing::WriteRegister(tmp_, kRegister);
+    std::string bytes;
+    TenantRecord vacant = Tenant("C3", "Vacant", "", "500");
+    TenantRecord gone = Tenant("D4", "Old Record", "", "");
+    gone.StreetAddress = "";
+    for (const TenantRecord& t : {Tenant("A1", "Ann Lee", "01/15/2001", "$450"),
+                                  Tenant("B2", "Ann Lee", "03/01/2001", "900"), vacant, gone,
+                                  Tenant("E5", "Vacant", "", "600")}) {
+      bytes += EncodeRecord(t.ToRecord());
+    }
+    tmp_.Write("RentInfo.Dat", bytes);
+  }
+  ~BalanceWindowTest() override { DeleteOpenWindows(); }
+};
+
+TEST_F(BalanceWindowTest, EachRowIsItsOwnTenant) {
+  QPointer<Balance> window = OpenBalance(context_);
+  EXPECT_EQ(window->windowTitle(), "Balance Report");
+  ASSERT_EQ(window->TenantList()->count(), 5);  // All, two Ann Lee, two Vacant
+  EXPECT_FALSE(window->Print());
+  EXPECT_EQ(dialogs_.MessageTexts(), QStringList{"You must first select a tenant for this report."});
+
+  window->TenantList()->setCurrentRow(2);  // the second Ann Lee, of B2
+  ASSERT_TRUE(window->Print());
+  const std::string text = FinalEditWindow(context_).DocumentText();
+  EXPECT_NE(text.find("03/01/2001 Rent Due : 900\r\n"), std::string::npos);
+  EXPECT_EQ(text.find("UNIT : A1"), std::string::npos);
+  EXPECT_TRUE(text.ends_with("Current Balance DUE : ($1,800.00)\r\n")) << text;
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(window.isNull());
+}
+
+TEST_F(BalanceWindowTest, AllGivesEveryListedStatementInOrder) {
+  Balance* window = OpenBalance(context_);
+  window->TenantList()->setCurrentRow(0);
+  ASSERT_TRUE(window->Print());
+  const std::string text = FinalEditWindow(context_).DocumentText();
+  const std::string rule = std::string(66, '=') + "\r\n";
+  std::vector<std::string> parts;
+  std::size_t at = 0;
+  for (std::size_t next; (next = text.find(rule, at)) != std::string::npos; at = next + rule.size()) {
+    parts.push_back(text.substr(at, next - at));
+  }
+  parts.push_back(text.substr(at));
+  ASSERT_EQ(parts.size(), 4u);
+  EXPECT_TRUE(parts[0].ends_with("Current Balance DUE : ($900.00)\r\n"));
+  EXPECT_NE(parts[1].find("03/01/2001 Rent Due : 900"), std::string::npos);
+  EXPECT_NE(parts[2].find("Start Period = \r\n"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tenvora
