@@ -262,6 +262,25 @@ TEST(BlankLeaseTest, WritingLinesForTheTenantAndTheAnswersAndTheCompanyFilledIn)
   EXPECT_EQ(lease, ComposeExtendedLease(writing, kCompany, {w, w, w, w, w, w, w, w, w}));
 }
 
+TEST(LeaseTextTest, EmptyAndVacantTenantsGiveLeasesWithEmptyPlaces) {
+  TenantBuffers vacant;
+  vacant.RenterName = "Vacant";
+  vacant.StreetAddress = "16 Elm Court";
+  for (const TenantBuffers& tenant : {TenantBuffers{}, vacant}) {
+    SCOPED_TRACE(tenant.RenterName);
+    const std::string simple = ComposeSimpleLease(tenant, kCompany);
+    EXPECT_THAT(simple, HasSubstr("hereby leases to " + tenant.RenterName +
+                                  ", hereinafter referred to as 'Lessee'"));
+    EXPECT_THAT(simple, HasSubstr("further described as " + tenant.StreetAddress +
+                                  ", , on the following terms and conditions:"));
+    EXPECT_THAT(simple, HasSubstr("the sum of $ per month payable in advance on the  day"));
+    EXPECT_EQ(Lines(simple).back(), tenant.RenterName);
+    const std::string extended = ComposeExtendedLease(tenant, kCompany, SomeAnswers());
+    EXPECT_THAT(extended, HasSubstr("between " + tenant.RenterName + " (Tenants(s)) and"));
+    EXPECT_THAT(extended, HasSubstr("equal monthly payments of $, on or before the 1st day"));
+  }
+}
+
 TEST(LeaseTextTest, NoLeaseHoldsADoubleQuote) {
   TenantBuffers quoted = FullTenant();
   for (std::string* field : {&quoted.StreetAddress, &quoted.CityStateZip, &quoted.LeaseStart,
