@@ -48,6 +48,7 @@ void ConnectCommands(MainFrm& main_window, AppContext& context) {
   ConnectBankCommands(main_window, context);
   ConnectUnitBookCommands(main_window, context);
   ConnectLetterCommands(main_window, context);
+  ConnectBackupAndHelpCommands(main_window, context);
 }
 
 }  // namespace tenvora

@@ -22,5 +22,7 @@ void ConnectBankCommands(MainFrm& main_window, AppContext& context);
 void ConnectUnitBookCommands(MainFrm& main_window, AppContext& context);
 // Invoices and the letter writer (commands_letters.cpp).
 void ConnectLetterCommands(MainFrm& main_window, AppContext& context);
+// Back up and restore, the help documents and the web page (commands_help.cpp).
+void ConnectBackupAndHelpCommands(MainFrm& main_window, AppContext& context);
 
 }  // namespace tenvora
