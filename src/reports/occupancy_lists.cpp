@@ -69,7 +69,11 @@ std::string ComposeExpiringLeases(const std::vector<TenantRecord>& tenants, Date
     if (ahead > 0 && ahead < days) expiring.push_back(&tenant);
   }
   Lines lines;
-  const std::string answer(days_answer);
+  // Quoted as typed, a double quote as an apostrophe: a saved document is one quoted field.
+  std::string answer(days_answer);
+  for (char& c : answer) {
+    if (c == '"') c = '\'';
+  }
   if (expiring.empty()) {
     lines << "" << ""
           << "No leases were found to be expiring within the next " + answer + " days." << "";

@@ -116,6 +116,8 @@ TEST(ExpiringLeasesTest, TheDaysAnswerIsTheNumberItStartsWithAndIsQuotedAsTyped)
                           c.answer + " days.\r\n");
     }
   }
+  EXPECT_EQ(ComposeExpiringLeases(tenants, kToday, "\"ten\""),
+            "\r\n\r\nNo leases were found to be expiring within the next 'ten' days.\r\n");
 }
 
 TEST(ExpiredLeasesTest, OnlyValidDatesBeforeToday) {
