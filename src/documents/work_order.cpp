@@ -219,8 +219,10 @@ void WorkOrder::BuildWindow() {
   auto* save = NewButton(this, "&Save && Print", "savePrintButton");
   auto* cancel = NewButton(this, "Cancel", "cancelButton");
 
+  // The date box holds "MM/DD/YYYY" whole.
+  date_edit_->setMinimumWidth(date_edit_->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 12);
   auto* top = new QHBoxLayout;
-  top->addWidget(date_frame, 2);
+  top->addWidget(date_frame);
   top->addWidget(unit_frame, 2);
   top->addWidget(assignee_frame, 3);
   auto* left = new QVBoxLayout;

@@ -133,6 +133,7 @@ void FrmDetails::BuildWindow() {
   QPalette grey = unit_list_->palette();
   grey.setColor(QPalette::Base, QColor(0xc0, 0xc0, 0xc0));
   unit_list_->setPalette(grey);
+  select_frame->setMaximumWidth(TwipsToPixels(1500));
   auto* select_layout = new QVBoxLayout(select_frame);
   select_layout->addWidget(unit_list_);
 
@@ -168,9 +169,12 @@ void FrmDetails::BuildWindow() {
   auto* desc_heading = new QLabel(QStringLiteral("Model/Serial/Desc."));
   auto* notes_heading = new QLabel(QStringLiteral("Date Installed - Repaired - Notes"));
   for (QLabel* heading : {desc_heading, notes_heading}) {
-    QFont bold = heading->font();
-    bold.setBold(true);
-    heading->setFont(bold);
+    QFont small = heading->font();
+    small.setPointSizeF(small.pointSizeF() * 0.9);
+    heading->setFont(small);
+    // The two columns share the width evenly, whatever their headings' lengths.
+    heading->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    heading->setMinimumWidth(1);
   }
   equipment->addWidget(desc_heading, 0, 1);
   equipment->addWidget(notes_heading, 0, 2);

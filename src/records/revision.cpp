@@ -104,6 +104,8 @@ void ComposeLogPrint(Surface& surface, const CompanyInfo& company, const LogPrin
   surface.SurfaceBold(false);
   surface.SurfaceAlign(0);
   surface.SurfaceFontSize(10);
+  // The labels are padded to line up their colons: a fixed-pitch face keeps them so.
+  surface.SurfaceFontName("Courier New");
   surface.SurfaceText(LogPrintHeader(data) + data.history);
 }
 
@@ -170,11 +172,11 @@ void Revision::BuildWindow() {
   auto* cancel = NewButton(this, "&Cancel", "cancelButton");
   auto* title = NewWindowCaption(this, QStringLiteral("Logbook"), "titleLabel");
 
+  // The date box holds "MM/DD/YYYY" whole.
+  date_edit_->setMinimumWidth(date_edit_->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 12);
   auto* top = new QHBoxLayout;
-  top->addWidget(date_frame, 2);
-  top->addWidget(unit_frame, 3);
-  top->addStretch(1);
-  top->addWidget(title);
+  top->addWidget(date_frame);
+  top->addWidget(unit_frame, 1);
   auto* left = new QVBoxLayout;
   left->addLayout(top);
   left->addWidget(comments_frame, 1);
@@ -182,6 +184,7 @@ void Revision::BuildWindow() {
   buttons->addWidget(save);
   buttons->addWidget(cancel);
   buttons->addStretch(1);
+  buttons->addWidget(title);
   left->addLayout(buttons);
   auto* layout = new QHBoxLayout(this);
   layout->addLayout(left, 1);

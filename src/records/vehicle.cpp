@@ -170,6 +170,9 @@ void Vehicle::BuildWindow() {
                         {"License", license_edit_, 3}, {"State", state_combo_, 2}};
   for (int i = 0; i < static_cast<int>(std::size(kBoxes)); ++i) {
     boxes->addWidget(NewLabel(nullptr, kBoxes[i].caption, kBoxes[i].field), 0, i);
+    // The columns share the width by their stretch, not by the boxes' own wishes.
+    kBoxes[i].field->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    kBoxes[i].field->setMinimumWidth(40);
     boxes->addWidget(kBoxes[i].field, 1, i);
     boxes->setColumnStretch(i, kBoxes[i].stretch);
   }
@@ -265,6 +268,11 @@ void Vehicle::SelectRow(int row) {
   color_combo_->setEditText(Q(vehicle.Color));
   license_edit_->setText(Q(vehicle.License));
   state_combo_->setEditText(Q(vehicle.State));
+  // A long value shows its beginning, as the list does.
+  for (QComboBox* combo : {owner_combo_, make_combo_, model_combo_, color_combo_, state_combo_}) {
+    combo->lineEdit()->setCursorPosition(0);
+  }
+  license_edit_->setCursorPosition(0);
   selected_row_ = row;
   vehicle_list_->setCurrentRow(row);
   remove_button_->setEnabled(true);
