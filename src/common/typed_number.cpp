@@ -22,8 +22,9 @@ bool ReadWholePart(std::string_view whole, std::string& digits) {
   bool first = true;
   while (true) {
     size_t comma = whole.find(',', group_start);
-    std::string_view group = whole.substr(
-        group_start, comma == std::string_view::npos ? std::string_view::npos : comma - group_start);
+    std::string_view group =
+        whole.substr(group_start, comma == std::string_view::npos ? std::string_view::npos
+                                                                  : comma - group_start);
     bool size_ok = first ? (group.size() >= 1 && group.size() <= 3) : group.size() == 3;
     if (!size_ok) return false;
     for (char c : group) {

@@ -7,7 +7,8 @@
 
 namespace tenvora {
 
-// The typed text as a number a person would type: surrounding blanks, an optional sign, a leading "$", thousands commas, one decimal point; nullopt for anything else (text).
+// The typed text as a number a person would type: surrounding blanks, an optional sign, a leading
+// "$", thousands commas, one decimal point; nullopt for anything else (text).
 //
 // Documents use it to decide whether a typed amount prints as "$0.00" or exactly as typed.
 // The rules, in full:

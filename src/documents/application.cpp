@@ -65,37 +65,46 @@ std::string ComposeRentalApplication() {
   doc.Line("your residence and remove contents? Yes ___ No ___").Blank(3);
 
   doc.Line("APPLICATION AGREEMENT").Blank(2);
-  line("This agreement is to be signed by the applicant(s) when the application is handed in, "
-       "together with the application fee and the application deposit. Each co-applicant, "
-       "other than a spouse, must fill in and sign a separate application.");
+  line(
+      "This agreement is to be signed by the applicant(s) when the application is handed in, "
+      "together with the application fee and the application deposit. Each co-applicant, "
+      "other than a spouse, must fill in and sign a separate application.");
 
-  line("1. APPLICATION FEE (NOT REFUNDABLE.)  The application fee pays for checking the "
-       "information given in this application, including credit and rental history, and is "
-       "not refunded whether or not the application is approved.");
-  line("2. APPLICATION DEPOSIT (MAY OR MAY NOT BE REFUNDABLE.)  The application deposit is not "
-       "a security deposit. When the application is approved it is applied to the security "
-       "deposit required by the lease; otherwise it is refunded or kept as stated below.");
-  line("3. APPROVAL WHERE LEASE IS SIGNED IN ADVANCE BY APPLICANT(S).  When the applicant(s) "
-       "have signed the lease before approval, the lease takes effect as soon as the Landlord "
-       "approves this application and signs the lease.");
-  line("4. APPROVAL WHERE LEASE IS NOT YET SIGNED BY APPLICANT(S).  When the lease has not yet "
-       "been signed, the applicant(s) shall sign it within three days after being told that "
-       "the application has been approved.");
-  line("5. REFUND UPON NON-APPROVAL.  When the application is not approved, the application "
-       "deposit is refunded in full to the applicant(s).");
-  line("6. APPLICANT'S FAILURE TO SIGN.  When the application is approved and the applicant(s) "
-       "do not sign the lease within three days after being told of the approval, the "
-       "Landlord keeps the application deposit as liquidated damages and may rent the "
-       "premises to others.");
+  line(
+      "1. APPLICATION FEE (NOT REFUNDABLE.)  The application fee pays for checking the "
+      "information given in this application, including credit and rental history, and is "
+      "not refunded whether or not the application is approved.");
+  line(
+      "2. APPLICATION DEPOSIT (MAY OR MAY NOT BE REFUNDABLE.)  The application deposit is not "
+      "a security deposit. When the application is approved it is applied to the security "
+      "deposit required by the lease; otherwise it is refunded or kept as stated below.");
+  line(
+      "3. APPROVAL WHERE LEASE IS SIGNED IN ADVANCE BY APPLICANT(S).  When the applicant(s) "
+      "have signed the lease before approval, the lease takes effect as soon as the Landlord "
+      "approves this application and signs the lease.");
+  line(
+      "4. APPROVAL WHERE LEASE IS NOT YET SIGNED BY APPLICANT(S).  When the lease has not yet "
+      "been signed, the applicant(s) shall sign it within three days after being told that "
+      "the application has been approved.");
+  line(
+      "5. REFUND UPON NON-APPROVAL.  When the application is not approved, the application "
+      "deposit is refunded in full to the applicant(s).");
+  line(
+      "6. APPLICANT'S FAILURE TO SIGN.  When the application is approved and the applicant(s) "
+      "do not sign the lease within three days after being told of the approval, the "
+      "Landlord keeps the application deposit as liquidated damages and may rent the "
+      "premises to others.");
 
-  line("The Landlord holds the premises for the applicant(s), and keeps the deposits paid with "
-       "this application, for 3 days after the application is approved; when the lease has not "
-       "been signed by then, the deposits are forfeited. Any refund is made only on the "
-       "written request of the applicant(s) and is mailed to the address given above.");
-  line("The applicant(s) confirm that the information given in this application is true and "
-       "complete, understand that false information is grounds for refusing the application "
-       "or ending the lease, and authorise the Landlord to check their credit, rental and "
-       "employment history and to contact the references given.");
+  line(
+      "The Landlord holds the premises for the applicant(s), and keeps the deposits paid with "
+      "this application, for 3 days after the application is approved; when the lease has not "
+      "been signed by then, the deposits are forfeited. Any refund is made only on the "
+      "written request of the applicant(s) and is mailed to the address given above.");
+  line(
+      "The applicant(s) confirm that the information given in this application is true and "
+      "complete, understand that false information is grounds for refusing the application "
+      "or ending the lease, and authorise the Landlord to check their credit, rental and "
+      "employment history and to contact the references given.");
 
   line("Date :_______________________________  ");
   line("Applicant :_______________________________");

@@ -55,8 +55,8 @@ std::string ComposeExtended(const ExtendedValues& v, const CompanyInfo& company)
   doc.Line("RESIDENTIAL LEASE AGREEMENT");
   auto paragraph = [&doc](const std::string& text) { doc.Line(text).Blank(); };
 
-  paragraph("1.  PARTIES:  This Lease Agreement is between " + v.renter_name + " (Tenants(s)) and " +
-            company_name +
+  paragraph("1.  PARTIES:  This Lease Agreement is between " + v.renter_name +
+            " (Tenants(s)) and " + company_name +
             " (Landlord), whose address  and phone number are shown at the end of this Lease.  "
             "The term 'Tenant' refers to all of the above Tenants unless otherwise indicated.");
   paragraph(
@@ -103,13 +103,14 @@ std::string ComposeExtended(const ExtendedValues& v, const CompanyInfo& company)
       "further payments in certified funds.  If Tenant keeps a pet in violation of Paragraph "
       "21, Tenant shall pay Landlord a penalty of $5.00 per day for each day the violation "
       "continues, in addition to Landlord's other remedies.");
-  paragraph("6.  SECURITY DEPOSIT.  Tenant agrees to pay to Landlord on or before the execution "
-            "of this Lease the sum of $" +
-            v.security_deposit +
-            " as a security deposit (Deposit), for the faithful performance of the terms and "
-            "conditions of this Lease by Tenant.  The Deposit is not rent, and Tenant may not "
-            "apply it to any rent due, the last month's rent included.  No interest shall be "
-            "paid on the Deposit.");
+  paragraph(
+      "6.  SECURITY DEPOSIT.  Tenant agrees to pay to Landlord on or before the execution "
+      "of this Lease the sum of $" +
+      v.security_deposit +
+      " as a security deposit (Deposit), for the faithful performance of the terms and "
+      "conditions of this Lease by Tenant.  The Deposit is not rent, and Tenant may not "
+      "apply it to any rent due, the last month's rent included.  No interest shall be "
+      "paid on the Deposit.");
   paragraph(
       "7. DEPOSIT DEDUCTIONS.  Landlord may deduct from the Deposit any of the following "
       "charges owed by Tenant: (i) unpaid rent; (ii) unpaid utilities; (iii) late charges; "
@@ -394,18 +395,18 @@ std::string ComposeSimpleLease(const TenantBuffers& tenant, const CompanyInfo& l
            "(e) A petition in bankruptcy filed by or against Lessee, or the appointment of a "
            "receiver of Lessee's property."});
   doc.Blank();  // this section is followed by two blank lines
-  Section(doc, "Lessor's Remedies for Breach of Lease",
-          {"Upon any breach of this lease by Lessee, Lessor may, besides any other remedy the "
-           "law gives:",
-           "(a) Terminate this lease and Lessee's right to possession by written notice to "
-           "Lessee;",
-           "(b) Recover from Lessee:",
-           "(1) The rent earned and unpaid when this lease is terminated;",
-           "(2) The rent that would have been earned for the rest of the term, less the rent "
-           "that Lessee proves could reasonably have been obtained by reletting said premises;",
-           "(3) Any other amount needed to make good the loss caused by Lessee's breach, "
-           "including the cost of recovering possession and of reletting said premises;",
-           "(c) Keep this lease in effect and recover the rent as it becomes due."});
+  Section(
+      doc, "Lessor's Remedies for Breach of Lease",
+      {"Upon any breach of this lease by Lessee, Lessor may, besides any other remedy the "
+       "law gives:",
+       "(a) Terminate this lease and Lessee's right to possession by written notice to "
+       "Lessee;",
+       "(b) Recover from Lessee:", "(1) The rent earned and unpaid when this lease is terminated;",
+       "(2) The rent that would have been earned for the rest of the term, less the rent "
+       "that Lessee proves could reasonably have been obtained by reletting said premises;",
+       "(3) Any other amount needed to make good the loss caused by Lessee's breach, "
+       "including the cost of recovering possession and of reletting said premises;",
+       "(c) Keep this lease in effect and recover the rent as it becomes due."});
   Section(doc, "Notices",
           {"All notices under this lease shall be in writing and shall be given either in "
            "person or by first-class mail, postage prepaid, addressed to Lessee at the address "
@@ -455,13 +456,13 @@ ExtendedLeaseAnswers AskExtendedLeaseQuestions(Dialogs& dialogs, QWidget* parent
 
 std::string ComposeExtendedLease(const TenantBuffers& tenant, const CompanyInfo& company,
                                  const ExtendedLeaseAnswers& answers) {
-  ExtendedValues values{Typed(tenant.RenterName), Typed(tenant.StreetAddress),
-                        Typed(tenant.CityStateZip), Typed(tenant.RentAmount),
+  ExtendedValues values{Typed(tenant.RenterName),      Typed(tenant.StreetAddress),
+                        Typed(tenant.CityStateZip),    Typed(tenant.RentAmount),
                         Typed(tenant.SecurityDeposit), {}};
   const ExtendedLeaseAnswers& a = answers;
-  values.answers = {Typed(a.period),      Typed(a.begin_date),  Typed(a.end_date),
-                    Typed(a.due_day),     Typed(a.late_charge), Typed(a.returned_check_charge),
-                    Typed(a.occupants),   Typed(a.vehicles),    Typed(a.reletting_charge)};
+  values.answers = {Typed(a.period),    Typed(a.begin_date),  Typed(a.end_date),
+                    Typed(a.due_day),   Typed(a.late_charge), Typed(a.returned_check_charge),
+                    Typed(a.occupants), Typed(a.vehicles),    Typed(a.reletting_charge)};
   return ComposeExtended(values, company);
 }
 

@@ -3,8 +3,8 @@
 #include <QString>
 
 #include "common/format.h"
-#include "context/app_context.h"
 #include "common/typed_number.h"
+#include "context/app_context.h"
 #include "documents/document_text.h"
 #include "documents/frm_lease.h"
 #include "platform/clock.h"
@@ -30,8 +30,9 @@ std::string ComposeDepositWitholding(const TenantRecord& tenant, Date today) {
   DocumentLines doc;
   doc.Line(LetterDate(today)).Blank();
   doc.Line(Dear(tenant) + ",").Blank();
-  doc.Line("     This letter is to advise you of reasons for deductions from, or non-refund of, "
-           "the deposit that you had made pertaining to your lease.")
+  doc.Line(
+         "     This letter is to advise you of reasons for deductions from, or non-refund of, "
+         "the deposit that you had made pertaining to your lease.")
       .Blank();
   doc.Line("Deposit (Amount) :" + DollarsOrTyped(tenant.SecurityDeposit)).Blank();
   doc.Line("[  ]  Forfeited completely due to:").Blank();
@@ -59,18 +60,21 @@ std::string ComposeRentIncrease(const TenantRecord& tenant, std::string_view com
   DocumentLines doc;
   doc.Line(LetterDate(today)).Blank();
   doc.Line(Dear(tenant) + ",").Blank();
-  doc.Line("    Over the past year we have made a number of improvements to your residence and "
-           "to the property around it, and we hope that you have enjoyed them as much as we "
-           "have enjoyed providing them.")
+  doc.Line(
+         "    Over the past year we have made a number of improvements to your residence and "
+         "to the property around it, and we hope that you have enjoyed them as much as we "
+         "have enjoyed providing them.")
       .Blank();
-  doc.Line("    The cost of these improvements, together with rising property taxes and "
-           "insurance, has made it necessary for us to raise the rent." +
-           std::string("    The rent increase on your rent will be ") +
-           DollarsOrTyped(answers.increase) + " a month beginning " +
-           Typed(answers.effective_date) + ".")
+  doc.Line(
+         "    The cost of these improvements, together with rising property taxes and "
+         "insurance, has made it necessary for us to raise the rent." +
+         std::string("    The rent increase on your rent will be ") +
+         DollarsOrTyped(answers.increase) + " a month beginning " + Typed(answers.effective_date) +
+         ".")
       .Blank();
-  doc.Line("    We work hard to keep our rents affordable, and this increase has been kept as "
-           "small as we could make it.  Thank you for being a valued tenant.")
+  doc.Line(
+         "    We work hard to keep our rents affordable, and this increase has been kept as "
+         "small as we could make it.  Thank you for being a valued tenant.")
       .Blank(2);
   doc.Line("Sincerely yours,").Blank(3);
   doc.Line(Typed(answers.signer));
@@ -120,14 +124,15 @@ std::string ComposeFiveDayNotice(const TenantRecord& tenant, std::string_view co
            FormatMoney(answers.amount, "$0.00") + " being rent for the premises situated in " +
            Typed(tenant.StreetAddress) + ", " + Typed(tenant.CityStateZip))
       .Blank(2);
-  doc.Line("AND YOU ARE FURTHER NOTIFIED, that payment of said sum so due, has been and is hereby "
-           "demanded of you, and unless payment thereof is made on or before " +
-           LetterDate(FiveDayDeadline(today)) +
-           ", your Lease of said premises will be terminated.")
+  doc.Line(
+         "AND YOU ARE FURTHER NOTIFIED, that payment of said sum so due, has been and is hereby "
+         "demanded of you, and unless payment thereof is made on or before " +
+         LetterDate(FiveDayDeadline(today)) + ", your Lease of said premises will be terminated.")
       .Blank(2);
-  doc.Line("Only payment in full of the rent demanded in this notice will waive the Landlord's "
-           "right to terminate your Lease under this notice, unless the Landlord agrees in "
-           "writing to accept a partial payment.")
+  doc.Line(
+         "Only payment in full of the rent demanded in this notice will waive the Landlord's "
+         "right to terminate your Lease under this notice, unless the Landlord agrees in "
+         "writing to accept a partial payment.")
       .Blank(2);
   doc.Line(Typed(answers.signer) + " is hereby authorized to receive said rent, so due.").Blank(2);
   doc.Line("    ");
@@ -143,24 +148,27 @@ std::string ComposeTermination(const TenantRecord& tenant, Date today,
   doc.Line(LetterDate(today)).Blank();
   doc.Line(Dear(tenant) + ",").Blank();
   doc.Line("     Your rights of occupancy and possession are hereby terminated.").Blank();
-  doc.Line("     Demand for possession is hereby made.  You are hereby given notice to vacate the "
-           "premises on or before midnight " +
-           Typed(vacate_date) +
-           ", which is at least one day from the delivery of this notice.  By that time all "
-           "persons living in the premises, and all of their property, must be removed from the "
-           "premises and from any storage areas that go with them.")
+  doc.Line(
+         "     Demand for possession is hereby made.  You are hereby given notice to vacate the "
+         "premises on or before midnight " +
+         Typed(vacate_date) +
+         ", which is at least one day from the delivery of this notice.  By that time all "
+         "persons living in the premises, and all of their property, must be removed from the "
+         "premises and from any storage areas that go with them.")
       .Blank();
-  doc.Line("     If you fail to vacate the premises by that time, legal action for eviction will "
-           "be filed against you before the Justice of the Peace.  Any delay by the Landlord in "
-           "filing suit is not a waiver of the Landlord's rights under this notice.")
+  doc.Line(
+         "     If you fail to vacate the premises by that time, legal action for eviction will "
+         "be filed against you before the Justice of the Peace.  Any delay by the Landlord in "
+         "filing suit is not a waiver of the Landlord's rights under this notice.")
       .Blank();
-  doc.Line("     If a judgment for possession is rendered against you, a writ of restitution may "
-           "be issued and executed by the constable, and your property will then be removed "
-           "from the premises or stored at your expense.")
+  doc.Line(
+         "     If a judgment for possession is rendered against you, a writ of restitution may "
+         "be issued and executed by the constable, and your property will then be removed "
+         "from the premises or stored at your expense.")
       .Blank(3);
-  for (const char* caption : {"Signature of Owner's Representative",
-                              "Date notice was hand-delivered or mailed.",
-                              "Address of leased premises."}) {
+  for (const char* caption :
+       {"Signature of Owner's Representative", "Date notice was hand-delivered or mailed.",
+        "Address of leased premises."}) {
     doc.Line(WritingLine(29));
     doc.Line(caption).Blank();
   }
@@ -173,14 +181,17 @@ std::string ComposeChangeOfLocks(const TenantRecord& tenant, Date today,
   doc.Line("NOTICE OF CHANGE OF LOCKS").Blank();
   doc.Line(LetterDate(today)).Blank();
   doc.Line(Dear(tenant)).Blank();
-  doc.Line("     Your rent is delinquent.  As the property code of this state allows, the "
-           "management has therefore changed the door lock of your dwelling.")
+  doc.Line(
+         "     Your rent is delinquent.  As the property code of this state allows, the "
+         "management has therefore changed the door lock of your dwelling.")
       .Blank();
-  doc.Line("     As required by law, you may obtain a key to the door lock at any hour from the "
-           "person at the address designated below.")
+  doc.Line(
+         "     As required by law, you may obtain a key to the door lock at any hour from the "
+         "person at the address designated below.")
       .Blank();
-  doc.Line("     This notice has been posted on your front door.  Please make arrangements to "
-           "pay your rent when you pick up the key.")
+  doc.Line(
+         "     This notice has been posted on your front door.  Please make arrangements to "
+         "pay your rent when you pick up the key.")
       .Blank(3);
   doc.Line(WritingLine(26));
   doc.Line("Signature of owner's representative who posted notice").Blank();
@@ -208,17 +219,20 @@ std::string ComposeContractualLien(const TenantRecord& tenant, std::string_view 
            Typed(answers.owed) + " for the following rental period(s): " +
            Typed(answers.period_from) + " through " + Typed(answers.period_to) + ". ")
       .Blank();
-  doc.Line("    Under the contractual lien that your lease gives the Landlord, the Landlord has "
-           "taken possession of non-exempt personal property from your dwelling.  Courts have "
-           "upheld a landlord's lien of this kind where, as here, it is written in the lease.")
+  doc.Line(
+         "    Under the contractual lien that your lease gives the Landlord, the Landlord has "
+         "taken possession of non-exempt personal property from your dwelling.  Courts have "
+         "upheld a landlord's lien of this kind where, as here, it is written in the lease.")
       .Blank();
-  doc.Line("    A written inventory of the property taken, signed by two persons, has been left "
-           "in your dwelling.  The property will be stored, and unless the delinquent rent is "
-           "paid it may be sold after thirty days' written notice to you.  On payment in full "
-           "of the rent owed, the property will be returned to you.")
+  doc.Line(
+         "    A written inventory of the property taken, signed by two persons, has been left "
+         "in your dwelling.  The property will be stored, and unless the delinquent rent is "
+         "paid it may be sold after thirty days' written notice to you.  On payment in full "
+         "of the rent owed, the property will be returned to you.")
       .Blank();
-  doc.Line("    Please contact the undersigned owner's representative so that we may resolve "
-           "this matter amicably.")
+  doc.Line(
+         "    Please contact the undersigned owner's representative so that we may resolve "
+         "this matter amicably.")
       .Blank();
   doc.Line(WritingLine(28));
   doc.Line("Signature, Owner's Representative ").Blank(2);
@@ -288,9 +302,8 @@ std::optional<std::string> BuildNotice(Notice which, const TenantRecord& tenant,
 }
 
 void ShowNotice(AppContext& context, Notice which, const TenantRecord& tenant, QWidget* parent) {
-  const std::optional<std::string> letter =
-      BuildNotice(which, tenant, context.Company(), ToDate(context.clock().Today()),
-                  context.dialogs(), parent);
+  const std::optional<std::string> letter = BuildNotice(
+      which, tenant, context.Company(), ToDate(context.clock().Today()), context.dialogs(), parent);
   if (letter) ShowInFinalEdit(context, *letter);
 }
 

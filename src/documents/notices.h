@@ -91,8 +91,7 @@ inline constexpr const char* kKeyHolderQuestion =
     "Enter the name of person from whom key may be obtained.";
 inline constexpr const char* kKeyAddressQuestion =
     "Enter the address of where key may be obtained.";
-inline constexpr const char* kPostingDateQuestion =
-    "Enter the date of posting on resident's door.";
+inline constexpr const char* kPostingDateQuestion = "Enter the date of posting on resident's door.";
 inline constexpr const char* kOwedQuestion = "How much is currently owed by tenant?";
 inline constexpr const char* kPeriodFromQuestion = "Enter the start of the deliquent period.";
 inline constexpr const char* kPeriodToQuestion = "Enter the end of the deliquent period.";

@@ -46,7 +46,10 @@ std::string ComposeVacancyList(const std::vector<UnitRecord>& units,
     if (IsNamedTenant(tenant)) occupied.insert(tenant.UnitId);
   }
   Lines lines;
-  lines << "" << "" << "The following units are currently listed as vacant :" << "";
+  lines << ""
+        << ""
+        << "The following units are currently listed as vacant :"
+        << "";
   for (const UnitRecord& unit : units) {
     if (occupied.count(unit.UnitId)) continue;
     lines << "     UnitID  : " + unit.UnitId << "     Address : " + unit.StreetAddress
@@ -75,13 +78,18 @@ std::string ComposeExpiringLeases(const std::vector<TenantRecord>& tenants, Date
     if (c == '"') c = '\'';
   }
   if (expiring.empty()) {
-    lines << "" << ""
-          << "No leases were found to be expiring within the next " + answer + " days." << "";
+    lines << ""
+          << ""
+          << "No leases were found to be expiring within the next " + answer + " days."
+          << "";
     return std::move(lines).Text();
   }
-  lines << "" << "" << "The following leases will be expiring within the next " + answer + " days."
+  lines << ""
+        << ""
+        << "The following leases will be expiring within the next " + answer + " days."
         << "";
-  for (const TenantRecord* tenant : expiring) AddLeaseLines(lines, *tenant, "     Lease Expires  : ");
+  for (const TenantRecord* tenant : expiring)
+    AddLeaseLines(lines, *tenant, "     Lease Expires  : ");
   return std::move(lines).Text();
 }
 
@@ -93,11 +101,18 @@ std::string ComposeExpiredLeases(const std::vector<TenantRecord>& tenants, Date 
   }
   Lines lines;
   if (expired.empty()) {
-    lines << "" << "" << "No leases were found to have expired." << "";
+    lines << ""
+          << ""
+          << "No leases were found to have expired."
+          << "";
     return std::move(lines).Text();
   }
-  lines << "" << "" << "The following leases have expired : " << "";
-  for (const TenantRecord* tenant : expired) AddLeaseLines(lines, *tenant, "     Lease Expired  : ");
+  lines << ""
+        << ""
+        << "The following leases have expired : "
+        << "";
+  for (const TenantRecord* tenant : expired)
+    AddLeaseLines(lines, *tenant, "     Lease Expired  : ");
   return std::move(lines).Text();
 }
 
@@ -125,10 +140,9 @@ std::string ExpiredLeases(const DataDir& dir, Date today) {
 std::string TenantList(const DataDir& dir) { return ComposeTenantList(ReadTenants(dir)); }
 
 std::optional<std::string> AskExpiringLeases(AppContext& context, QWidget* parent) {
-  const std::optional<QString> answer =
-      context.dialogs().Prompt(parent, QString::fromUtf8(kExpiringLeasesPrompt),
-                               QString::fromUtf8(kExpiringLeasesTitle),
-                               QString::fromUtf8(kExpiringLeasesDefault));
+  const std::optional<QString> answer = context.dialogs().Prompt(
+      parent, QString::fromUtf8(kExpiringLeasesPrompt), QString::fromUtf8(kExpiringLeasesTitle),
+      QString::fromUtf8(kExpiringLeasesDefault));
   if (!answer) return std::nullopt;
   return ComposeExpiringLeases(ReadTenants(context.Data()), ToDate(context.clock().Today()),
                                S(*answer));

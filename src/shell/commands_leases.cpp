@@ -55,17 +55,15 @@ void OnTenantDocument(AppContext& context, TenantDocument which, const TenantRec
 void ConnectLeaseCommands(MainFrm& main_window, AppContext& context) {
   AppContext* ctx = &context;
   MainFrm* main = &main_window;
-  QObject::connect(main_window.Action(MainCommand::kBlankLease), &QAction::triggered,
-                   &main_window, [ctx] { ShowBlankLease(*ctx); });
-  QObject::connect(main_window.Action(MainCommand::kApplication), &QAction::triggered,
-                   &main_window, [ctx] { ShowRentalApplication(*ctx); });
+  QObject::connect(main_window.Action(MainCommand::kBlankLease), &QAction::triggered, &main_window,
+                   [ctx] { ShowBlankLease(*ctx); });
+  QObject::connect(main_window.Action(MainCommand::kApplication), &QAction::triggered, &main_window,
+                   [ctx] { ShowRentalApplication(*ctx); });
 
   auto on_click = [&main_window](MainButton button, auto command) {
-    QObject::connect(main_window.Button(button), &QAbstractButton::clicked, &main_window,
-                     command);
+    QObject::connect(main_window.Button(button), &QAbstractButton::clicked, &main_window, command);
   };
-  on_click(MainButton::kVacancyList,
-           [ctx] { ShowInFinalEdit(*ctx, VacancyList(ctx->Data())); });
+  on_click(MainButton::kVacancyList, [ctx] { ShowInFinalEdit(*ctx, VacancyList(ctx->Data())); });
   on_click(MainButton::kExpiringLeases, [ctx, main] {
     // A cancelled question leaves Final Edit as it was.
     if (std::optional<std::string> list = AskExpiringLeases(*ctx, main)) {

@@ -47,7 +47,8 @@ TEST(RentalApplicationTest, FormLinesAndTheirSpacing) {
                           "Date _________________   Date of Move In _____________", ""));
   // Every line of the form is followed by one empty line unless the form says otherwise.
   for (const char* line :
-       {"NAME OF APPLICANT_______________________Telephone__________________", "Sex _______________ ",
+       {"NAME OF APPLICANT_______________________Telephone__________________",
+        "Sex _______________ ",
         "Marital Status - Married___  Single___  Divorced___ Widowed ___ Separarted___",
         "How many in your family?_____________Children________Any Pets_______________",
         "______Checking _______Savings    Account No._________________________",
@@ -83,7 +84,8 @@ TEST(RentalApplicationTest, FormLinesAndTheirSpacing) {
                             "2. APPLICATION DEPOSIT (MAY OR MAY NOT BE REFUNDABLE.)  ",
                             "3. APPROVAL WHERE LEASE IS SIGNED IN ADVANCE BY APPLICANT(S).  ",
                             "4. APPROVAL WHERE LEASE IS NOT YET SIGNED BY APPLICANT(S).  ",
-                            "5. REFUND UPON NON-APPROVAL.  ", "6. APPLICANT'S FAILURE TO SIGN.  "};
+                            "5. REFUND UPON NON-APPROVAL.  ",
+                            "6. APPLICANT'S FAILURE TO SIGN.  "};
   ASSERT_EQ(numbered.size(), 6u);
   for (int i = 0; i < 6; ++i) EXPECT_EQ(numbered[i].rfind(headings[i], 0), 0u) << numbered[i];
   int questions = 0;

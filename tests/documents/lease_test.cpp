@@ -80,9 +80,10 @@ TEST(SimpleLeaseTest, FillsEveryPlaceFromTheTenantAndTheLandlord) {
                           "the following terms and conditions:",
                           " "));
   EXPECT_THAT(After(lease, "Term of Lease", 3),
-              ElementsAre("", "The term of this lease shall commence at 12:01 A.M. on 03/01/2024, "
-                              "and end at 12:01 A.M. on 02/28/2025, unless sooner terminated as "
-                              "provided herein.",
+              ElementsAre("",
+                          "The term of this lease shall commence at 12:01 A.M. on 03/01/2024, "
+                          "and end at 12:01 A.M. on 02/28/2025, unless sooner terminated as "
+                          "provided herein.",
                           ""));
   EXPECT_THAT(LineStarting(lease, "Lessee shall pay"),
               HasSubstr("the sum of $1,200 per month payable in advance on the 1st day of each "
@@ -104,15 +105,30 @@ TEST(SimpleLeaseTest, FillsEveryPlaceFromTheTenantAndTheLandlord) {
 
 TEST(SimpleLeaseTest, SectionsInOrderAndTheSignatureBlock) {
   const std::string lease = ComposeSimpleLease(FullTenant(), kCompany);
-  const std::vector<std::string> headings = {
-      "Term of Lease", "Rent", "Deposit", "Condition and Maintenance of Premises", "Use", "Pets",
-      "Repairs by Lessor", "Utilities", "Alterations and Improvements", "Hold-Harmless Clause",
-      "Assignment and Subletting", "Destruction of Premises", "Default by Lessee",
-      "Insolvency of Lessee", "Lessor's Election to Continue During Breach",
-      "Holdover by Lessee", "Acts Constituting Breach by Lessee",
-      "Lessor's Remedies for Breach of Lease", "Notices", "Attorney's Fees",
-      "Binding on Heirs and Successors", "Time of the Essence", "Waiver",
-      "Sole and Only Agreement"};
+  const std::vector<std::string> headings = {"Term of Lease",
+                                             "Rent",
+                                             "Deposit",
+                                             "Condition and Maintenance of Premises",
+                                             "Use",
+                                             "Pets",
+                                             "Repairs by Lessor",
+                                             "Utilities",
+                                             "Alterations and Improvements",
+                                             "Hold-Harmless Clause",
+                                             "Assignment and Subletting",
+                                             "Destruction of Premises",
+                                             "Default by Lessee",
+                                             "Insolvency of Lessee",
+                                             "Lessor's Election to Continue During Breach",
+                                             "Holdover by Lessee",
+                                             "Acts Constituting Breach by Lessee",
+                                             "Lessor's Remedies for Breach of Lease",
+                                             "Notices",
+                                             "Attorney's Fees",
+                                             "Binding on Heirs and Successors",
+                                             "Time of the Essence",
+                                             "Waiver",
+                                             "Sole and Only Agreement"};
   const std::vector<std::string> lines = Lines(lease);
   std::size_t at = 0;
   for (const std::string& heading : headings) {
@@ -124,8 +140,9 @@ TEST(SimpleLeaseTest, SectionsInOrderAndTheSignatureBlock) {
     EXPECT_TRUE(lines[at - 1].empty() || lines[at - 1] == " ");
     EXPECT_EQ(lines[at + 1], "");
   }
-  EXPECT_THAT(After(lease, "(e) A petition in bankruptcy filed by or against Lessee, or the "
-                           "appointment of a receiver of Lessee's property.",
+  EXPECT_THAT(After(lease,
+                    "(e) A petition in bankruptcy filed by or against Lessee, or the "
+                    "appointment of a receiver of Lessee's property.",
                     3),
               ElementsAre("", "", "Lessor's Remedies for Breach of Lease"));
   const std::vector<std::string> tail(lines.end() - 16, lines.end());
@@ -203,10 +220,27 @@ TEST(ExtendedLeaseTest, PutsTheTenantTheCompanyAndTheAnswersInTheirPlaces) {
                 "",
                 "THIS IS A LEGAL DOCUMENT, READ IT CAREFULLY.  IF YOU DO NOT UNDERSTAND THE "
                 "EFFECT OF ANY PART OF THIS AGREEMENT, SEEK COMPETENT LEGAL ADVISE.",
-                "", "Tenant or Tenants", "", date_line, "", date_line, "", date_line, "",
-                date_line, "", "Landlord or Landlord's Representative", "", date_line, "",
-                date_line, "", "Address and Phone of Landlord or Landlord's Representative:",
-                "12 Maple Street", "Springfield, IL 62701", "(217) 555-0142"}));
+                "",
+                "Tenant or Tenants",
+                "",
+                date_line,
+                "",
+                date_line,
+                "",
+                date_line,
+                "",
+                date_line,
+                "",
+                "Landlord or Landlord's Representative",
+                "",
+                date_line,
+                "",
+                date_line,
+                "",
+                "Address and Phone of Landlord or Landlord's Representative:",
+                "12 Maple Street",
+                "Springfield, IL 62701",
+                "(217) 555-0142"}));
 }
 
 TEST(ExtendedLeaseTest, NumberedParagraphsEachFollowedByABlankWithNoParagraph28) {
@@ -247,9 +281,9 @@ TEST(BlankLeaseTest, WritingLinesForTheTenantAndTheAnswersAndTheCompanyFilledIn)
                         "only."));
   EXPECT_THAT(LineStarting(lease, "1.  PARTIES:"),
               HasSubstr("between " + w + " (Tenants(s)) and Maple Street Rentals (Landlord)"));
-  EXPECT_THAT(LineStarting(lease, "3.  LEASE TERM."),
-              HasSubstr("for a period of " + w + " beginning on " + w + ", and ending on " + w +
-                        "."));
+  EXPECT_THAT(
+      LineStarting(lease, "3.  LEASE TERM."),
+      HasSubstr("for a period of " + w + " beginning on " + w + ", and ending on " + w + "."));
   EXPECT_THAT(LineStarting(lease, "5.  RENT."),
               HasSubstr("equal monthly payments of $" + w + ", on or before the " + w + " day"));
   EXPECT_THAT(LineStarting(lease, "6.  SECURITY DEPOSIT."), HasSubstr("the sum of $" + w + " as"));
@@ -283,10 +317,10 @@ TEST(LeaseTextTest, EmptyAndVacantTenantsGiveLeasesWithEmptyPlaces) {
 
 TEST(LeaseTextTest, NoLeaseHoldsADoubleQuote) {
   TenantBuffers quoted = FullTenant();
-  for (std::string* field : {&quoted.StreetAddress, &quoted.CityStateZip, &quoted.LeaseStart,
-                             &quoted.LeaseEnd, &quoted.RentDueDay, &quoted.SecurityDeposit,
-                             &quoted.PetDeposit, &quoted.PetTypes, &quoted.CleaningFee,
-                             &quoted.RentAmount}) {
+  for (std::string* field :
+       {&quoted.StreetAddress, &quoted.CityStateZip, &quoted.LeaseStart, &quoted.LeaseEnd,
+        &quoted.RentDueDay, &quoted.SecurityDeposit, &quoted.PetDeposit, &quoted.PetTypes,
+        &quoted.CleaningFee, &quoted.RentAmount}) {
     *field += "\"";
   }
   const CompanyInfo company{"A\"B", "C\"D", "E\"F", "G\"H"};
@@ -314,8 +348,8 @@ TEST_F(LeaseCommandTest, ExtendedLeaseAsksTheNineQuestionsInOrder) {
   const ExtendedLeaseAnswers answers = SomeAnswers();
   for (const std::string* answer :
        {&answers.period, &answers.begin_date, &answers.end_date, &answers.due_day,
-        &answers.late_charge, &answers.returned_check_charge, &answers.occupants,
-        &answers.vehicles, &answers.reletting_charge}) {
+        &answers.late_charge, &answers.returned_check_charge, &answers.occupants, &answers.vehicles,
+        &answers.reletting_charge}) {
     dialogs_.PushPrompt(QString::fromStdString(*answer));
   }
   ShowExtendedLease(context_, &main_);

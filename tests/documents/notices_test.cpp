@@ -86,8 +86,8 @@ TEST(NoticeTest, DepositWitholdingLayout) {
   }
   EXPECT_EQ(Tail(letter, 11),
             (std::vector<std::string>{"", "", "", "TOTAL DEDUCTED ________________", "",
-                                      "REFUND         ________________ (Check Number________)",
-                                      "", "", "", std::string(25, '_'), "Owner"}));
+                                      "REFUND         ________________ (Check Number________)", "",
+                                      "", "", std::string(25, '_'), "Owner"}));
 }
 
 TEST(NoticeTest, TypedAmountsShowAsDollarsWhenTheyAreNumbers) {
@@ -96,10 +96,10 @@ TEST(NoticeTest, TypedAmountsShowAsDollarsWhenTheyAreNumbers) {
     const char* line;
   };
   const Case cases[] = {
-      {"500", "Deposit (Amount) :$500.00"},   {"1,200.5", "Deposit (Amount) :$1200.50"},
-      {" $75 ", "Deposit (Amount) :$75.00"},  {"", "Deposit (Amount) :"},
-      {"none", "Deposit (Amount) :none"},     {"12abc", "Deposit (Amount) :12abc"},
-      {"1e3", "Deposit (Amount) :1e3"},       {"say \"50\"", "Deposit (Amount) :say '50'"},
+      {"500", "Deposit (Amount) :$500.00"},  {"1,200.5", "Deposit (Amount) :$1200.50"},
+      {" $75 ", "Deposit (Amount) :$75.00"}, {"", "Deposit (Amount) :"},
+      {"none", "Deposit (Amount) :none"},    {"12abc", "Deposit (Amount) :12abc"},
+      {"1e3", "Deposit (Amount) :1e3"},      {"say \"50\"", "Deposit (Amount) :say '50'"},
   };
   for (const Case& c : cases) {
     TenantRecord tenant = FullTenant();
@@ -125,14 +125,13 @@ TEST(NoticeTest, RentIncreaseLayout) {
   EXPECT_EQ(lines[6].rfind("    ", 0), 0u);
   EXPECT_THAT(lines[6], HasSubstr(".    The rent increase on your rent will be "));
   EXPECT_EQ(lines[8].rfind("    ", 0), 0u);
-  EXPECT_THAT(Tail(letter, 8), ElementsAre("", "", "Sincerely yours,", "", "", "", "Pat Lee",
-                                           "Maple Rentals"));
+  EXPECT_THAT(Tail(letter, 8),
+              ElementsAre("", "", "Sincerely yours,", "", "", "", "Pat Lee", "Maple Rentals"));
 }
 
 TEST(NoticeTest, FiveDayNoticeLayout) {
-  const std::string letter =
-      ComposeFiveDayNotice(FullTenant(), "Maple Rentals", kToday,
-                           {Money::FromCents(20050), "Pat Lee"});
+  const std::string letter = ComposeFiveDayNotice(FullTenant(), "Maple Rentals", kToday,
+                                                  {Money::FromCents(20050), "Pat Lee"});
   const std::vector<std::string> lines = Lines(letter);
   EXPECT_THAT(Head(letter, 12),
               ElementsAre("March 05, 2001", "", "To Dana Jones", "", "",
@@ -174,10 +173,10 @@ TEST(NoticeTest, FiveDayAmountReadsDigitsAndOnePoint) {
     std::optional<int64_t> cents;
   };
   const Case cases[] = {
-      {"200.5", 20050},  {"12abc", 1200},        {"abc", std::nullopt}, {"0", std::nullopt},
-      {"0.00", std::nullopt}, {"-200", std::nullopt}, {"1e3", 100},     {"1,200", 120000},
-      {"$450.00", 45000}, {" 75", 7500},         {"1.2.3", 120},        {".5", 50},
-      {"$", std::nullopt}, {"5 dollars", 500},
+      {"200.5", 20050},       {"12abc", 1200},        {"abc", std::nullopt}, {"0", std::nullopt},
+      {"0.00", std::nullopt}, {"-200", std::nullopt}, {"1e3", 100},          {"1,200", 120000},
+      {"$450.00", 45000},     {" 75", 7500},          {"1.2.3", 120},        {".5", 50},
+      {"$", std::nullopt},    {"5 dollars", 500},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.answer);
@@ -205,10 +204,9 @@ TEST(NoticeTest, TerminationLayout) {
   EXPECT_EQ(lines[10].rfind("     ", 0), 0u);
   EXPECT_THAT(lines[10], HasSubstr("writ of restitution"));
   const std::string w(29, '_');
-  EXPECT_THAT(Tail(letter, 12),
-              ElementsAre("", "", "", w, "Signature of Owner's Representative", "", w,
-                          "Date notice was hand-delivered or mailed.", "", w,
-                          "Address of leased premises.", ""));
+  EXPECT_THAT(Tail(letter, 12), ElementsAre("", "", "", w, "Signature of Owner's Representative",
+                                            "", w, "Date notice was hand-delivered or mailed.", "",
+                                            w, "Address of leased premises.", ""));
 }
 
 TEST(NoticeTest, ChangeOfLocksLayout) {
@@ -227,8 +225,8 @@ TEST(NoticeTest, ChangeOfLocksLayout) {
                           "arrangements to pay your rent when you pick up the key.",
                           "", "", "", w, "Signature of owner's representative who posted notice",
                           "", "Pat Lee", "Name of person from whom key may be obtained", "",
-                          "12 Maple Street", "Address where key may be obtained", "",
-                          "03/05/2001", "Date of posting notice on resident's front door", "", w,
+                          "12 Maple Street", "Address where key may be obtained", "", "03/05/2001",
+                          "Date of posting notice on resident's front door", "", w,
                           "Signature of witness to posting of notice on door", ""));
 }
 
@@ -240,8 +238,7 @@ TEST(NoticeTest, ContractualLienLayout) {
   EXPECT_THAT(Head(letter, 10),
               ElementsAre("NOTICE OF EXERCISE OF CONTRACTUAL LIEN", "(pursuant to lease authority)",
                           "", "Date :03/05/2001", "",
-                          "Re:  Lease between Maple Rentals and Dana Jones", "",
-                          "Dear Dana Jones,",
+                          "Re:  Lease between Maple Rentals and Dana Jones", "", "Dear Dana Jones,",
                           "    Your rent is delinquent under the terms of your lease contract.  "
                           "You now owe $1,250.00 for the following rental period(s): February 1, "
                           "2001 through March 1, 2001. ",
@@ -252,8 +249,8 @@ TEST(NoticeTest, ContractualLienLayout) {
   EXPECT_THAT(Tail(letter, 18),
               ElementsAre("    Please contact the undersigned owner's representative so that we "
                           "may resolve this matter amicably.",
-                          "", w, "Signature, Owner's Representative ", "", "", w, "Witness", "",
-                          "", w, "Date", "[  ] Hand Delivered",
+                          "", w, "Signature, Owner's Representative ", "", "", w, "Witness", "", "",
+                          w, "Date", "[  ] Hand Delivered",
                           "[  ] Mailed to (  ) Resident or (  ) Leased Premises", "",
                           "Contact Phone : 555-0142", "", "Written Inventory: "));
 }
@@ -266,8 +263,8 @@ TEST(NoticeTest, EmptyAndVacantTenantsGiveLettersWithEmptyPlaces) {
     EXPECT_EQ(Lines(ComposeContractualLien(tenant, "", kToday, {}))[5],
               "Re:  Lease between  and " + name);
     EXPECT_THAT(ComposeFiveDayNotice(tenant, "", kToday, {Money::FromCents(100), ""}),
-                HasSubstr("being rent for the premises situated in " + tenant.StreetAddress +
-                          ", " + tenant.CityStateZip + "\r\n"));
+                HasSubstr("being rent for the premises situated in " + tenant.StreetAddress + ", " +
+                          tenant.CityStateZip + "\r\n"));
   }
 }
 

@@ -52,22 +52,39 @@ TEST(VacancyListTest, UnitsWithoutANamedTenantAreListedInFileOrder) {
                                          Unit("C3", "3 Elm"), Unit("D4", "4 Elm"),
                                          Unit("E5", "5 Elm")};
   const std::vector<TenantRecord> tenants = {
-      Tenant("B2", "Vacant", ""),      // moved out: to let
-      Tenant("A1", "Ann Lee", ""),     // occupied
-      Tenant("D4", "", ""),            // no renter named: to let
-      Tenant("c3", "Bob Stone", ""),   // another unit's id (case counts): C3 has no tenant
-      Tenant("E5", "Vacant", ""),      // two records for one unit: a named renter occupies it
+      Tenant("B2", "Vacant", ""),     // moved out: to let
+      Tenant("A1", "Ann Lee", ""),    // occupied
+      Tenant("D4", "", ""),           // no renter named: to let
+      Tenant("c3", "Bob Stone", ""),  // another unit's id (case counts): C3 has no tenant
+      Tenant("E5", "Vacant", ""),     // two records for one unit: a named renter occupies it
       Tenant("E5", "Cy Park", ""),
   };
   EXPECT_EQ(Lines(ComposeVacancyList(units, tenants)),
-            (std::vector<std::string>{
-                "", "", "The following units are currently listed as vacant :", "",
-                "     UnitID  : B2", "     Address : 2 Elm", "No. Bedrooms : 2", "Garage       : 1",
-                "Furnished    : No", "Comments     : Fenced yard", "",
-                "     UnitID  : C3", "     Address : 3 Elm", "No. Bedrooms : 2", "Garage       : 1",
-                "Furnished    : No", "Comments     : Fenced yard", "",
-                "     UnitID  : D4", "     Address : 4 Elm", "No. Bedrooms : 2", "Garage       : 1",
-                "Furnished    : No", "Comments     : Fenced yard", ""}));
+            (std::vector<std::string>{"",
+                                      "",
+                                      "The following units are currently listed as vacant :",
+                                      "",
+                                      "     UnitID  : B2",
+                                      "     Address : 2 Elm",
+                                      "No. Bedrooms : 2",
+                                      "Garage       : 1",
+                                      "Furnished    : No",
+                                      "Comments     : Fenced yard",
+                                      "",
+                                      "     UnitID  : C3",
+                                      "     Address : 3 Elm",
+                                      "No. Bedrooms : 2",
+                                      "Garage       : 1",
+                                      "Furnished    : No",
+                                      "Comments     : Fenced yard",
+                                      "",
+                                      "     UnitID  : D4",
+                                      "     Address : 4 Elm",
+                                      "No. Bedrooms : 2",
+                                      "Garage       : 1",
+                                      "Furnished    : No",
+                                      "Comments     : Fenced yard",
+                                      ""}));
 }
 
 TEST(VacancyListTest, WithNoVacantUnitTheHeadingStandsAlone) {
@@ -79,10 +96,10 @@ TEST(VacancyListTest, WithNoVacantUnitTheHeadingStandsAlone) {
 
 TEST(ExpiringLeasesTest, OnlyLeasesEndingStrictlyBetweenTodayAndTheLastDay) {
   const std::vector<TenantRecord> tenants = {
-      Tenant("A1", "Today", "03/15/2001"),        // ends today: on neither list
+      Tenant("A1", "Today", "03/15/2001"),  // ends today: on neither list
       Tenant("B2", "Tomorrow", "03/16/2001"),
-      Tenant("C3", "Day 59", "May 13, 2001"),     // 59 days ahead, written out
-      Tenant("D4", "Day 60", "05/14/2001"),       // exactly 60 days: not within
+      Tenant("C3", "Day 59", "May 13, 2001"),  // 59 days ahead, written out
+      Tenant("D4", "Day 60", "05/14/2001"),    // exactly 60 days: not within
       Tenant("E5", "Not a date", "02/30/2001"),
       Tenant("F6", "Empty", ""),
       Tenant("G7", "Past", "03/14/2001"),
@@ -93,8 +110,7 @@ TEST(ExpiringLeasesTest, OnlyLeasesEndingStrictlyBetweenTodayAndTheLastDay) {
                 "     Unit ID : B2", "     Renter  : Tomorrow", "     Address : B2 Elm Court",
                 "     CSZ     : Springfield, IL 62704", "     Lease Expires  : 03/16/2001", "",
                 "     Unit ID : C3", "     Renter  : Day 59", "     Address : C3 Elm Court",
-                "     CSZ     : Springfield, IL 62704", "     Lease Expires  : May 13, 2001",
-                ""}));
+                "     CSZ     : Springfield, IL 62704", "     Lease Expires  : May 13, 2001", ""}));
 }
 
 TEST(ExpiringLeasesTest, TheDaysAnswerIsTheNumberItStartsWithAndIsQuotedAsTyped) {
@@ -103,14 +119,15 @@ TEST(ExpiringLeasesTest, TheDaysAnswerIsTheNumberItStartsWithAndIsQuotedAsTyped)
     const char* answer;
     bool listed;
   };
-  const Case cases[] = {{"10 days", true}, {"5", false},  {"6", true},      {"", false},
+  const Case cases[] = {{"10 days", true}, {"5", false},   {"6", true},           {"", false},
                         {"ten", false},    {"-30", false}, {"99999999999", true}, {"1e3", true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.answer);
     const std::string text = ComposeExpiringLeases(tenants, kToday, c.answer);
     if (c.listed) {
       EXPECT_EQ(Lines(text)[2], std::string("The following leases will be expiring within the "
-                                            "next ") + c.answer + " days.");
+                                            "next ") +
+                                    c.answer + " days.");
     } else {
       EXPECT_EQ(text, std::string("\r\n\r\nNo leases were found to be expiring within the next ") +
                           c.answer + " days.\r\n");
@@ -123,7 +140,7 @@ TEST(ExpiringLeasesTest, TheDaysAnswerIsTheNumberItStartsWithAndIsQuotedAsTyped)
 TEST(ExpiredLeasesTest, OnlyValidDatesBeforeToday) {
   const std::vector<TenantRecord> tenants = {
       Tenant("A1", "Today", "03/15/2001"), Tenant("B2", "Yesterday", "3/14/01"),
-      Tenant("C3", "Bad", "13/01/2000"),   Tenant("D4", "Vacant", "12/31/1999"),
+      Tenant("C3", "Bad", "13/01/2000"), Tenant("D4", "Vacant", "12/31/1999"),
       Tenant("E5", "Future", "04/01/2001")};
   EXPECT_EQ(Lines(ComposeExpiredLeases(tenants, kToday)),
             (std::vector<std::string>{
@@ -141,8 +158,10 @@ TEST(TenantListTest, RecordsWithAnAddressWithPhonesDueDayAndRent) {
     const char* rent;
     const char* shown;
   };
-  const Case cases[] = {{"1200", "Amount Due : $1,200.00"}, {"0.5", "Amount Due : $.50"},
-                        {"", "Amount Due : "},              {"call me", "Amount Due : call me"},
+  const Case cases[] = {{"1200", "Amount Due : $1,200.00"},
+                        {"0.5", "Amount Due : $.50"},
+                        {"", "Amount Due : "},
+                        {"call me", "Amount Due : call me"},
                         {"$1,250.75", "Amount Due : $1,250.75"}};
   for (const Case& c : cases) {
     TenantRecord tenant = Tenant("A1", "Ann Lee", "");
@@ -150,10 +169,10 @@ TEST(TenantListTest, RecordsWithAnAddressWithPhonesDueDayAndRent) {
     tenant.WorkPhone = "555-0199";
     tenant.RentDueDay = "1st";
     tenant.RentAmount = c.rent;
-    EXPECT_THAT(Lines(ComposeTenantList({tenant})),
-                ElementsAre("Ann Lee", "A1 Elm Court", "Springfield, IL 62704",
-                            "Home Phone : 555-0100", "Work Phone : 555-0199", "Rent Due : 1st",
-                            c.shown, ""));
+    EXPECT_THAT(
+        Lines(ComposeTenantList({tenant})),
+        ElementsAre("Ann Lee", "A1 Elm Court", "Springfield, IL 62704", "Home Phone : 555-0100",
+                    "Work Phone : 555-0199", "Rent Due : 1st", c.shown, ""));
   }
   TenantRecord no_address = Tenant("B2", "Gone", "");
   no_address.StreetAddress.clear();
