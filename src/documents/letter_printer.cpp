@@ -5,7 +5,10 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QAbstractTextDocumentLayout>
 #include <QTextDocument>
+#include <QTextFrame>
+#include <memory>
 
 namespace tenvora {
 
@@ -28,9 +31,17 @@ bool SystemLetterPrinter::Print(QWidget* parent, const QTextDocument& letter,
 }
 
 void PrintLetterOn(QPrinter& printer, const QTextDocument& letter) {
-  // QTextDocument::print lays out a copy for the page size, so the editor's own layout is
-  // left alone.
-  letter.print(&printer);
+  // A copy laid out on the printer's printable area: the editor's own layout is left alone,
+  // and a document with a page size of its own prints without page numbers.
+  std::unique_ptr<QTextDocument> copy(letter.clone());
+  copy->documentLayout()->setPaintDevice(&printer);
+  // Three quarters of an inch inside the printable area, about an inch from the paper's
+  // edge; the layout takes frame margins in 96-per-inch units, whatever the printer's.
+  QTextFrameFormat frame = copy->rootFrame()->frameFormat();
+  frame.setMargin(0.75 * 96);
+  copy->rootFrame()->setFrameFormat(frame);
+  copy->setPageSize(QSizeF(printer.width(), printer.height()));
+  copy->print(&printer);
 }
 
 }  // namespace tenvora
