@@ -43,8 +43,8 @@ ContactSaveResult SaveContact(const DataDir& dir, std::string_view file_name,
     if (records.size() >= kMaxContacts) {
       result.ok = false;
       result.full = true;
-      result.error = std::string(file_name) + " already holds " + std::to_string(kMaxContacts) +
-                     " entries";
+      result.error =
+          std::string(file_name) + " already holds " + std::to_string(kMaxContacts) + " entries";
       return result;
     }
     records.push_back(contact.ToRecord());

@@ -9,13 +9,27 @@ namespace {
 using R = UnitDetailRecord;
 
 FieldList<R, R::kFieldCount> DetailFields() {
-  return {&R::UnitId,           &R::SquareFootage,        &R::WallCoverings,
-          &R::Flooring,         &R::KeyId,                &R::WaterHeaterDesc,
-          &R::WaterHeaterNotes, &R::FurnaceDesc,          &R::FurnaceNotes,
-          &R::RefrigeratorDesc, &R::RefrigeratorNotes,    &R::StoveDesc,
-          &R::StoveNotes,       &R::AirConditioningDesc,  &R::AirConditioningNotes,
-          &R::CeilingFansDesc,  &R::CeilingFansNotes,     &R::SecuritySystemDesc,
-          &R::SecuritySystemNotes, &R::MiscDesc,          &R::MiscNotes};
+  return {&R::UnitId,
+          &R::SquareFootage,
+          &R::WallCoverings,
+          &R::Flooring,
+          &R::KeyId,
+          &R::WaterHeaterDesc,
+          &R::WaterHeaterNotes,
+          &R::FurnaceDesc,
+          &R::FurnaceNotes,
+          &R::RefrigeratorDesc,
+          &R::RefrigeratorNotes,
+          &R::StoveDesc,
+          &R::StoveNotes,
+          &R::AirConditioningDesc,
+          &R::AirConditioningNotes,
+          &R::CeilingFansDesc,
+          &R::CeilingFansNotes,
+          &R::SecuritySystemDesc,
+          &R::SecuritySystemNotes,
+          &R::MiscDesc,
+          &R::MiscNotes};
 }
 
 }  // namespace

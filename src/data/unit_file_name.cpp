@@ -42,8 +42,8 @@ std::optional<std::string> UnitFileName(std::string_view unit_id, std::string_vi
   name.reserve(unit_id.size() + extension.size());
   for (std::size_t i = 0; i < unit_id.size(); ++i) {
     const auto c = static_cast<unsigned char>(unit_id[i]);
-    const bool looks_escaped = c == '%' && i + 2 < unit_id.size() &&
-                               IsHexDigit(unit_id[i + 1]) && IsHexDigit(unit_id[i + 2]);
+    const bool looks_escaped = c == '%' && i + 2 < unit_id.size() && IsHexDigit(unit_id[i + 1]) &&
+                               IsHexDigit(unit_id[i + 2]);
     if (CannotStandInName(c) || looks_escaped) {
       AppendEscaped(name, c);
     } else {

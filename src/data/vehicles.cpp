@@ -25,9 +25,8 @@ VehicleRecord VehicleRecord::FromRecord(const Record& fields) {
 
 std::vector<VehicleRecord> ReadVehicles(const DataDir& dir, bool* readable) {
   std::vector<VehicleRecord> vehicles;
-  for (const Record& fields : ReadAllRecords(dir.Resolve(kVehiclesFile),
-                                             VehicleRecord::kFieldCount, ReadFailure::kIgnore,
-                                             readable)) {
+  for (const Record& fields : ReadAllRecords(dir.Resolve(kVehiclesFile), VehicleRecord::kFieldCount,
+                                             ReadFailure::kIgnore, readable)) {
     vehicles.push_back(VehicleRecord::FromRecord(fields));
   }
   return vehicles;

@@ -51,8 +51,7 @@ std::vector<std::string> UnitIds(const DataDir& dir) {
 }
 
 std::string CompanyLine(const CompanyInfo& company) {
-  return company.CompanyAddress + ", " + company.CompanyCityStateZip + "   " +
-         company.CompanyPhone;
+  return company.CompanyAddress + ", " + company.CompanyCityStateZip + "   " + company.CompanyPhone;
 }
 
 void ComposeCopy(Surface& surface, const CompanyInfo& company, const WorkOrderData& order) {
@@ -220,7 +219,8 @@ void WorkOrder::BuildWindow() {
   auto* cancel = NewButton(this, "Cancel", "cancelButton");
 
   // The date box holds "MM/DD/YYYY" whole.
-  date_edit_->setMinimumWidth(date_edit_->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 12);
+  date_edit_->setMinimumWidth(
+      date_edit_->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 12);
   auto* top = new QHBoxLayout;
   top->addWidget(date_frame);
   top->addWidget(unit_frame, 2);
@@ -237,8 +237,8 @@ void WorkOrder::BuildWindow() {
   layout->addLayout(left, 1);
   layout->addWidget(history_frame, 1);
 
-  QWidget* order[] = {date_edit_, unit_combo_, assignee_combo_, description_edit_, clear,
-                      copy,       print,       save,            cancel};
+  QWidget* order[] = {date_edit_, unit_combo_, assignee_combo_, description_edit_, clear, copy,
+                      print,      save,        cancel};
   for (std::size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
 
   date_edit_->installEventFilter(this);
@@ -271,12 +271,14 @@ bool WorkOrder::ReportHistoryProblem(HistoryState state, const QString& unit_id,
                                      const std::string& error) {
   QString text;
   if (state == HistoryState::kNoName) {
-    text = QStringLiteral("Tenvora cannot keep a work history for the unit \"%1\": its id cannot "
-                          "be used as a file name.")
+    text = QStringLiteral(
+               "Tenvora cannot keep a work history for the unit \"%1\": its id cannot "
+               "be used as a file name.")
                .arg(unit_id);
   } else if (state == HistoryState::kUnreadable) {
-    text = QStringLiteral("Tenvora could not read the work history of unit %1 (%2). Nothing was "
-                          "recorded or printed, so the stored history stays as it is.")
+    text = QStringLiteral(
+               "Tenvora could not read the work history of unit %1 (%2). Nothing was "
+               "recorded or printed, so the stored history stays as it is.")
                .arg(unit_id, Q(error));
   } else {
     return false;
@@ -301,8 +303,9 @@ void WorkOrder::ChooseUnit(const QString& unit_id) {
     ReportHistoryProblem(history.state, unit_id, {});
   } else if (history.state == HistoryState::kUnreadable) {
     context_.dialogs().Message(
-        this, QStringLiteral("Tenvora could not read the work history of unit %1 (%2).")
-                  .arg(unit_id, Q(history.path.string())),
+        this,
+        QStringLiteral("Tenvora could not read the work history of unit %1 (%2).")
+            .arg(unit_id, Q(history.path.string())),
         {}, MsgButtons::kOk, MsgIcon::kExclamation);
   }
   description_edit_->setFocus();

@@ -34,13 +34,11 @@ using R = UnitDetailRecord;
 
 // Fields 2 to 21, in file order.
 constexpr std::array<std::string R::*, R::kFieldCount - 1> kWindowFields = {
-    &R::SquareFootage,      &R::WallCoverings,       &R::Flooring,
-    &R::KeyId,              &R::WaterHeaterDesc,     &R::WaterHeaterNotes,
-    &R::FurnaceDesc,        &R::FurnaceNotes,        &R::RefrigeratorDesc,
-    &R::RefrigeratorNotes,  &R::StoveDesc,           &R::StoveNotes,
-    &R::AirConditioningDesc, &R::AirConditioningNotes, &R::CeilingFansDesc,
-    &R::CeilingFansNotes,   &R::SecuritySystemDesc,  &R::SecuritySystemNotes,
-    &R::MiscDesc,           &R::MiscNotes};
+    &R::SquareFootage,       &R::WallCoverings,        &R::Flooring,        &R::KeyId,
+    &R::WaterHeaterDesc,     &R::WaterHeaterNotes,     &R::FurnaceDesc,     &R::FurnaceNotes,
+    &R::RefrigeratorDesc,    &R::RefrigeratorNotes,    &R::StoveDesc,       &R::StoveNotes,
+    &R::AirConditioningDesc, &R::AirConditioningNotes, &R::CeilingFansDesc, &R::CeilingFansNotes,
+    &R::SecuritySystemDesc,  &R::SecuritySystemNotes,  &R::MiscDesc,        &R::MiscNotes};
 
 constexpr int kSingleFields = 4;
 
@@ -157,8 +155,7 @@ void FrmDetails::BuildWindow() {
   for (int i = 0; i < kSingleFields; ++i) {
     const int row = 1 + i % 2;
     const int column = (i / 2) * 2;
-    singles->addWidget(NewLabel(nullptr, kSingleLabels[i], fields_[i]), row,
-                       column == 0 ? 0 : 2);
+    singles->addWidget(NewLabel(nullptr, kSingleLabels[i], fields_[i]), row, column == 0 ? 0 : 2);
     singles->addWidget(fields_[i], row, column == 0 ? 1 : 3);
   }
   singles->setColumnStretch(1, 1);
@@ -214,8 +211,8 @@ void FrmDetails::BuildWindow() {
     if (previous) setTabOrder(previous, field);
     previous = field;
   }
-  for (QWidget* next : std::initializer_list<QWidget*>{print, save, main_menu, unit_list_,
-                                                        unit_id_edit_}) {
+  for (QWidget* next :
+       std::initializer_list<QWidget*>{print, save, main_menu, unit_list_, unit_id_edit_}) {
     setTabOrder(previous, next);
     previous = next;
   }
@@ -250,7 +247,8 @@ QStringList FrmDetails::ListedUnits() const {
 }
 
 void FrmDetails::ShowDetails(const UnitDetailRecord& details) {
-  for (std::size_t i = 0; i < fields_.size(); ++i) fields_[i]->setText(Q(details.*kWindowFields[i]));
+  for (std::size_t i = 0; i < fields_.size(); ++i)
+    fields_[i]->setText(Q(details.*kWindowFields[i]));
 }
 
 void FrmDetails::SelectUnit(const QString& unit_id) {
@@ -263,7 +261,8 @@ void FrmDetails::SelectUnit(const QString& unit_id) {
 UnitDetailRecord FrmDetails::WindowDetails() const {
   UnitDetailRecord details;
   details.UnitId = S(unit_id_edit_->text());
-  for (std::size_t i = 0; i < fields_.size(); ++i) details.*kWindowFields[i] = S(fields_[i]->text());
+  for (std::size_t i = 0; i < fields_.size(); ++i)
+    details.*kWindowFields[i] = S(fields_[i]->text());
   return details;
 }
 
@@ -278,7 +277,8 @@ void FrmDetails::SaveDetails() {
   }
   EnsureFile(context_.Data(), kUnitDetailsFile);
   if (SaveResult saved = SaveUnitDetails(context_.Data(), details); !saved) {
-    dialogs.Message(this, QStringLiteral("Tenvora could not write UnitDetl.Dat: %1").arg(Q(saved.error)),
+    dialogs.Message(this,
+                    QStringLiteral("Tenvora could not write UnitDetl.Dat: %1").arg(Q(saved.error)),
                     {}, MsgButtons::kOk, MsgIcon::kExclamation);
     return;
   }

@@ -130,10 +130,10 @@ void PhoneList::BuildWindow() {
   layout->addLayout(centre, 5);
   layout->addLayout(buttons);
 
-  QWidget* order[] = {name_edit_,  company_edit_,    address_edit_,  city_edit_,
-                      state_edit_, zip_edit_,        phone_edit_,    email_edit_,
-                      known_for_combo_, comments_edit_, save,         new_button,
-                      remove,      cancel,           filter_combo_,  name_list_};
+  QWidget* order[] = {name_edit_,       company_edit_,  address_edit_, city_edit_,
+                      state_edit_,      zip_edit_,      phone_edit_,   email_edit_,
+                      known_for_combo_, comments_edit_, save,          new_button,
+                      remove,           cancel,         filter_combo_, name_list_};
   for (std::size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
 
   connect(filter_combo_, &QComboBox::activated, this,
@@ -241,8 +241,8 @@ void PhoneList::SaveEntry() {
   const ContactSaveResult saved = SaveContact(context_.Data(), kPhoneBookFile, contact);
   if (saved.full) {
     // The file keeps its entries; the fields stay for the user to decide.
-    context_.dialogs().Message(this, QString::fromUtf8(kPhoneBookFullMessage), {},
-                               MsgButtons::kOk, MsgIcon::kExclamation);
+    context_.dialogs().Message(this, QString::fromUtf8(kPhoneBookFullMessage), {}, MsgButtons::kOk,
+                               MsgIcon::kExclamation);
     return;
   }
   if (!saved.ok) {

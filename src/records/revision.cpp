@@ -6,8 +6,8 @@
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -173,7 +173,8 @@ void Revision::BuildWindow() {
   auto* title = NewWindowCaption(this, QStringLiteral("Logbook"), "titleLabel");
 
   // The date box holds "MM/DD/YYYY" whole.
-  date_edit_->setMinimumWidth(date_edit_->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 12);
+  date_edit_->setMinimumWidth(
+      date_edit_->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 12);
   auto* top = new QHBoxLayout;
   top->addWidget(date_frame);
   top->addWidget(unit_frame, 1);
@@ -220,12 +221,14 @@ bool Revision::ReportHistoryProblem(HistoryState state, const QString& unit_id,
                                     const std::string& error) {
   QString text;
   if (state == HistoryState::kNoName) {
-    text = QStringLiteral("Tenvora cannot keep a log for the unit \"%1\": its id cannot be used "
-                          "as a file name.")
+    text = QStringLiteral(
+               "Tenvora cannot keep a log for the unit \"%1\": its id cannot be used "
+               "as a file name.")
                .arg(unit_id);
   } else if (state == HistoryState::kUnreadable) {
-    text = QStringLiteral("Tenvora could not read the log of unit %1 (%2). Nothing was saved, so "
-                          "the stored log stays as it is.")
+    text = QStringLiteral(
+               "Tenvora could not read the log of unit %1 (%2). Nothing was saved, so "
+               "the stored log stays as it is.")
                .arg(unit_id, Q(error));
   } else {
     return false;
@@ -246,10 +249,10 @@ void Revision::ChooseUnit(const QString& unit_id) {
     if (history.state == HistoryState::kNoName) {
       ReportHistoryProblem(history.state, unit_id, {});
     } else if (history.state == HistoryState::kUnreadable) {
-      context_.dialogs().Message(
-          this, QStringLiteral("Tenvora could not read the log of unit %1 (%2).")
-                    .arg(unit_id, Q(history.path.string())),
-          {}, MsgButtons::kOk, MsgIcon::kExclamation);
+      context_.dialogs().Message(this,
+                                 QStringLiteral("Tenvora could not read the log of unit %1 (%2).")
+                                     .arg(unit_id, Q(history.path.string())),
+                                 {}, MsgButtons::kOk, MsgIcon::kExclamation);
     }
   }
   entry_edit_->setFocus();

@@ -42,8 +42,8 @@ struct LogPrintData {
 std::string LogPrintHeader(const LogPrintData& data);
 
 // "Tenvora Log Book" under the company's name and address line, then the header and the
-// history as running text in "Courier New"; from StartDocument up to (not including) EndDocument, with the
-// preview off.
+// history as running text in "Courier New"; from StartDocument up to (not including) EndDocument,
+// with the preview off.
 void ComposeLogPrint(Surface& surface, const CompanyInfo& company, const LogPrintData& data);
 
 // The logbook: dated entries per unit, kept in the unit's ".Log" file. The load runs at

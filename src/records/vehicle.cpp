@@ -165,8 +165,8 @@ void Vehicle::BuildWindow() {
     QWidget* field;
     int stretch;
   };
-  const Box kBoxes[] = {{"Owner", owner_combo_, 4}, {"Make", make_combo_, 3},
-                        {"Model", model_combo_, 3}, {"Color", color_combo_, 3},
+  const Box kBoxes[] = {{"Owner", owner_combo_, 4},    {"Make", make_combo_, 3},
+                        {"Model", model_combo_, 3},    {"Color", color_combo_, 3},
                         {"License", license_edit_, 3}, {"State", state_combo_, 2}};
   for (int i = 0; i < static_cast<int>(std::size(kBoxes)); ++i) {
     boxes->addWidget(NewLabel(nullptr, kBoxes[i].caption, kBoxes[i].field), 0, i);
@@ -195,10 +195,9 @@ void Vehicle::BuildWindow() {
   layout->addWidget(vehicle_list_, 1);
   layout->addLayout(filter_row);
 
-  QWidget* order[] = {owner_combo_, make_combo_, model_combo_,  color_combo_,
-                      license_edit_, state_combo_, save,         remove_button_,
-                      vehicle_list_, filter_combo_, view,        print,
-                      exit};
+  QWidget* order[] = {
+      owner_combo_,   make_combo_,   model_combo_,  color_combo_, license_edit_, state_combo_, save,
+      remove_button_, vehicle_list_, filter_combo_, view,         print,         exit};
   for (std::size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
 
   // Enter in the owner box or the filter shows the list.
@@ -319,8 +318,7 @@ void Vehicle::RemoveVehicleCommand() {
   }
   // The selected row's own vehicle, whatever the boxes were changed to since.
   const VehicleRecord chosen = rows_[static_cast<std::size_t>(selected_row_)];
-  if (SaveResult removed = RemoveVehicle(context_.Data(), chosen.Owner, chosen.License);
-      !removed) {
+  if (SaveResult removed = RemoveVehicle(context_.Data(), chosen.Owner, chosen.License); !removed) {
     ReportWriteFailure(removed.error);
     return;
   }
@@ -339,12 +337,11 @@ void Vehicle::PrintList() {
   {
     Hourglass busy;
     Surface& surface = context_.surface();
-    ComposeVehicleListing(surface, context_.Company(),
-                          [this] {
-                            std::vector<std::string> rows;
-                            for (const QString& row : ListedRows()) rows.push_back(S(row));
-                            return rows;
-                          }());
+    ComposeVehicleListing(surface, context_.Company(), [this] {
+      std::vector<std::string> rows;
+      for (const QString& row : ListedRows()) rows.push_back(S(row));
+      return rows;
+    }());
     surface.SurfaceAction(Surface::EndDocument);
   }
   hide();

@@ -20,8 +20,10 @@ class AppContext;
 class Surface;
 
 inline constexpr const char* kVehicleOwnerMissingMessage = "You must enter an owner";
-inline constexpr const char* kVehicleLicenseMissingMessage = "You must enter a license plate number";
-inline constexpr const char* kVehicleNotSelectedMessage = "You must first select a vehicle to remove";
+inline constexpr const char* kVehicleLicenseMissingMessage =
+    "You must enter a license plate number";
+inline constexpr const char* kVehicleNotSelectedMessage =
+    "You must first select a vehicle to remove";
 inline constexpr const char* kAllOwners = "All";
 
 // A vehicle as the list shows it, in fixed columns: the owner in 15 characters, a blank, the

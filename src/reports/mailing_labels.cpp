@@ -62,8 +62,9 @@ void PrintMailingLabels(AppContext& context) {
   if (!readable) {
     // An empty sheet of labels would look like a town without tenants.
     context.dialogs().Message(
-        context.MainWindow(), QStringLiteral("Tenvora could not read RentInfo.Dat, so no labels were printed."),
-        {}, MsgButtons::kOk, MsgIcon::kExclamation);
+        context.MainWindow(),
+        QStringLiteral("Tenvora could not read RentInfo.Dat, so no labels were printed."), {},
+        MsgButtons::kOk, MsgIcon::kExclamation);
   }
 }
 

@@ -15,8 +15,7 @@ namespace tenvora {
 void ConnectUnitBookCommands(MainFrm& main_window, AppContext& context) {
   AppContext* ctx = &context;
   auto on_click = [&main_window](MainButton button, auto command) {
-    QObject::connect(main_window.Button(button), &QAbstractButton::clicked, &main_window,
-                     command);
+    QObject::connect(main_window.Button(button), &QAbstractButton::clicked, &main_window, command);
   };
   on_click(MainButton::kUnitDetails, [ctx] { FrmDetails::Open(*ctx); });
   on_click(MainButton::kLogbook, [ctx] { Revision::Open(*ctx); });

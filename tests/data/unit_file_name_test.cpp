@@ -33,13 +33,13 @@ TEST_P(UnitFileNameTest, MapsTheIdToASafeNameInsideTheFolder) {
 
 INSTANTIATE_TEST_SUITE_P(
     Ids, UnitFileNameTest,
-    ::testing::Values(NameCase{"A101", "A101.Log"},          // ordinary ids keep the classic name
-                      NameCase{"12/B", "12%2FB.Log"},        // a folder separator is escaped
-                      NameCase{"..", std::nullopt},          // refused
-                      NameCase{".", std::nullopt},           //
-                      NameCase{"", std::nullopt},            //
-                      NameCase{"../x", "..%2Fx.Log"},        // cannot climb out of the folder
-                      NameCase{"C:\\x", "C%3A%5Cx.Log"},     //
+    ::testing::Values(NameCase{"A101", "A101.Log"},       // ordinary ids keep the classic name
+                      NameCase{"12/B", "12%2FB.Log"},     // a folder separator is escaped
+                      NameCase{"..", std::nullopt},       // refused
+                      NameCase{".", std::nullopt},        //
+                      NameCase{"", std::nullopt},         //
+                      NameCase{"../x", "..%2Fx.Log"},     // cannot climb out of the folder
+                      NameCase{"C:\\x", "C%3A%5Cx.Log"},  //
                       NameCase{"a*?\"<>|", "a%2A%3F%22%3C%3E%7C.Log"},
                       NameCase{"a\tb\x7F", "a%09b%7F.Log"},  // control characters
                       NameCase{"Unit 7.", "Unit 7..Log"},    // blanks and dots stand as they are

@@ -99,10 +99,10 @@ TEST_F(WorkOrderTest, SaveRecordsTheEntryAndPrintsTwoCopies) {
   const auto cut = RunsWithText(page, kCutLine);
   ASSERT_EQ(cut.size(), 1u);
   EXPECT_EQ(cut[0]->y, kCutLineY);
-  for (const char* text : {"1 Main St, Peoria, IL 61601   555-1000", "WORK ORDER",
-                           "Date : 03/07/2001", "Unit : A101", "Assigned to : Joe",
-                           "Work to be done : ", "back door",
-                           "Completed By _______________________   Date _______________"}) {
+  for (const char* text :
+       {"1 Main St, Peoria, IL 61601   555-1000", "WORK ORDER", "Date : 03/07/2001", "Unit : A101",
+        "Assigned to : Joe", "Work to be done : ", "back door",
+        "Completed By _______________________   Date _______________"}) {
     const auto runs = RunsWithText(page, text);
     ASSERT_EQ(runs.size(), 2u) << text;
     EXPECT_LT(runs[0]->y, kCutLineY) << text;
@@ -113,8 +113,7 @@ TEST_F(WorkOrderTest, SaveRecordsTheEntryAndPrintsTwoCopies) {
   // A second order without choosing the unit again keeps the first.
   Description()->setPlainText("Paint");
   Click("savePrintButton");
-  EXPECT_EQ(tmp_.Read("A101.Wrk"),
-            first + "\r\n03/07/2001\r\nPaint\r\n" + kDashes + "\r\n\r\n");
+  EXPECT_EQ(tmp_.Read("A101.Wrk"), first + "\r\n03/07/2001\r\nPaint\r\n" + kDashes + "\r\n\r\n");
 }
 
 TEST_F(WorkOrderTest, FailedRecordingSaysSoAndPrintsNothing) {
@@ -170,11 +169,11 @@ TEST_F(WorkOrderTest, HistoryPrintCarriesTheUnitsTenantAndHistory) {
   ASSERT_EQ(printer_.Printed().size(), 1u);
   std::vector<std::string> texts;
   for (const TextRun& run : printer_.Last().pages.front().texts) texts.push_back(run.text);
-  EXPECT_THAT(texts, ::testing::IsSupersetOf(
-                         {std::string("Tenvora Work History"), std::string("Unit ID           : A101"),
-                          std::string("Property Address  : 1 Elm"),
-                          std::string("Renter's Phone    : 555-2000"), std::string(74, '-'),
-                          std::string("Roof")}));
+  EXPECT_THAT(texts, ::testing::IsSupersetOf({std::string("Tenvora Work History"),
+                                              std::string("Unit ID           : A101"),
+                                              std::string("Property Address  : 1 Elm"),
+                                              std::string("Renter's Phone    : 555-2000"),
+                                              std::string(74, '-'), std::string("Roof")}));
   EXPECT_THAT(dialogs_.Log(), IsEmpty());
 
   Click("copyButton");

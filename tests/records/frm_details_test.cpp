@@ -122,9 +122,9 @@ TEST_F(UnitDetailsWindowTest, PrintedSheetShowsTheFieldsAsTheyStand) {
   std::vector<std::string> texts;
   for (const TextRun& run : printer_.Last().pages.front().texts) texts.push_back(run.text);
   EXPECT_EQ(texts.front(), "Acme Rentals");
-  EXPECT_THAT(texts, ::testing::IsSupersetOf({std::string("UNIT DATA SHEET "),
-                                              std::string("Key ID : K-7"),
-                                              std::string("Model/Serial/Desc :Rheem 40")}));
+  EXPECT_THAT(texts,
+              ::testing::IsSupersetOf({std::string("UNIT DATA SHEET "), std::string("Key ID : K-7"),
+                                       std::string("Model/Serial/Desc :Rheem 40")}));
 }
 
 TEST(UnitDetailsBodyTest, LinesInTheirOrder) {
@@ -143,8 +143,8 @@ TEST(UnitDetailsBodyTest, LinesInTheirOrder) {
       "Date Installed/Repaired/Notes :2000\r\n\r\n";
   for (const char* heading : {"Furnace : ", "Refrigerator : ", "Stove : ", "Air Conditioning : ",
                               "Ceiling Fans : ", "Security System : "}) {
-    expected += std::string(heading) +
-                "\r\nModel/Serial/Desc :\r\nDate Installed/Repaired/Notes :\r\n\r\n";
+    expected +=
+        std::string(heading) + "\r\nModel/Serial/Desc :\r\nDate Installed/Repaired/Notes :\r\n\r\n";
   }
   expected += "Misc : \r\nModel/Serial/Desc :\r\nDate Installed/Repaired/Notes :Spare\r\n";
   EXPECT_EQ(UnitDetailsBody(d), expected);

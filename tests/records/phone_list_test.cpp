@@ -23,13 +23,14 @@ using ::testing::IsEmpty;
 
 std::string Entry(const char* name, const char* phone, const char* known_for,
                   const char* employer = "") {
-  return EncodeRecord({name, "1 Elm", "Peoria", "IL", "61601", phone, "", "", employer, "",
-                       "Acme", known_for});
+  return EncodeRecord(
+      {name, "1 Elm", "Peoria", "IL", "61601", phone, "", "", employer, "", "Acme", known_for});
 }
 
 std::string Entries(int from, int to) {
   std::string bytes;
-  for (int i = from; i <= to; ++i) bytes += Entry(("Name " + std::to_string(i)).c_str(), "", "Misc");
+  for (int i = from; i <= to; ++i)
+    bytes += Entry(("Name " + std::to_string(i)).c_str(), "", "Misc");
   return bytes;
 }
 
@@ -57,8 +58,8 @@ class PhoneBookTest : public testing::AppFixture {
 };
 
 TEST_F(PhoneBookTest, ChoosingANameShowsTheFirstEntrySaveReplaces) {
-  tmp_.Write("Crewlist.dat", Entry("Joe", "555-1", "Plumbing", "Self") + Entry("al", "555-2", "Paint") +
-                                 Entry("Joe", "555-3", "Roofing"));
+  tmp_.Write("Crewlist.dat", Entry("Joe", "555-1", "Plumbing", "Self") +
+                                 Entry("al", "555-2", "Paint") + Entry("Joe", "555-3", "Roofing"));
   PhoneList& window = OpenWindow();
   EXPECT_THAT(window.ListedNames(), ElementsAre("al", "Joe", "Joe"));
   EXPECT_EQ(Field<QComboBox>("knownForCombo")->currentText(), "Misc");

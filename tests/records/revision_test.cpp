@@ -79,10 +79,12 @@ TEST_F(LogbookTest, FirstEntriesCreateTheFileWithoutThePlaceholderAndKeepEachOth
   EXPECT_EQ(History(), kNoLogHistory);
   Entry()->setPlainText("Replaced the\nwater heater");
   Click("saveButton");
-  EXPECT_EQ(tmp_.Read("A101.Log"),
-            "03/07/2001\r\nReplaced the\r\nwater heater\r\n--------------------------------\r\n\r\n");
+  EXPECT_EQ(
+      tmp_.Read("A101.Log"),
+      "03/07/2001\r\nReplaced the\r\nwater heater\r\n--------------------------------\r\n\r\n");
   EXPECT_EQ(Entry()->toPlainText(), "");
-  EXPECT_EQ(History(), "03/07/2001\nReplaced the\nwater heater\n--------------------------------\n");
+  EXPECT_EQ(History(),
+            "03/07/2001\nReplaced the\nwater heater\n--------------------------------\n");
   // A second entry without choosing the unit again keeps the first.
   Field<QLineEdit>("dateEdit")->setText("03/09/2001");
   Entry()->setPlainText("Paint");
@@ -104,7 +106,8 @@ TEST_F(LogbookTest, EmptyEntryOrUnitIsRefused) {
   Click("saveButton");
   Entry()->setPlainText("x");
   Click("saveButton");
-  EXPECT_THAT(dialogs_.MessageTexts(), ElementsAre(kLogEntryMissingMessage, kLogUnitMissingMessage));
+  EXPECT_THAT(dialogs_.MessageTexts(),
+              ElementsAre(kLogEntryMissingMessage, kLogUnitMissingMessage));
   EXPECT_FALSE(tmp_.Exists("A101.Log"));
 }
 
@@ -175,12 +178,12 @@ TEST_F(LogbookTest, CopyAndPrintTheLogOfTheUnitShown) {
   std::vector<std::string> texts;
   for (const TextRun& run : printer_.Last().pages.front().texts) texts.push_back(run.text);
   EXPECT_EQ(texts.front(), "Acme Rentals");
-  EXPECT_THAT(texts, ::testing::IsSupersetOf({std::string("Tenvora Log Book"),
-                                              std::string("Unit ID           : A101"),
-                                              std::string("Property Address  : 1 Elm"),
-                                              std::string("Renter's Name     : Ann Lee"),
-                                              std::string("Rent due on       : 1st"),
-                                              std::string(74, '-'), std::string("Noted")}));
+  EXPECT_THAT(
+      texts,
+      ::testing::IsSupersetOf(
+          {std::string("Tenvora Log Book"), std::string("Unit ID           : A101"),
+           std::string("Property Address  : 1 Elm"), std::string("Renter's Name     : Ann Lee"),
+           std::string("Rent due on       : 1st"), std::string(74, '-'), std::string("Noted")}));
 }
 
 TEST(LogPrintHeaderTest, UnitWithoutATenantHasEmptyValues) {

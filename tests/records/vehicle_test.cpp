@@ -24,7 +24,7 @@ using ::testing::IsEmpty;
 // Owners longer than 15 characters and licences longer than 10 are cut in the list; two
 // owners here even share their first 15 characters.
 const VehicleRecord kLongOwner{"Bartholomew Jones", "Volkswagen", "Passat Wagon", "Silver",
-                               "ABC-1234567", "IL"};
+                               "ABC-1234567",       "IL"};
 const VehicleRecord kTwin{"Bartholomew Jonesy", "Ford", "F150", "Red", "ABC-1234567", "IN"};
 const VehicleRecord kShort{"Ann", "Ford", "Escort", "Blue", "X1", "IL"};
 
@@ -60,20 +60,24 @@ class VehicleWindowTest : public testing::AppFixture {
 };
 
 TEST(VehicleRowTest, FixedColumnsPaddedOrCut) {
-  EXPECT_EQ(VehicleRow(kShort),
-            "Ann             Ford       Escort     Blue       X1         IL  ");
+  EXPECT_EQ(VehicleRow(kShort), "Ann             Ford       Escort     Blue       X1         IL  ");
   EXPECT_EQ(VehicleRow(kLongOwner),
             "Bartholomew Jon Volkswagen Passat Wag Silver     ABC-123456 IL  ");
   // Characters, not bytes.
-  EXPECT_EQ(VehicleRow({"Ren\xC3\xA9", "", "", "", "", "Qu\xC3\xA9" "bec"}),
-            "Ren\xC3\xA9" + std::string(11, ' ') + std::string(45, ' ') + "Qu\xC3\xA9" "b");
+  EXPECT_EQ(VehicleRow({"Ren\xC3\xA9", "", "", "", "",
+                        "Qu\xC3\xA9"
+                        "bec"}),
+            "Ren\xC3\xA9" + std::string(11, ' ') + std::string(45, ' ') +
+                "Qu\xC3\xA9"
+                "b");
 }
 
 TEST(VehicleFilterTest, OwnerCutToFifteenAndTrimmed) {
   const std::vector<VehicleRecord> all = {kLongOwner, kShort, kTwin};
   EXPECT_EQ(FilterVehicles(all, "All"), all);
   EXPECT_EQ(FilterVehicles(all, "Ann"), std::vector<VehicleRecord>{kShort});
-  EXPECT_EQ(FilterVehicles(all, "Bartholomew Jones"), (std::vector<VehicleRecord>{kLongOwner, kTwin}));
+  EXPECT_EQ(FilterVehicles(all, "Bartholomew Jones"),
+            (std::vector<VehicleRecord>{kLongOwner, kTwin}));
   EXPECT_THAT(FilterVehicles(all, "Bob"), IsEmpty());
 }
 

@@ -81,7 +81,7 @@ TEST_F(MailingLabelsTest, TwentyFourFillAPageAndTheTwentyFifthStartsTheNext) {
   const std::vector<Label> full = NameLines(Print(24));
   ASSERT_EQ(full.size(), 24u);
   EXPECT_EQ(full.back().x, 8064);
-  EXPECT_EQ(full.back().y, 576 + 7 * 1440);  // row 8 at 7.4 inches
+  EXPECT_EQ(full.back().y, 576 + 7 * 1440);     // row 8 at 7.4 inches
   EXPECT_EQ(printer_.Last().pages.size(), 1u);  // no empty sheet after a full page
 
   printer_.Clear();
