@@ -57,6 +57,8 @@ bool SyncFolder(const std::filesystem::path& folder, std::string* error) {
 
 std::uint64_t FileSyncCount() { return sync_count.load(std::memory_order_relaxed); }
 
+int SyncFile(int fd) { return CountedSync(fd); }
+
 const std::vector<std::string_view>& FirstRunFiles() {
   static const std::vector<std::string_view> kFiles = {
       "Crewlist.dat", "Company.Dat",  "Employ.Dat",   "ExpList.Dat", "IncList.Dat",

@@ -28,6 +28,8 @@ bool AppendToFile(const std::filesystem::path& path, std::string_view bytes,
 // The fsync calls this process has made through the functions above (files and folders,
 // failed ones included); there so benchmarks can check a save costs a fixed number of them.
 std::uint64_t FileSyncCount();
+// fsync(fd), counted in FileSyncCount: every flush of the data layer goes through here.
+int SyncFile(int fd);
 
 // Creates the file with its first-run contents when FileExists says no: "0" for Rent.IDX,
 // the default expense categories for ExpList.Dat, nothing for any other name.

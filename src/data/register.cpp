@@ -159,9 +159,9 @@ SaveResult PadFixedFile(const std::filesystem::path& path, int32_t records, std:
       ok = WriteAllAt(fd, chunk.data() + phase, length, at);
       at += static_cast<off_t>(length);
     }
-    ok = ok && ::fsync(fd) == 0;
+    ok = ok && SyncFile(fd) == 0;
     // Half a padding is no use to anyone: cut back to where the file was.
-    if (!ok && ::ftruncate(fd, info.st_size) == 0) ::fsync(fd);
+    if (!ok && ::ftruncate(fd, info.st_size) == 0) SyncFile(fd);
   }
   std::string error = ok ? "" : ErrnoText("Cannot write", path);
   ::close(fd);

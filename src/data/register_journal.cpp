@@ -76,7 +76,7 @@ std::string_view FileName(RegisterFile file) {
 bool SyncFolder(const std::filesystem::path& folder) {
   int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return false;
-  bool ok = ::fsync(fd) == 0;
+  bool ok = SyncFile(fd) == 0;
   ::close(fd);
   return ok;
 }
@@ -146,7 +146,7 @@ SaveResult ApplyWrites(const DataDir& dir, const OpenFiles& files,
       continue;
     }
     const int fd = files.Fd(write.file);
-    if (!WriteAllAt(fd, write.bytes, static_cast<off_t>(write.offset)) || ::fsync(fd) != 0) {
+    if (!WriteAllAt(fd, write.bytes, static_cast<off_t>(write.offset)) || SyncFile(fd) != 0) {
       return SaveResult::Failed(ErrnoText("Cannot write", path));
     }
   }
@@ -197,7 +197,7 @@ bool Restore(const DataDir& dir, const OpenFiles& files, const RegisterWrite& wr
   }
   const int fd = files.Fd(write.file);
   return WriteAllAt(fd, before.bytes, static_cast<off_t>(write.offset)) &&
-         ::ftruncate(fd, before.size) == 0 && ::fsync(fd) == 0;
+         ::ftruncate(fd, before.size) == 0 && SyncFile(fd) == 0;
 }
 
 SaveResult RemoveJournal(const DataDir& dir) {
@@ -291,7 +291,7 @@ SaveResult ApplyRegisterChange(const DataDir& dir, const std::vector<RegisterWri
   const std::string bytes = EncodeRegisterJournal(writes);
   int fd = ::open(journal.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) return SaveResult::Failed(ErrnoText("Cannot create", journal));
-  bool ok = WriteAllAt(fd, bytes, 0) && ::fsync(fd) == 0;
+  bool ok = WriteAllAt(fd, bytes, 0) && SyncFile(fd) == 0;
   if (!ok) error = ErrnoText("Cannot write", journal);
   if (::close(fd) != 0 && ok) {
     ok = false;
