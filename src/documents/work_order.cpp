@@ -30,6 +30,10 @@ namespace {
 constexpr int kWindowWidth = 8985;
 constexpr int kWindowHeight = 5580;
 constexpr std::string_view kCrLf = "\r\n";
+// A window without a maximise button.
+constexpr Qt::WindowFlags kNoMaximiseFlags =
+    Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
 
 QString ToBoxText(const std::string& stored) {
   QString text = Q(stored);
@@ -145,8 +149,7 @@ void ComposeWorkHistory(Surface& surface, const CompanyInfo& company,
 }
 
 WorkOrder::WorkOrder(AppContext& context, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
-      context_(context) {
+    : QWidget(parent, kNoMaximiseFlags), context_(context) {
   setObjectName(QStringLiteral("WorkOrder"));
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(QStringLiteral("Tenvora"));

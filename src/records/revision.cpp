@@ -31,6 +31,10 @@ namespace {
 constexpr int kWindowWidth = 8985;
 constexpr int kWindowHeight = 5580;
 constexpr std::string_view kCrLf = "\r\n";
+// A window without a maximise button.
+constexpr Qt::WindowFlags kNoMaximiseFlags =
+    Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
 
 // Stored text breaks lines with CR LF; the boxes use LF.
 QString ToBoxText(const std::string& stored) {
@@ -110,8 +114,7 @@ void ComposeLogPrint(Surface& surface, const CompanyInfo& company, const LogPrin
 }
 
 Revision::Revision(AppContext& context, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
-      context_(context) {
+    : QWidget(parent, kNoMaximiseFlags), context_(context) {
   setObjectName(QStringLiteral("Revision"));
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(QStringLiteral("Tenvora"));
