@@ -59,6 +59,22 @@ std::uint64_t FileSyncCount() { return sync_count.load(std::memory_order_relaxed
 
 int SyncFile(int fd) { return CountedSync(fd); }
 
+bool WriteAt(int fd, std::string_view bytes, long long offset) {
+  const char* p = bytes.data();
+  std::size_t left = bytes.size();
+  while (left > 0) {
+    ssize_t n = ::pwrite(fd, p, left, static_cast<off_t>(offset));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    p += n;
+    left -= static_cast<std::size_t>(n);
+    offset += n;
+  }
+  return true;
+}
+
 const std::vector<std::string_view>& FirstRunFiles() {
   static const std::vector<std::string_view> kFiles = {
       "Crewlist.dat", "Company.Dat",  "Employ.Dat",   "ExpList.Dat", "IncList.Dat",

@@ -30,6 +30,8 @@ bool AppendToFile(const std::filesystem::path& path, std::string_view bytes,
 std::uint64_t FileSyncCount();
 // fsync(fd), counted in FileSyncCount: every flush of the data layer goes through here.
 int SyncFile(int fd);
+// Writes all of `bytes` at `offset` (pwrite until done; EINTR retried). False on an error.
+bool WriteAt(int fd, std::string_view bytes, long long offset);
 
 // Creates the file with its first-run contents when FileExists says no: "0" for Rent.IDX,
 // the default expense categories for ExpList.Dat, nothing for any other name.

@@ -123,20 +123,6 @@ std::string ReadFileRange(const std::filesystem::path& path, off_t offset, std::
   return bytes;
 }
 
-bool WriteAllAt(int fd, const char* data, std::size_t size, off_t offset) {
-  while (size > 0) {
-    ssize_t n = ::pwrite(fd, data, size, offset);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    data += n;
-    size -= static_cast<std::size_t>(n);
-    offset += n;
-  }
-  return true;
-}
-
 // Fills a fixed-width file up to `records` whole records with `empty_record` when it is
 // shorter, aligned to the record grid, so that every record in between reads as empty (blank
 // texts, amount 0) and never as zeros. A missing file is created.
@@ -156,7 +142,7 @@ SaveResult PadFixedFile(const std::filesystem::path& path, int32_t records, std:
     while (ok && at < wanted) {
       std::size_t phase = static_cast<std::size_t>(at % static_cast<off_t>(size));
       std::size_t length = std::min<off_t>(wanted - at, static_cast<off_t>(chunk.size() - phase));
-      ok = WriteAllAt(fd, chunk.data() + phase, length, at);
+      ok = WriteAt(fd, std::string_view(chunk).substr(phase, length), at);
       at += static_cast<off_t>(length);
     }
     ok = ok && SyncFile(fd) == 0;

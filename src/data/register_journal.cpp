@@ -81,22 +81,6 @@ bool SyncFolder(const std::filesystem::path& folder) {
   return ok;
 }
 
-bool WriteAllAt(int fd, std::string_view bytes, off_t offset) {
-  const char* p = bytes.data();
-  std::size_t left = bytes.size();
-  while (left > 0) {
-    ssize_t n = ::pwrite(fd, p, left, offset);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    p += n;
-    left -= static_cast<std::size_t>(n);
-    offset += n;
-  }
-  return true;
-}
-
 // The two record files, opened for writing before anything changes, so that a file that
 // cannot be written stops the change before the journal exists.
 class OpenFiles {
@@ -146,7 +130,7 @@ SaveResult ApplyWrites(const DataDir& dir, const OpenFiles& files,
       continue;
     }
     const int fd = files.Fd(write.file);
-    if (!WriteAllAt(fd, write.bytes, static_cast<off_t>(write.offset)) || SyncFile(fd) != 0) {
+    if (!WriteAt(fd, write.bytes, static_cast<off_t>(write.offset)) || SyncFile(fd) != 0) {
       return SaveResult::Failed(ErrnoText("Cannot write", path));
     }
   }
@@ -196,7 +180,7 @@ bool Restore(const DataDir& dir, const OpenFiles& files, const RegisterWrite& wr
     return ReplaceFile(path, before.bytes, dir.Resolve(TempNameFor(FileName(write.file))));
   }
   const int fd = files.Fd(write.file);
-  return WriteAllAt(fd, before.bytes, static_cast<off_t>(write.offset)) &&
+  return WriteAt(fd, before.bytes, static_cast<off_t>(write.offset)) &&
          ::ftruncate(fd, before.size) == 0 && SyncFile(fd) == 0;
 }
 
@@ -291,7 +275,7 @@ SaveResult ApplyRegisterChange(const DataDir& dir, const std::vector<RegisterWri
   const std::string bytes = EncodeRegisterJournal(writes);
   int fd = ::open(journal.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) return SaveResult::Failed(ErrnoText("Cannot create", journal));
-  bool ok = WriteAllAt(fd, bytes, 0) && SyncFile(fd) == 0;
+  bool ok = WriteAt(fd, bytes, 0) && SyncFile(fd) == 0;
   if (!ok) error = ErrnoText("Cannot write", journal);
   if (::close(fd) != 0 && ok) {
     ok = false;
