@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -20,10 +21,29 @@ QLabel* NewLabel(QWidget* parent, const char* text, QWidget* buddy = nullptr);
 // A one-line field with its object name.
 QLineEdit* NewLineEdit(QWidget* parent, const char* object_name);
 
-enum class CaptionWeight { kNormal, kBold };
-
-// The large purple caption some windows show (24 pt, #800080).
+// The large purple caption of the work windows (24 pt, bold, #800080): one style in every
+// window. (Bold is the only weight; callers that still name it may.)
+enum class CaptionWeight { kBold };
 QLabel* NewWindowCaption(QWidget* parent, const QString& text, const char* object_name,
-                         CaptionWeight weight = CaptionWeight::kNormal);
+                         CaptionWeight weight = CaptionWeight::kBold);
+
+// Puts a stored value into a field showing the start of its text: a text longer than the
+// field would otherwise show its end ("ecember Payment").
+void ShowFieldText(QLineEdit* field, const QString& text);
+void ShowFieldText(QComboBox* field, const QString& text);
+
+// What the fields usually hold, at their longest, to size them by.
+inline constexpr const char* kAmountSample = "$12,500.00";
+inline constexpr const char* kDateSample = "12/31/2025";
+inline constexpr const char* kPhoneSample = "(555) 555-0123";
+
+// Makes a field at least wide enough to show `sample` whole in its own font (an amount such
+// as "$12,500.00", a date, a phone number), frame and drop-down button included.
+void FitFieldTo(QLineEdit* field, const QString& sample);
+void FitFieldTo(QComboBox* field, const QString& sample);
+
+// Lets a drop-down's list open at least as wide as its longest row; call it again whenever
+// the rows are replaced.
+void FitPopupToRows(QComboBox* combo);
 
 }  // namespace tenvora

@@ -1,6 +1,7 @@
 #include "records/former_tenant.h"
 
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -11,6 +12,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
@@ -130,7 +132,7 @@ void FormerTenant::BuildWindow() {
   name_list_->setObjectName(QStringLiteral("nameList"));
   auto* frame_layout = new QVBoxLayout(list_frame);
   frame_layout->addWidget(name_list_);
-  list_frame->setMaximumWidth(TwipsToPixels(2400));
+
   connect(name_list_, &QListWidget::currentRowChanged, this, &FormerTenant::SelectName);
   connect(name_list_, &QListWidget::itemClicked, this,
           [this](QListWidgetItem* item) { SelectName(name_list_->row(item)); });
@@ -150,6 +152,15 @@ void FormerTenant::BuildWindow() {
   deposit_returned_ = NewLineEdit(this, "depositReturnedEdit");
   monthly_rent_ = NewLineEdit(this, "monthlyRentEdit");
 
+  for (QLineEdit* phone : {home_phone_, work_phone_})
+    FitFieldTo(phone, QString::fromUtf8(kPhoneSample));
+  for (QLineEdit* date : {lease_started_, lease_ended_, move_out_date_, date_mailed_}) {
+    FitFieldTo(date, QString::fromUtf8(kDateSample));
+  }
+  for (QLineEdit* amount : {security_deposit_, pet_deposit_, deposit_returned_, monthly_rent_}) {
+    FitFieldTo(amount, QString::fromUtf8(kAmountSample));
+  }
+
   TenantFieldGrid grid;
   grid.AddRow(NewLabel(this, "Renter's &Name ", renter_name_), {renter_name_});
   grid.AddRow(NewLabel(this, "Forwarding &Address ", forwarding_address_), {forwarding_address_});
@@ -168,8 +179,7 @@ void FormerTenant::BuildWindow() {
               {deposit_returned_, NewLabel(this, "Date Mailed", date_mailed_), date_mailed_});
   grid.AddRow(NewLabel(this, "Other &Occupants", other_occupants_), {other_occupants_});
 
-  auto* title =
-      NewWindowCaption(this, QStringLiteral("Former Tenants"), "titleLabel", CaptionWeight::kBold);
+  auto* title = NewWindowCaption(this, QStringLiteral("Former Tenants"), "titleLabel");
   title->setAlignment(Qt::AlignCenter);
 
   auto* remove = NewButton(this, "&Delete", "deleteButton");
@@ -220,6 +230,7 @@ void FormerTenant::Reload(int row) {
   ShowFields(TenantRecord{});
   listed_ = ReadFormerTenants(context_.Data());
   for (const TenantRecord& former : listed_) name_list_->addItem(Q(former.RenterName));
+  FitListToNames();
   if (name_list_->count() == 0) return;
   row = std::clamp(row, 0, name_list_->count() - 1);
   name_list_->setCurrentRow(row);
@@ -251,26 +262,38 @@ TenantRecord FormerTenant::Fields() const {
 }
 
 void FormerTenant::ShowFields(const TenantRecord& f) {
-  forwarding_address_->setText(Q(f.StreetAddress));
-  city_state_zip_->setText(Q(f.CityStateZip));
-  renter_name_->setText(Q(f.RenterName));
-  home_phone_->setText(Q(f.HomePhone));
-  work_phone_->setText(Q(f.WorkPhone));
-  lease_started_->setText(Q(f.LeaseStart));
-  lease_ended_->setText(Q(f.LeaseEnd));
-  move_out_date_->setText(Q(f.RentDueDay));
-  security_deposit_->setText(Q(f.SecurityDeposit));
-  pet_deposit_->setText(Q(f.PetDeposit));
-  other_occupants_->setText(Q(f.OtherOccupants));
-  date_mailed_->setText(Q(f.PetTypes));
-  deposit_returned_->setText(Q(f.CleaningFee));
-  monthly_rent_->setText(Q(f.RentAmount));
+  ShowFieldText(forwarding_address_, Q(f.StreetAddress));
+  ShowFieldText(city_state_zip_, Q(f.CityStateZip));
+  ShowFieldText(renter_name_, Q(f.RenterName));
+  ShowFieldText(home_phone_, Q(f.HomePhone));
+  ShowFieldText(work_phone_, Q(f.WorkPhone));
+  ShowFieldText(lease_started_, Q(f.LeaseStart));
+  ShowFieldText(lease_ended_, Q(f.LeaseEnd));
+  ShowFieldText(move_out_date_, Q(f.RentDueDay));
+  ShowFieldText(security_deposit_, Q(f.SecurityDeposit));
+  ShowFieldText(pet_deposit_, Q(f.PetDeposit));
+  ShowFieldText(other_occupants_, Q(f.OtherOccupants));
+  ShowFieldText(date_mailed_, Q(f.PetTypes));
+  ShowFieldText(deposit_returned_, Q(f.CleaningFee));
+  ShowFieldText(monthly_rent_, Q(f.RentAmount));
 }
 
 void FormerTenant::SelectName(int row) {
   if (row < 0 || static_cast<std::size_t>(row) >= listed_.size()) return;
   ShowFields(listed_[static_cast<std::size_t>(row)]);
   renter_name_->setFocus();
+}
+
+void FormerTenant::FitListToNames() {
+  // Names are longer than unit ids: the list widens for them, up to a third of the window.
+  const QFontMetrics metrics(name_list_->font());
+  int widest = 0;
+  for (int row = 0; row < name_list_->count(); ++row) {
+    widest = std::max(widest, metrics.horizontalAdvance(name_list_->item(row)->text()));
+  }
+  const int room = widest + 2 * name_list_->frameWidth() + 12 +
+                   name_list_->verticalScrollBar()->sizeHint().width();
+  name_list_->setMinimumWidth(std::clamp(room, TwipsToPixels(1500), TwipsToPixels(3300)));
 }
 
 void FormerTenant::ReportFailure(const char* what, const std::string& error) {

@@ -74,6 +74,7 @@ class FormerTenant : public QWidget {
   void BuildWindow();
   QMenuBar* BuildMenus();
   void ShowFields(const TenantRecord& former);
+  void FitListToNames();
   // A save or delete refused because the file changed under the list.
   void ReportFailure(const char* what, const std::string& error);
 

@@ -148,6 +148,15 @@ void FrmInfo::BuildWindow() {
   pet_types_ = NewLineEdit(this, "petTypesEdit");
   other_occupants_ = NewLineEdit(this, "otherOccupantsEdit");
 
+  for (QLineEdit* phone : {home_phone_, work_phone_})
+    FitFieldTo(phone, QString::fromUtf8(kPhoneSample));
+  for (QLineEdit* date : {lease_start_, lease_end_})
+    FitFieldTo(date, QString::fromUtf8(kDateSample));
+  for (QLineEdit* amount : {rent_amount_, security_deposit_, pet_deposit_, cleaning_fee_}) {
+    FitFieldTo(amount, QString::fromUtf8(kAmountSample));
+  }
+  FitFieldTo(rent_due_day_, QStringLiteral("31st"));
+
   TenantFieldGrid grid;
   grid.AddRow(NewLabel(this, "Street &Address ", street_address_), {street_address_});
   grid.AddRow(NewLabel(this, "&City, St, Zip ", city_state_zip_), {city_state_zip_});
@@ -166,7 +175,7 @@ void FrmInfo::BuildWindow() {
   grid.AddRow(NewLabel(this, "Pet &Types", pet_types_), {pet_types_});
   grid.AddRow(NewLabel(this, "Other &Occupants", other_occupants_), {other_occupants_});
 
-  title_ = NewWindowCaption(this, QStringLiteral("Tenants"), "titleLabel", CaptionWeight::kBold);
+  title_ = NewWindowCaption(this, QStringLiteral("Tenants"), "titleLabel");
   title_->setAlignment(Qt::AlignCenter);
 
   auto* move_out = NewButton(this, "&Move &Out", "moveOutButton");
@@ -262,20 +271,20 @@ TenantRecord FrmInfo::Fields() const {
 }
 
 void FrmInfo::ShowFields(const TenantRecord& t) {
-  street_address_->setText(Q(t.StreetAddress));
-  city_state_zip_->setText(Q(t.CityStateZip));
-  renter_name_->setText(Q(t.RenterName));
-  home_phone_->setText(Q(t.HomePhone));
-  work_phone_->setText(Q(t.WorkPhone));
-  lease_start_->setText(Q(t.LeaseStart));
-  lease_end_->setText(Q(t.LeaseEnd));
-  rent_due_day_->setText(Q(t.RentDueDay));
-  security_deposit_->setText(Q(t.SecurityDeposit));
-  pet_deposit_->setText(Q(t.PetDeposit));
-  other_occupants_->setText(Q(t.OtherOccupants));
-  pet_types_->setText(Q(t.PetTypes));
-  cleaning_fee_->setText(Q(t.CleaningFee));
-  rent_amount_->setText(Q(t.RentAmount));
+  ShowFieldText(street_address_, Q(t.StreetAddress));
+  ShowFieldText(city_state_zip_, Q(t.CityStateZip));
+  ShowFieldText(renter_name_, Q(t.RenterName));
+  ShowFieldText(home_phone_, Q(t.HomePhone));
+  ShowFieldText(work_phone_, Q(t.WorkPhone));
+  ShowFieldText(lease_start_, Q(t.LeaseStart));
+  ShowFieldText(lease_end_, Q(t.LeaseEnd));
+  ShowFieldText(rent_due_day_, Q(t.RentDueDay));
+  ShowFieldText(security_deposit_, Q(t.SecurityDeposit));
+  ShowFieldText(pet_deposit_, Q(t.PetDeposit));
+  ShowFieldText(other_occupants_, Q(t.OtherOccupants));
+  ShowFieldText(pet_types_, Q(t.PetTypes));
+  ShowFieldText(cleaning_fee_, Q(t.CleaningFee));
+  ShowFieldText(rent_amount_, Q(t.RentAmount));
 }
 
 void FrmInfo::SelectUnit(int row) {

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "context/app_context.h"
 #include "data/owner_records.h"
@@ -47,13 +48,13 @@ std::string FromEditorText(const QString& shown) {
 }
 
 // A caption, its field, and the field's note in a third column when it has one (the
-// field is then as narrow as the short text it takes).
+// field is then as narrow as the short text it takes, but never narrower than that text).
 void AddRow(QGridLayout* grid, int row, const char* caption, QWidget* field,
             const char* note = nullptr) {
   grid->addWidget(NewLabel(nullptr, caption, field), row, 0);
   if (note) {
-    field->setMinimumWidth(TwipsToPixels(1100));
-    field->setMaximumWidth(TwipsToPixels(1300));
+    field->setMinimumWidth(std::max(field->minimumWidth(), TwipsToPixels(1100)));
+    field->setMaximumWidth(std::max(field->minimumWidth(), TwipsToPixels(1300)));
     grid->addWidget(field, row, 1);
     auto* hint = new QLabel(QString::fromUtf8(note));
     QFont small = hint->font();
@@ -131,7 +132,16 @@ void FrmUnits::BuildWindow() {
   owner_combo_->setObjectName(QStringLiteral("ownerCombo"));
   owner_combo_->setEditable(true);
   owner_combo_->setInsertPolicy(QComboBox::NoInsert);
+  // A long owner name must not widen the window: the box takes the column's width, and its
+  // list opens as wide as the longest name.
+  owner_combo_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  owner_combo_->setMinimumContentsLength(12);
   mgmt_fee_edit_ = NewLineEdit(this, "mgmtFeeEdit");
+
+  FitFieldTo(unit_id_edit_, QStringLiteral("BLDG-12B"));  // eight characters
+  FitFieldTo(house_value_edit_, QStringLiteral("$1,250,000.00"));
+  FitFieldTo(agent_phone_edit_, QString::fromUtf8(kPhoneSample));
+  FitFieldTo(mgmt_fee_edit_, QStringLiteral("$125.00"));
 
   auto* unit_grid = new QGridLayout;
   unit_grid->setVerticalSpacing(2);
@@ -154,17 +164,13 @@ void FrmUnits::BuildWindow() {
   AddStacked(money_column, "City, St, &Zip ", mortgage_city_state_zip_edit_);
   AddStacked(money_column, "I&nsurance Agent ", insurance_agent_edit_);
   AddStacked(money_column, "&Phone ", agent_phone_edit_);
-  auto* owner_row = new QGridLayout;
-  owner_row->setVerticalSpacing(0);
-  auto* owner_label = NewLabel(nullptr, "Prop. Owner", owner_combo_);
-  auto* fee_label = NewLabel(nullptr, "Mgmt. Fee", mgmt_fee_edit_);
-  owner_row->addWidget(owner_label, 0, 0);
-  owner_row->addWidget(fee_label, 0, 1);
-  owner_row->addWidget(owner_combo_, 1, 0);
-  owner_row->addWidget(mgmt_fee_edit_, 1, 1);
-  owner_row->setColumnStretch(0, 3);
-  owner_row->setColumnStretch(1, 2);
-  money_column->addLayout(owner_row);
+  // The owner's name takes the column's whole width; the fee is short.
+  AddStacked(money_column, "Prop. Owner", owner_combo_);
+  auto* fee_row = new QHBoxLayout;
+  fee_row->addWidget(NewLabel(nullptr, "Mgmt. Fee", mgmt_fee_edit_));
+  fee_row->addWidget(mgmt_fee_edit_);
+  fee_row->addStretch(1);
+  money_column->addLayout(fee_row);
   money_column->addStretch(1);
 
   new_button_ = NewButton(this, "&New", "newButton");
@@ -238,8 +244,9 @@ void FrmUnits::Load() {
   const QString shown_owner = owner_combo_->currentText();
   const OwnerList owners = ReadOwners(context_.Data());
   for (const OwnerRecord& owner : owners.owners) owner_combo_->addItem(Q(owner.Name));
+  FitPopupToRows(owner_combo_);
   owner_combo_->setCurrentIndex(-1);
-  owner_combo_->setEditText(shown_owner);
+  ShowFieldText(owner_combo_, shown_owner);
   if (!owners.readable || owners.over_limit) {
     context_.dialogs().Message(this, QString::fromUtf8(kOwnerFileMessage));
   }
@@ -258,18 +265,18 @@ QStringList FrmUnits::ListedUnits() const {
 }
 
 void FrmUnits::ShowUnit(const UnitRecord& unit) {
-  unit_id_edit_->setText(Q(unit.UnitId));
-  street_address_edit_->setText(Q(unit.StreetAddress));
-  city_state_zip_edit_->setText(Q(unit.CityStateZip));
-  bedrooms_edit_->setText(Q(unit.Bedrooms));
-  garages_edit_->setText(Q(unit.GarageBays));
-  furnished_edit_->setText(Q(unit.Furnished));
-  house_value_edit_->setText(Q(unit.HouseValue));
-  mortgage_company_edit_->setText(Q(unit.MortgageCompany));
-  mortgage_address_edit_->setText(Q(unit.MortgageAddress));
-  mortgage_city_state_zip_edit_->setText(Q(unit.MortgageCityStateZip));
-  insurance_agent_edit_->setText(Q(unit.InsuranceAgent));
-  agent_phone_edit_->setText(Q(unit.AgentPhone));
+  ShowFieldText(unit_id_edit_, Q(unit.UnitId));
+  ShowFieldText(street_address_edit_, Q(unit.StreetAddress));
+  ShowFieldText(city_state_zip_edit_, Q(unit.CityStateZip));
+  ShowFieldText(bedrooms_edit_, Q(unit.Bedrooms));
+  ShowFieldText(garages_edit_, Q(unit.GarageBays));
+  ShowFieldText(furnished_edit_, Q(unit.Furnished));
+  ShowFieldText(house_value_edit_, Q(unit.HouseValue));
+  ShowFieldText(mortgage_company_edit_, Q(unit.MortgageCompany));
+  ShowFieldText(mortgage_address_edit_, Q(unit.MortgageAddress));
+  ShowFieldText(mortgage_city_state_zip_edit_, Q(unit.MortgageCityStateZip));
+  ShowFieldText(insurance_agent_edit_, Q(unit.InsuranceAgent));
+  ShowFieldText(agent_phone_edit_, Q(unit.AgentPhone));
   comments_edit_->setPlainText(ToEditorText(unit.UnitComments));
 }
 
@@ -284,8 +291,8 @@ void FrmUnits::SelectUnit(const QString& unit_id) {
   owner_combo_->setEditText(QString());
   mgmt_fee_edit_->clear();
   if (std::optional<UnitOwnerRecord> line = FindUnitOwner(context_.Data(), id)) {
-    owner_combo_->setEditText(Q(line->OwnerName));
-    mgmt_fee_edit_->setText(Q(line->MgmtFee));
+    ShowFieldText(owner_combo_, Q(line->OwnerName));
+    ShowFieldText(mgmt_fee_edit_, Q(line->MgmtFee));
   }
   street_address_edit_->setFocus();
 }
@@ -442,6 +449,9 @@ void FrmUnits::PrintSheet() {
   Hourglass busy;
   Surface& surface = context_.surface();
   surface.SurfacePreview(false);
+  const QString unit_id = unit_id_edit_->text();
+  surface.SurfaceTitle("Unit Data Sheet" +
+                       (unit_id.isEmpty() ? std::string() : " - " + S(unit_id)));
   ComposeUnitSheet(surface, context_.Company(), SheetData());
   surface.SurfaceAction(Surface::EndDocument);
 }

@@ -135,6 +135,7 @@ void Surface::BeginDocument() {
   area_right_ = -1;
   area_top_ = -1;
   preview_page_ = 1;
+  letterhead_runs_ = 0;
   emit DocumentChanged();
 }
 
@@ -144,11 +145,14 @@ void Surface::FinishDocument() {
   if (!pending_title_.empty()) {
     document_.title = pending_title_;
   } else {
-    for (const TextRun& run : document_.pages.front().texts) {
-      if (!IsBlank(QString::fromStdString(run.text))) {
-        document_.title = QString::fromStdString(run.text).trimmed().toStdString();
-        break;
+    std::size_t skip = letterhead_runs_;
+    for (const Page& page : document_.pages) {
+      for (std::size_t i = skip; i < page.texts.size() && document_.title.empty(); ++i) {
+        if (!IsBlank(QString::fromStdString(page.texts[i].text))) {
+          document_.title = QString::fromStdString(page.texts[i].text).trimmed().toStdString();
+        }
       }
+      skip = 0;
     }
   }
   if (document_.title.empty()) document_.title = "Document";
@@ -171,6 +175,10 @@ void Surface::AddPage() {
 }
 
 void Surface::SurfacePreview(bool on) { preview_ = on; }
+
+void Surface::SurfaceLetterheadDone() {
+  letterhead_runs_ = document_.pages.empty() ? 0 : document_.pages.front().texts.size();
+}
 
 void Surface::SurfaceAlign(int align) { align_ = align == 1 ? Align::kCentre : Align::kLeft; }
 
@@ -493,6 +501,7 @@ void Letterhead(Surface& surface, const CompanyInfo& company, double detail_poin
   surface.SurfaceParagraph(company.CompanyAddress);
   surface.SurfaceParagraph(company.CompanyCityStateZip);
   surface.SurfaceParagraph(company.CompanyPhone);
+  surface.SurfaceLetterheadDone();
 }
 
 }  // namespace tenvora

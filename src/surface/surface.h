@@ -100,10 +100,13 @@ class Surface : public QObject {
   void SurfacePreviewPage(int page);
   int SurfacePreviewPage() const { return preview_page_; }
 
-  // Beyond the classic set: the title a printout carries (its PDF file name when there is
-  // no printer); kept until the document ends. Without one, the document's first line of
-  // text serves.
+  // Beyond the classic set: the title a printout carries (its print job's name, and its PDF
+  // file name when there is no printer); kept until the document ends. Without one, the
+  // document's first line of text after the letterhead serves, so that a document is never
+  // named after the landlord's company.
   void SurfaceTitle(std::string_view title) { pending_title_ = std::string(title); }
+  // The text placed so far is the letterhead: it does not name the document.
+  void SurfaceLetterheadDone();
   // A straight line (rules, signature lines).
   void SurfaceLine(int x1, int y1, int x2, int y2);
 
@@ -140,6 +143,7 @@ class Surface : public QObject {
   Orientation orientation_ = Orientation::kPortrait;
   int preview_page_ = 1;
   std::string pending_title_;
+  std::size_t letterhead_runs_ = 0;  // on the first page
 
   int left_margin_ = kDefaultMargin;
   int right_margin_ = kDefaultMargin;

@@ -35,6 +35,8 @@ struct ReceiptStyle {
   std::array<const char*, 5> first_labels;
   std::array<const char*, 5> second_labels;
   const char* cut_line;
+  // Where the first copy's values start, in twips; 0 runs them on after their labels.
+  int first_value_x = 0;
 };
 
 constexpr std::array<const char*, 5> kShortLabels = {
@@ -50,7 +52,10 @@ constexpr ReceiptStyle kTransactionStyle = {
     kShortLabels,
     "------------------------------------------"
     "Cut-along-this-line"
-    "----------------------------------------"};
+    "----------------------------------------",
+    // Blanks are narrower than letters in the receipt's face, so padding the labels alone
+    // would leave the values staggered: they start at one x, clear of the widest label.
+    3330};
 
 // The quick receipt's longer cut line is one size below its body: at 14 points it would
 // not fit between the margins and would break onto a second line.
@@ -67,10 +72,11 @@ constexpr int kFirstCopyY = 1080;
 constexpr int kCutLineY = 7200;
 constexpr int kSecondCopyY = 7920;
 
-// One copy from its heading on (bold on, at the copy's top).
+// One copy from its heading on (bold on, at the copy's top); the values at `value_x`, or
+// right after their labels when it is 0.
 void ComposeCopy(Surface& surface, const CompanyInfo& company, const ReceiptStyle& style,
                  const std::array<const char*, 5>& labels, const std::array<std::string, 5>& values,
-                 int top) {
+                 int top, int value_x) {
   surface.SurfaceBold(true);
   surface.SurfaceY(top);
   surface.SurfaceFontSize(style.name_points);
@@ -84,26 +90,33 @@ void ComposeCopy(Surface& surface, const CompanyInfo& company, const ReceiptStyl
   surface.SurfaceAlign(0);
   surface.SurfaceFontSize(style.body_points);
   for (std::size_t i = 0; i < values.size(); ++i) {
-    surface.SurfaceParagraph(std::string(labels[i]) + values[i]);
+    if (value_x > 0) {
+      surface.SurfaceText(labels[i]);
+      surface.SurfaceX(value_x);
+      surface.SurfaceParagraph(values[i]);
+    } else {
+      surface.SurfaceParagraph(std::string(labels[i]) + values[i]);
+    }
   }
   surface.SurfaceParagraph(" ");
   surface.SurfaceParagraph("Received By _______________________   Date _______________");
 }
 
 void ComposeReceipt(Surface& surface, const CompanyInfo& company, const ReceiptStyle& style,
-                    const std::array<std::string, 5>& values) {
+                    const std::array<std::string, 5>& values, const std::string& payer) {
   surface.SurfacePreview(false);
-  surface.SurfaceTitle("Receipt");
+  surface.SurfaceTitle(payer.empty() ? "Receipt" : "Receipt - " + payer);
   surface.SurfaceAction(Surface::StartDocument);
   surface.SurfaceAlign(1);
   surface.SurfaceFontSize(8);
-  ComposeCopy(surface, company, style, style.first_labels, values, kFirstCopyY);
+  ComposeCopy(surface, company, style, style.first_labels, values, kFirstCopyY,
+              style.first_value_x);
   surface.SurfaceY(kCutLineY);
   surface.SurfaceAlign(1);
   surface.SurfaceFontSize(style.cut_points);
   surface.SurfaceParagraph(style.cut_line);
   surface.SurfaceFontSize(8);
-  ComposeCopy(surface, company, style, style.second_labels, values, kSecondCopyY);
+  ComposeCopy(surface, company, style, style.second_labels, values, kSecondCopyY, 0);
   surface.SurfaceAction(Surface::EndDocument);
 }
 
@@ -203,14 +216,16 @@ void ComposeTransactionReceipt(Surface& surface, const CompanyInfo& company,
                                const TransactionReceiptFields& fields) {
   ComposeReceipt(surface, company, kTransactionStyle,
                  {fields.date, ReceiptAmountText(fields.amount),
-                  fields.payee + "   Unit: " + fields.unit, fields.category, fields.memo});
+                  fields.payee + "   Unit: " + fields.unit, fields.category, fields.memo},
+                 fields.payee);
 }
 
 void ComposeQuickReceipt(Surface& surface, const CompanyInfo& company,
                          const QuickReceiptFields& fields, std::string_view now_text) {
   ComposeReceipt(surface, company, kQuickStyle,
                  {std::string(now_text), FormatMoney(LeadingMoney(fields.amount), "$0.00"),
-                  fields.from, fields.for_what, fields.comment});
+                  fields.from, fields.for_what, fields.comment},
+                 fields.from);
 }
 
 void PrintTransactionReceipt(AppContext& context, const TransactionReceiptFields& fields) {

@@ -59,7 +59,15 @@ ShownTransaction ShowTransaction(const TransactionRecord& record, const UnitLink
   return shown;
 }
 
+bool AmountFitsRegister(std::string_view amount) {
+  // LeadingMoney saturates at the bounds; a typed number exactly at a bound is refused with
+  // them, which costs nothing real.
+  const int64_t value = LeadingMoney(amount).TenThousandths();
+  return value != Money::kMaxTenThousandths && value != -Money::kMaxTenThousandths;
+}
+
 std::string AmountAfterLeaving(std::string_view text) {
+  if (!AmountFitsRegister(text)) return std::string(text);
   return FormatMoney(LeadingMoney(text), "0.00");
 }
 

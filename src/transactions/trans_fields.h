@@ -34,6 +34,15 @@ inline constexpr std::string_view kCategoryMissing = "You must enter a Category"
 // Nothing else is checked: a date need not be a date, an amount need not be a number.
 std::optional<std::string_view> MissingFieldMessage(const TransFields& fields);
 
+// Whether the typed amount's leading number fits the register, which holds amounts of at
+// most 922 337 203 685 477.5807 either way (a signed 64-bit count of ten-thousandths). One
+// beyond it ("1e30") is refused rather than stored as the largest amount.
+bool AmountFitsRegister(std::string_view amount);
+inline constexpr std::string_view kAmountTooLarge =
+    "This amount is too large for the register, which holds amounts up to "
+    "922,337,203,685,477.58 (and down to -922,337,203,685,477.58). Please enter a smaller "
+    "amount.";
+
 // The record Save stores: the type's letter, the amount's leading number to four places, the
 // texts as typed (storing cuts them to their widths).
 TransactionRecord BuildTransactionRecord(const TransFields& fields);
@@ -63,7 +72,8 @@ ShownTransaction ShowTransaction(const TransactionRecord& record, const UnitLink
                                  Date today, StoredDate date_rule);
 
 // What leaving the amount field makes of its text: the leading number as "0.00" (12.5 becomes
-// 12.50, a word becomes 0.00).
+// 12.50, a word becomes 0.00). An amount too large for the register stays as typed, so that
+// Save can say so.
 std::string AmountAfterLeaving(std::string_view text);
 
 // The three date forms the window writes: today "mm/dd/yyyy" (03/07/2001), New's

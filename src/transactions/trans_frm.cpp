@@ -43,7 +43,7 @@ QComboBox* NewDropDown(const char* name, QWidget* parent) {
   // No inline completion: it would silently lengthen a new payee typed as the start of a
   // known one.
   combo->setCompleter(nullptr);
-  combo->setMinimumContentsLength(10);
+  combo->setMinimumContentsLength(8);
   combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   return combo;
 }
@@ -81,6 +81,10 @@ void TransFrm::BuildWindow() {
   QPalette red = refund_note_->palette();
   red.setColor(QPalette::WindowText, QColor(0x80, 0x00, 0x00));
   refund_note_->setPalette(red);
+  // Hidden, the note keeps its room, so the calendar below it does not move.
+  QSizePolicy keep_room = refund_note_->sizePolicy();
+  keep_room.setRetainSizeWhenHidden(true);
+  refund_note_->setSizePolicy(keep_room);
 
   calendar_ = new QCalendarWidget(this);
   calendar_->setObjectName(QStringLiteral("calendar"));
@@ -96,7 +100,6 @@ void TransFrm::BuildWindow() {
   right->addWidget(calendar_, 1);
 
   auto* top = new QHBoxLayout;
-  top->addWidget(BuildTypeFrame(), 0, Qt::AlignTop);
   top->addWidget(BuildFields(), 1);
   top->addLayout(right);
 
@@ -148,15 +151,17 @@ QWidget* TransFrm::BuildTypeFrame() {
   return type_frame_;
 }
 
+// The type options stand beside the first fields; the memo, the longest text, runs under
+// them across the whole width of the fields.
 QWidget* TransFrm::BuildFields() {
   auto* box = new QWidget(this);
   auto* grid = new QGridLayout(box);
   grid->setContentsMargins(0, 0, 0, 0);
   int row = 0;
   auto add = [&](const char* caption, QWidget* field, QWidget* before = nullptr) {
-    grid->addWidget(NewLabel(box, caption, field), row, 0);
-    if (before) grid->addWidget(before, row, 1);
-    grid->addWidget(field, row, 2);
+    grid->addWidget(NewLabel(box, caption, field), row, 1);
+    if (before) grid->addWidget(before, row, 2);
+    grid->addWidget(field, row, 3);
     ++row;
   };
 
@@ -171,20 +176,38 @@ QWidget* TransFrm::BuildFields() {
   add("Ca&tegory", category_combo_);
   unit_combo_ = NewDropDown("unitCombo", box);
   add("&Unit", unit_combo_);
-  memo_combo_ = NewDropDown("memoCombo", box);
-  add("&Memo", memo_combo_);
+  grid->addWidget(BuildTypeFrame(), 0, 0, row, 1, Qt::AlignTop);
 
-  auto* id_caption = new QLabel(QStringLiteral("Transaction ID"), box);
+  memo_combo_ = NewDropDown("memoCombo", box);
+  auto* memo_row = new QHBoxLayout;
+  memo_row->addWidget(NewLabel(box, "&Memo", memo_combo_));
+  memo_row->addWidget(memo_combo_, 1);
+  grid->addLayout(memo_row, row, 0, 1, 4);
+  ++row;
+
+  auto* id_row = new QHBoxLayout;
+  id_row->addWidget(new QLabel(QStringLiteral("Transaction ID"), box));
   transaction_id_label_ = new QLabel(box);
   transaction_id_label_->setObjectName(QStringLiteral("transactionIdLabel"));
   transaction_id_label_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   transaction_id_label_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   transaction_id_label_->setMinimumWidth(TwipsToPixels(1200));
-  grid->addWidget(id_caption, row, 0, 1, 2);
-  grid->addWidget(transaction_id_label_, row, 2, Qt::AlignLeft);
+  id_row->addWidget(transaction_id_label_);
+  id_row->addStretch(1);
+  grid->addLayout(id_row, row, 0, 1, 4);
   ++row;
   grid->setRowStretch(row, 1);
-  grid->setColumnStretch(2, 1);
+  grid->setColumnStretch(3, 1);
+
+  // Wide enough for what they usually hold: a memo of its full 50 characters, the longest
+  // default category, a long payee, an amount and a date.
+  FitFieldTo(amount_edit_, QStringLiteral("-12,500.00"));
+  FitFieldTo(date_edit_, QStringLiteral("12/31/2025"));
+  FitFieldTo(category_combo_, QStringLiteral("Cleaning and Maintenance"));
+  FitFieldTo(memo_combo_, QStringLiteral("Replaced kitchen faucet and cleaned carpets, A-101"));
+  FitFieldTo(payee_combo_, QStringLiteral("Springfield Property Mgmt."));
+  amount_edit_->setMaximumWidth(amount_edit_->minimumWidth());
+  date_edit_->setMaximumWidth(date_edit_->minimumWidth() * 3 / 2);
   return box;
 }
 
@@ -272,6 +295,12 @@ void TransFrm::Save() {
   const TransFields fields = Fields();
   if (std::optional<std::string_view> missing = MissingFieldMessage(fields)) {
     context_.dialogs().Message(this, Q(*missing));
+    return;
+  }
+  if (!AmountFitsRegister(fields.amount)) {
+    // Stored as the largest amount instead, it would put a wrong figure in every sum.
+    context_.dialogs().Message(this, Q(kAmountTooLarge), {}, MsgButtons::kOk,
+                               MsgIcon::kExclamation);
     return;
   }
   const DataDir& dir = context_.Data();
@@ -445,7 +474,7 @@ void TransFrm::closeEvent(QCloseEvent* event) {
 bool TransFrm::eventFilter(QObject* watched, QEvent* event) {
   if (watched == amount_edit_ && event->type() == QEvent::FocusOut &&
       LeavesField(static_cast<QFocusEvent*>(event)->reason())) {
-    amount_edit_->setText(Q(AmountAfterLeaving(S(amount_edit_->text()))));
+    ShowFieldText(amount_edit_, Q(AmountAfterLeaving(S(amount_edit_->text()))));
   } else if (watched == save_button_ && event->type() == QEvent::MouseButtonPress) {
     auto* mouse = static_cast<QMouseEvent*>(event);
     const Qt::KeyboardModifiers held =
@@ -521,8 +550,9 @@ void TransFrm::ReplaceRows(QComboBox* combo, const std::vector<std::string>& row
     QSignalBlocker quiet(combo);
     combo->clear();
     SetRows(combo, rows);
-    combo->setEditText(text);
+    ShowFieldText(combo, text);
   }
+  FitPopupToRows(combo);
   if (combo->currentText() != before) unsaved_ = true;
 }
 
@@ -544,13 +574,13 @@ void TransFrm::ShowStored(int32_t n) {
 }
 
 void TransFrm::ShowRecord(const ShownTransaction& shown, bool with_unit) {
-  if (with_unit) unit_combo_->setEditText(Q(shown.unit));
+  if (with_unit) ShowFieldText(unit_combo_, Q(shown.unit));
   if (shown.type) SetChosenType(*shown.type);
-  payee_combo_->setEditText(Q(shown.payee));
-  amount_edit_->setText(Q(shown.amount));
-  date_edit_->setText(Q(shown.date));
-  category_combo_->setEditText(Q(shown.category));
-  memo_combo_->setEditText(Q(shown.memo));
+  ShowFieldText(payee_combo_, Q(shown.payee));
+  ShowFieldText(amount_edit_, Q(shown.amount));
+  ShowFieldText(date_edit_, Q(shown.date));
+  ShowFieldText(category_combo_, Q(shown.category));
+  ShowFieldText(memo_combo_, Q(shown.memo));
 }
 
 void TransFrm::SetTransactionId(int32_t id) {

@@ -176,8 +176,8 @@ TEST_F(FormerTenantTest, FormerTenantsOfOneNameAreShownSavedAndDeletedApart) {
   Get("depositReturnedEdit")->setText("280");
   Click("saveButton");
   EXPECT_EQ(dialogs_.MessageTexts(), QStringList{"Data has been recorded."});
-  const std::string second_saved = std::string(second_ann).replace(second_ann.find("\"20\""), 4,
-                                                                   "\"280\"");
+  const std::string second_saved =
+      std::string(second_ann).replace(second_ann.find("\"20\""), 4, "\"280\"");
   EXPECT_EQ(tmp_.Read("OldRent.dat"), std::string(kAnn) + kBob + second_saved);
   EXPECT_EQ(window_->SelectedName(), "Ann Lee");
   EXPECT_EQ(Names()->currentRow(), 2);

@@ -19,6 +19,7 @@
 #include "platform/key_filter.h"
 #include "platform/preferences.h"
 #include "records/former_tenant.h"
+#include "records/frm_units.h"
 #include "records/tenant_sheet.h"
 #include "support/app_fixture.h"
 #include "support/temp_data_dir.h"
@@ -243,6 +244,42 @@ TEST_F(FrmInfoTest, SaveAfterAMoveOutKeepsTheUnitVacant) {
   EXPECT_EQ(dialogs_.MessageTexts(), QStringList{"Data has been recorded."});
   EXPECT_EQ(tmp_.Read("RentInfo.Dat"), after_move_out);
   EXPECT_EQ(tmp_.Read("OldRent.dat"), kAnnLine);
+}
+
+// A stored text shows from its start; amounts, dates and phone numbers fit whole.
+TEST_F(FrmInfoTest, FieldsShowTheirTextFromTheStartAndHoldTheirUsualContents) {
+  tmp_.Write("RentUnit.Dat", kUnits);
+  tmp_.Write("RentInfo.Dat",
+             "\"A1\",\"1234 Cleaning and Maintenance Boulevard West\",\"Springfield\",\"Ann\","
+             "\"(555) 555-0123\",\"(555) 555-0199\",\"12/31/2025\",\"12/31/2026\",\"15th\","
+             "\"$12,500.00\",\"$12,500.00\",\"\",\"\",\"$12,500.00\",\"$12,500.00\"\r\n");
+  OpenWindow();
+  window_->resize(window_->minimumSizeHint());
+  QApplication::processEvents();
+  for (QLineEdit* field : window_->findChildren<QLineEdit*>()) {
+    EXPECT_EQ(field->cursorPosition(), 0) << field->objectName().toStdString();
+  }
+  for (const char* name :
+       {"homePhoneEdit", "workPhoneEdit", "leaseStartEdit", "leaseEndEdit", "rentAmountEdit",
+        "securityDepositEdit", "petDepositEdit", "cleaningFeeEdit"}) {
+    QLineEdit* field = Get(name);
+    EXPECT_LT(field->fontMetrics().horizontalAdvance(field->text()), field->contentsRect().width())
+        << name;
+  }
+}
+
+// The large captions have one style in every window.
+TEST_F(FrmInfoTest, WindowCaptionsShareOneStyle) {
+  WriteStandardFiles();
+  OpenWindow();
+  QList<QLabel*> captions = {Get<QLabel>("titleLabel")};
+  captions << FormerTenant::Open(context_)->findChild<QLabel*>("titleLabel");
+  captions << FrmUnits::Open(context_)->findChild<QLabel*>("titleLabel");
+  for (QLabel* caption : captions) {
+    ASSERT_NE(caption, nullptr);
+    EXPECT_TRUE(caption->font().bold()) << caption->text().toStdString();
+    EXPECT_EQ(caption->font().pointSize(), 24) << caption->text().toStdString();
+  }
 }
 
 TEST_F(FrmInfoTest, MoveOutTakesEveryRecordWithTheSavedName) {

@@ -316,6 +316,34 @@ TEST_F(SurfaceTest, EndDocumentPrintsOnlyWithoutPreview) {
   EXPECT_EQ(Doc().title, "kept for the preview");  // no title given: the first line
 }
 
+// A document without a title of its own is named after its first line below the
+// letterhead, never after the company; a title given wins.
+TEST_F(SurfaceTest, ADocumentIsNamedAfterItselfNotTheLetterhead) {
+  const CompanyInfo company{"Acme Rentals", "10 Market St", "Springfield, IL 62701", "555-0100"};
+  surface_.SurfacePreview(true);
+  Letterhead(surface_, company);
+  surface_.SurfaceParagraph(" ");
+  surface_.SurfaceParagraph("UNIT DATA SHEET ");
+  surface_.SurfaceAction(Surface::EndDocument);
+  EXPECT_EQ(Doc().title, "UNIT DATA SHEET");
+
+  Letterhead(surface_, company);
+  surface_.SurfaceAction(Surface::EndDocument);
+  EXPECT_EQ(Doc().title, "Document");  // the letterhead alone
+
+  surface_.SurfaceTitle("Unit Data Sheet - A101");
+  Letterhead(surface_, company);
+  surface_.SurfaceParagraph("UNIT DATA SHEET ");
+  surface_.SurfaceAction(Surface::EndDocument);
+  EXPECT_EQ(Doc().title, "Unit Data Sheet - A101");
+
+  // The letterhead of one document does not hide the first lines of the next.
+  surface_.SurfaceAction(Surface::StartDocument);
+  surface_.SurfaceParagraph("Notice");
+  surface_.SurfaceAction(Surface::EndDocument);
+  EXPECT_EQ(Doc().title, "Notice");
+}
+
 TEST_F(SurfaceTest, StartDocumentDiscardsThePreviousDocumentAndResetsTheFont) {
   surface_.SurfaceAction(Surface::StartDocument);
   surface_.SurfaceFontName("Courier New");

@@ -116,9 +116,9 @@ TEST_F(ReceiptTest, TransactionReceiptPrintsTwoCopiesWithTheirLabels) {
   ASSERT_EQ(doc.pages.size(), 1u);
   EXPECT_EQ(Items(doc),
             Sheet(Copy(14, 10,
-                       {"Date Received   : 03/07/2001", "Amount Received : $450.00",
-                        "Received From   : J. Doe   Unit: 12B", "For             : Rents Received",
-                        "Memo            : March Payment"}),
+                       {"Date Received   : ", "03/07/2001", "Amount Received : ", "$450.00",
+                        "Received From   : ", "J. Doe   Unit: 12B", "For             : ",
+                        "Rents Received", "Memo            : ", "March Payment"}),
                   {kTransactionCut, 10, false, Align::kCentre},
                   Copy(14, 10,
                        {"Date Received : 03/07/2001", "Amount Received : $450.00",
@@ -128,11 +128,19 @@ TEST_F(ReceiptTest, TransactionReceiptPrintsTwoCopiesWithTheirLabels) {
   EXPECT_EQ(YOf(doc, "Oak Rentals"), 1080);
   EXPECT_EQ(YOf(doc, kTransactionCut), 7200);
   EXPECT_EQ(YOf(doc, "Oak Rentals", 3), 7920);
-  // The body starts at the left margin; a blank line stands before "Received By".
+  // The first copy's labels start at the left margin and its values line up in one column
+  // clear of them; a blank line stands before "Received By".
   const auto& runs = doc.pages[0].texts;
-  EXPECT_EQ(runs[3].x, 1440);
-  const int line = runs[4].y - runs[3].y;
-  EXPECT_EQ(runs[8].y - runs[7].y, 2 * line);
+  for (std::size_t label = 3; label < 13; label += 2) {
+    const TextRun& value = runs[label + 1];
+    EXPECT_EQ(runs[label].x, 1440) << runs[label].text;
+    EXPECT_EQ(value.x, runs[4].x) << value.text;
+    EXPECT_EQ(value.y, runs[label].y) << value.text;
+    EXPECT_LT(runs[label].x + runs[label].width, value.x) << runs[label].text;
+  }
+  const int line = runs[5].y - runs[3].y;
+  EXPECT_EQ(runs[13].y - runs[11].y, 2 * line);
+  EXPECT_EQ(doc.title, "Receipt - J. Doe");
 }
 
 TEST_F(ReceiptTest, QuickReceiptPrintsTheWindowsFieldsWithDateAndTime) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QComboBox>
@@ -97,6 +98,29 @@ TEST(TransFieldsTest, AmountIsRewrittenAsItsLeadingNumber) {
       {"1,200", "1.00"}, {"$600", "0.00"}, {"3.455", "3.46"}, {" 7", "7.00"},
   };
   for (const auto& [typed, shown] : cases) EXPECT_EQ(AmountAfterLeaving(typed), shown) << typed;
+}
+
+// The register holds ±922 337 203 685 477.5807; an amount beyond it is refused, and leaving
+// the field keeps it as typed instead of showing the largest amount.
+TEST(TransFieldsTest, AnAmountBeyondTheRegistersRangeDoesNotFit) {
+  const std::pair<const char*, bool> cases[] = {
+      {"922337203685477.58", true},
+      {"-922337203685477.58", true},
+      {"922337203685477.5808", false},
+      {"922337203685478", false},
+      {"-922337203685478", false},
+      {"1e30", false},
+      {"-1e999", false},
+      {"12500", true},
+      {"abc", true},
+  };
+  for (const auto& [typed, fits] : cases) {
+    EXPECT_EQ(AmountFitsRegister(typed), fits) << typed;
+    if (!fits) {
+      EXPECT_EQ(AmountAfterLeaving(typed), typed);
+    }
+  }
+  EXPECT_EQ(AmountAfterLeaving("922337203685477.58"), "922337203685477.58");
 }
 
 TEST(TransFieldsTest, RecallAnswers) {
@@ -318,6 +342,20 @@ TEST_F(TransFrmTest, ATextFieldIsCutAndAnAmountIsItsLeadingNumber) {
   EXPECT_EQ(tmp_.Read("Rent.Dat"), RecordBytes(payee.left(35).toStdString(), "E",
                                                "sometime in March", 123457, "", "Repairs"));
   EXPECT_EQ(tmp_.Read("UnitLink.Dat"), Pad("", 35));
+}
+
+TEST_F(TransFrmTest, AnAmountTooLargeForTheRegisterIsRefusedAtSave) {
+  TransFrm& window = Open();
+  Fill("J. Doe", "1e30", "Rents Received");
+  Click("saveButton");
+  ASSERT_EQ(dialogs_.Messages().size(), 1u);
+  EXPECT_EQ(dialogs_.Messages().front().text, QString::fromUtf8(kAmountTooLarge.data()));
+  EXPECT_EQ(dialogs_.Messages().front().icon, MsgIcon::kExclamation);
+  EXPECT_EQ(tmp_.Read("Rent.Dat"), "");
+  EXPECT_EQ(tmp_.Read("Rent.IDX"), "0\r\n");
+  EXPECT_EQ(window.TransactionId(), 1);
+  EXPECT_EQ(Text("amountEdit"), "1e30");
+  EXPECT_TRUE(window.HasUnsavedChanges());
 }
 
 TEST_F(TransFrmTest, NewExpenseCategoryJoinsTheExpenseList) {
@@ -739,13 +777,54 @@ TEST_F(TransFrmTest, RefundNoteFollowsThePointerOverTheTypeOptions) {
       {"creditOption", false},  {"incomeOption", false}, {"depositOption", true},
       {"feeOption", false},
   };
+  // The calendar stays where it is while the note hides and shows.
+  auto* calendar = Find<QCalendarWidget>("calendar");
+  const QRect calendar_at = calendar->geometry();
   for (const auto& [option, visible] : steps) {
     enter(Find<QWidget>(option));
+    QApplication::processEvents();
     EXPECT_EQ(note->isVisible(), visible) << option;
+    EXPECT_EQ(calendar->geometry(), calendar_at) << option;
   }
   enter(Find<QWidget>("depositOption"));
   enter(Find<QWidget>("typeFrame"), QPoint(2, 2));  // the frame itself, beside the options
   EXPECT_FALSE(note->isVisible());
+}
+
+// Fields show the start of a stored text, hold their usual contents whole, and the
+// drop-downs open as wide as their longest row.
+TEST_F(TransFrmTest, FieldsShowTheirTextFromTheStartAndWideEnough) {
+  tmp_.Write("ExpList.Dat", Quoted({"Repairs", "Cleaning and Maintenance of the Common Areas"}));
+  tmp_.Write("Rent.Dat",
+             RecordBytes("A Payee With A Long Name Of 35 Chr", "E", "12/31/2025", 125000000,
+                         "Replaced kitchen faucet and cleaned carpets, A-101",
+                         "Cleaning and Maintenance"));
+  tmp_.Write("UnitLink.Dat", Pad("A101", 35));
+  tmp_.Write("Rent.IDX", "1\r\n");
+  TransFrm& window = Open();
+  window.resize(window.minimumSizeHint());
+  window.show();
+  dialogs_.PushPrompt("1");
+  Click("recallButton");
+  QApplication::processEvents();
+
+  for (const char* name : {"payeeCombo", "categoryCombo", "memoCombo", "unitCombo"}) {
+    EXPECT_EQ(Combo(name)->lineEdit()->cursorPosition(), 0) << name;
+  }
+  EXPECT_EQ(Edit("amountEdit")->cursorPosition(), 0);
+  EXPECT_EQ(Edit("dateEdit")->cursorPosition(), 0);
+  // Whole: the amount, the date, the category and the full 50-character memo.
+  auto fits = [](QLineEdit* edit) {
+    return edit->fontMetrics().horizontalAdvance(edit->text()) < edit->contentsRect().width();
+  };
+  EXPECT_TRUE(fits(Edit("amountEdit"))) << Text("amountEdit").toStdString();
+  EXPECT_TRUE(fits(Edit("dateEdit")));
+  EXPECT_TRUE(fits(Combo("categoryCombo")->lineEdit()));
+  EXPECT_TRUE(fits(Combo("memoCombo")->lineEdit()));
+
+  QComboBox* category = Combo("categoryCombo");
+  EXPECT_GT(category->view()->minimumWidth(), category->view()->fontMetrics().horizontalAdvance(
+                                                  "Cleaning and Maintenance of the Common Areas"));
 }
 
 TEST_F(TransFrmTest, ShiftRightClickOnSaveVerifiesTheUnitLinks) {
@@ -853,16 +932,16 @@ TEST_F(TransFrmTest, DamagedRegisterFilesNeverStopTheWindow) {
     std::string rent_dat;
     std::string unit_link;
     std::string rent_idx;
-    int32_t first_new;  // the Transaction ID on opening
+    int32_t first_new;  // the Transaction ID on opening: the count, bounded by the records
   };
   const std::string one = RecordBytes("A", "I", "03/01/2001", 10000, "", "Rents Received");
   const std::string two = RecordBytes("B", "E", "03/02/2001", 20000, "", "Repairs");
   const Case cases[] = {
-      {"partial record", one + two + std::string(50, 'x'), Pad("", 105), "3\r\n", 4},
+      {"partial record", one + two + std::string(50, 'x'), Pad("", 105), "3\r\n", 3},
       {"short unit links", one + two, Pad("U1", 35), "2\r\n", 3},
-      {"junk count", one + two, Pad("", 70), "abc\r\n", 1},
-      {"count beyond the records", one, Pad("", 35), "7\r\n", 8},
-      {"empty count file", one, "", "", 1},
+      {"junk count", one + two, Pad("", 70), "abc\r\n", 3},
+      {"count beyond the records", one, Pad("", 35), "7\r\n", 2},
+      {"empty count file", one, "", "", 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
