@@ -313,8 +313,9 @@ void Letter::BuildToolBar() {
   font_names_ = new QFontComboBox(bar);
   font_names_->setObjectName(QStringLiteral("fontNameCombo"));
   font_names_->setEditable(false);
-  font_names_->setFontFilters(QFontComboBox::ScalableFonts);
   font_names_->setCurrentFont(box_font_);
+  // Narrow enough that the size list still fits when the window has the main window's size.
+  font_names_->setMaximumWidth(TwipsToPixels(2100));
   bar->addWidget(font_names_);
   connect(font_names_, &QComboBox::textActivated, this, &Letter::ApplyFontName);
 
