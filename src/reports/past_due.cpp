@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <cstring>
-#include <unordered_set>
 
 #include "common/codepage.h"
 #include "common/format.h"
@@ -36,34 +35,51 @@ bool DatedFrom(std::string_view stored, Date first_day) {
 
 }  // namespace
 
-PastDueReport BuildPastDueReport(const RegisterSnapshot& snapshot,
-                                 const std::vector<TenantRecord>& tenants, Date today) {
-  PastDueReport report;
-  std::unordered_set<std::string> payers;
-  // Less than 30 days before today: from the 29th day before it on, and any later date.
-  const Date first_day = AddDays(today, -(kDaysCounted - 1));
-  for (int32_t n = 1; n <= snapshot.Count(); ++n) {
+// Less than 30 days before today: from the 29th day before it on, and any later date.
+PastDueScan::PastDueScan(Date today) : first_day_(AddDays(today, -(kDaysCounted - 1))) {}
+
+void PastDueScan::Add(const RegisterSnapshot& piece) {
+  for (int32_t n = 1; n <= piece.Count(); ++n) {
     // Tested on the stored bytes: both needles are ASCII, the same in either encoding.
-    const TransactionBytes record = snapshot.Bytes(n);
+    const TransactionBytes record = piece.Bytes(n);
     if (!PaddedEquals(record.type_code, kIncomeCode)) continue;
     if (!PaddedEquals(record.category, kRentsReceived)) continue;
-    if (!DatedFrom(record.trans_date, first_day)) continue;
+    if (!DatedFrom(record.trans_date, first_day_)) continue;
 
     const std::string date_text = Cp1252ToUtf8(TrimBlanks(record.trans_date));
-
     std::string payee = Cp1252ToUtf8(TrimBlanks(record.payee));
     const std::string_view memo = TrimBlanks(record.memo);  // one byte a character
-    report.paid += "Paid By : " + payee + kLineEnd;
-    report.paid += "Date : " + date_text + kLineEnd;
-    report.paid += "Amount : " + FormatMoney(record.amount, "$0.00") + kLineEnd;
-    if (memo.size() >= 2) report.paid += "Memo : " + Cp1252ToUtf8(memo) + kLineEnd;
-    report.paid += kLineEnd;
-    payers.insert(std::move(payee));
+    std::string& paid = report_.paid;
+    paid += "Paid By : " + payee + kLineEnd;
+    paid += "Date : " + date_text + kLineEnd;
+    paid += "Amount : " + FormatMoney(record.amount, "$0.00") + kLineEnd;
+    if (memo.size() >= 2) paid += "Memo : " + Cp1252ToUtf8(memo) + kLineEnd;
+    paid += kLineEnd;
+    payers_.insert(std::move(payee));
   }
+}
+
+PastDueReport PastDueScan::Finish(const std::vector<TenantRecord>& tenants) {
   for (const TenantRecord& tenant : tenants) {
-    if (!payers.contains(tenant.RenterName)) report.not_paid.push_back(tenant.RenterName);
+    if (!payers_.contains(tenant.RenterName)) report_.not_paid.push_back(tenant.RenterName);
   }
-  return report;
+  return std::move(report_);
+}
+
+PastDueReport BuildPastDueReport(const RegisterSnapshot& snapshot,
+                                 const std::vector<TenantRecord>& tenants, Date today) {
+  PastDueScan scan(today);
+  scan.Add(snapshot);
+  return scan.Finish(tenants);
+}
+
+PastDueReport BuildPastDueReport(const DataDir& dir, const std::vector<TenantRecord>& tenants,
+                                 Date today, int32_t piece_records) {
+  PastDueScan scan(today);
+  ForEachRegisterPiece(
+      dir, /*with_unit_links=*/false,
+      [&](const RegisterSnapshot& piece, int32_t) { scan.Add(piece); }, piece_records);
+  return scan.Finish(tenants);
 }
 
 void ComposePastDueReport(Surface& surface, const CompanyInfo& company,
@@ -91,9 +107,8 @@ void ComposePastDueReport(Surface& surface, const CompanyInfo& company,
 void ShowPastDueReport(AppContext& context) {
   {
     Hourglass busy;
-    const PastDueReport report =
-        BuildPastDueReport(ReadRegister(context.Data(), /*with_unit_links=*/false),
-                           ReadTenants(context.Data()), ToDate(context.clock().Today()));
+    const PastDueReport report = BuildPastDueReport(context.Data(), ReadTenants(context.Data()),
+                                                    ToDate(context.clock().Today()));
     ComposePastDueReport(context.surface(), context.Company(), report);
   }
   context.ShowPreview(false);

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "common/date.h"
@@ -30,8 +31,27 @@ struct PastDueReport {
 // trimming). It counts when its date is a date and `today` is less than 30 days after it
 // (post-dated payments count). A tenant has paid when a counted payment's payee, trimmed,
 // equals the RenterName exactly.
+//
+// The scan takes the register a piece at a time, in order, so it never holds the register.
+class PastDueScan {
+ public:
+  explicit PastDueScan(Date today);
+  // The piece's records 1 … Count(), the next ones of the register.
+  void Add(const RegisterSnapshot& piece);
+  // The report, with the renter names that made no counted payment.
+  PastDueReport Finish(const std::vector<TenantRecord>& tenants);
+
+ private:
+  Date first_day_;
+  PastDueReport report_;
+  std::unordered_set<std::string> payers_;
+};
+
 PastDueReport BuildPastDueReport(const RegisterSnapshot& snapshot,
                                  const std::vector<TenantRecord>& tenants, Date today);
+// Over the data folder's register, read in pieces of `piece_records` (Rent.Dat only).
+PastDueReport BuildPastDueReport(const DataDir& dir, const std::vector<TenantRecord>& tenants,
+                                 Date today, int32_t piece_records = kRegisterPieceRecords);
 
 // The report below the letterhead, bold throughout, with the preview on: the caller shows
 // the preview window after it.

@@ -6,54 +6,50 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <unordered_map>
 
 #include "common/codepage.h"
 #include "common/format.h"
 #include "context/app_context.h"
+#include "data/stored_fields.h"
 #include "platform/clock.h"
 #include "platform/hourglass.h"
 #include "platform/placement.h"
 #include "platform/qt_text.h"
-#include "reports/past_due.h"
 #include "surface/surface.h"
 
 namespace tenvora {
 
-RentRollReport BuildRentRoll(const RegisterSnapshot& snapshot,
-                             const std::vector<TenantRecord>& tenants, std::string_view month,
-                             std::string_view year) {
-  // The memo is searched in its stored bytes, so the phrase is put into the same code page.
-  const std::string phrase = Utf8ToCp1252(std::string(month) + " Payment");
-  std::unordered_map<std::string_view, const TenantRecord*> by_unit;
+RentRollScan::RentRollScan(const std::vector<TenantRecord>& tenants, std::string_view month,
+                           std::string_view year)
+    // The memo is searched in its stored bytes, so the phrase is put into the same code page.
+    : phrase_(Utf8ToCp1252(std::string(month) + " Payment")), year_(year) {
   for (const TenantRecord& tenant : tenants) {
-    if (!tenant.UnitId.empty()) by_unit.emplace(tenant.UnitId, &tenant);  // the first wins
+    if (!tenant.UnitId.empty()) by_unit_.emplace(tenant.UnitId, &tenant);  // the first wins
   }
+}
 
-  // Whether a year, written with four digits, is the year text; asked once per run of
-  // records in the same year.
-  int last_year = 0;
-  bool last_year_matches = false;
-  auto year_matches = [&](int y) {
-    if (y != last_year) {
-      last_year = y;
-      last_year_matches = FormatDate(Date{y, 1, 1}, "yyyy") == year;
-    }
-    return last_year_matches;
-  };
+// Whether a year, written with four digits, is the year text; asked once per run of records
+// in the same year.
+bool RentRollScan::YearMatches(int year) {
+  if (year != last_year_) {
+    last_year_ = year;
+    last_year_matches_ = FormatDate(Date{year, 1, 1}, "yyyy") == year_;
+  }
+  return last_year_matches_;
+}
 
-  RentRollReport report;
-  for (int32_t n = 1; n <= snapshot.Count(); ++n) {
-    const TransactionBytes record = snapshot.Bytes(n);
-    if (record.memo.find(phrase) == std::string_view::npos) continue;
+void RentRollScan::Add(const RegisterSnapshot& piece) {
+  for (int32_t n = 1; n <= piece.Count(); ++n) {
+    const TransactionBytes record = piece.Bytes(n);
+    if (record.memo.find(phrase_) == std::string_view::npos) continue;
     const std::optional<Date> date = ReadStoredDate(record.trans_date);
-    if (!date || !year_matches(date->year)) continue;
+    if (!date || !YearMatches(date->year)) continue;
 
     RentRollEntry entry;
-    entry.unit_id = std::string(snapshot.UnitLink(n).TrimmedUnitId());
+    entry.unit_id = std::string(piece.UnitLink(n).TrimmedUnitId());
     // A payment without a unit, or whose unit has no tenant, is printed with the due day and
     // rent left empty: values of another unit would put a wrong amount beside it.
-    if (auto it = by_unit.find(entry.unit_id); !entry.unit_id.empty() && it != by_unit.end()) {
+    if (auto it = by_unit_.find(entry.unit_id); !entry.unit_id.empty() && it != by_unit_.end()) {
       entry.date_due = it->second->RentDueDay;
       entry.amount_due = it->second->RentAmount;
     }
@@ -61,16 +57,32 @@ RentRollReport BuildRentRoll(const RegisterSnapshot& snapshot,
     entry.amount_paid = record.amount;
     entry.paid_by = Cp1252ToUtf8(TrimBlanks(record.payee));
     entry.purpose = Cp1252ToUtf8(TrimBlanks(record.memo));
-    report.total += record.amount;
-    report.entries.push_back(std::move(entry));
+    report_.total += record.amount;
+    report_.entries.push_back(std::move(entry));
   }
-  return report;
+}
+
+RentRollReport BuildRentRoll(const RegisterSnapshot& snapshot,
+                             const std::vector<TenantRecord>& tenants, std::string_view month,
+                             std::string_view year) {
+  RentRollScan scan(tenants, month, year);
+  scan.Add(snapshot);
+  return scan.Report();
+}
+
+RentRollReport BuildRentRoll(const DataDir& dir, const std::vector<TenantRecord>& tenants,
+                             std::string_view month, std::string_view year, int32_t piece_records) {
+  RentRollScan scan(tenants, month, year);
+  ForEachRegisterPiece(
+      dir, /*with_unit_links=*/true,
+      [&](const RegisterSnapshot& piece, int32_t) { scan.Add(piece); }, piece_records);
+  return scan.Report();
 }
 
 void ComposeRentRoll(Surface& surface, const CompanyInfo& company, std::string_view month,
                      std::string_view year, const RentRollReport& report) {
   surface.SurfacePreview(false);
-  surface.SurfaceTitle("Rent Roll");
+  surface.SurfaceTitle("Rent Roll - " + std::string(month) + " " + std::string(year));
   Letterhead(surface, company);
   surface.SurfaceParagraph(" ");
   surface.SurfaceFontSize(18);
@@ -177,9 +189,8 @@ void RentRoll::PrintRentRoll() {
     Hourglass busy;
     const std::string month = S(month_->currentText());
     const std::string year = S(year_->currentText());
-    ComposeRentRoll(
-        context_.surface(), context_.Company(), month, year,
-        BuildRentRoll(ReadRegister(context_.Data()), ReadTenants(context_.Data()), month, year));
+    ComposeRentRoll(context_.surface(), context_.Company(), month, year,
+                    BuildRentRoll(context_.Data(), ReadTenants(context_.Data()), month, year));
   }
   hide();
 }

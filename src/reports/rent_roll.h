@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "common/date.h"
@@ -40,9 +41,36 @@ struct RentRollReport {
 // four-digit year is `year`, whatever their type. Due day and rent come from the first
 // tenant record of the transaction's unit; a payment without a unit, or whose unit has no
 // tenant record, gets neither.
+//
+// The scan takes the register a piece at a time, in order, so it never holds the register.
+// It looks the units up in `tenants`, which must outlive it.
+class RentRollScan {
+ public:
+  RentRollScan(const std::vector<TenantRecord>& tenants, std::string_view month,
+               std::string_view year);
+  // The piece's records 1 … Count(), the next ones of the register.
+  void Add(const RegisterSnapshot& piece);
+  const RentRollReport& Report() const { return report_; }
+
+ private:
+  bool YearMatches(int year);
+
+  std::unordered_map<std::string_view, const TenantRecord*> by_unit_;
+  std::string phrase_;  // in the stored code page
+  std::string year_;
+  int last_year_ = 0;
+  bool last_year_matches_ = false;
+  RentRollReport report_;
+};
+
+// The report over a register held whole.
 RentRollReport BuildRentRoll(const RegisterSnapshot& snapshot,
                              const std::vector<TenantRecord>& tenants, std::string_view month,
                              std::string_view year);
+// The report over the data folder's register, read in pieces of `piece_records`.
+RentRollReport BuildRentRoll(const DataDir& dir, const std::vector<TenantRecord>& tenants,
+                             std::string_view month, std::string_view year,
+                             int32_t piece_records = kRegisterPieceRecords);
 
 // "Rent Roll" under the letterhead, with the preview off: EndDocument prints it.
 void ComposeRentRoll(Surface& surface, const CompanyInfo& company, std::string_view month,

@@ -1,6 +1,7 @@
 #include "transactions/printed_register.h"
 
 #include <QString>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -39,12 +40,17 @@ std::optional<int32_t> ListingStart(const std::optional<std::string>& answer) {
 }
 
 std::string ListingRows(const RegisterSnapshot& snapshot, int32_t start) {
+  return ListingRows(snapshot, 1, start);
+}
+
+std::string ListingRows(const RegisterSnapshot& piece, int32_t first, int32_t start) {
   std::string rows;
-  if (start < 1) start = 1;
-  for (int32_t n = start; n <= snapshot.Count() && n >= 1; ++n) {
-    const TransactionBytes record = snapshot.Bytes(n);
+  // Record i of the piece is transaction first + i - 1; begin at the one numbered `start`.
+  const int64_t from = std::max<int64_t>(1, int64_t{start} - first + 1);
+  for (int64_t i = from; i <= piece.Count(); ++i) {
+    const TransactionBytes record = piece.Bytes(static_cast<int32_t>(i));
     rows += ' ';
-    rows += std::to_string(n);
+    rows += std::to_string(int64_t{first} + i - 1);
     rows += '|';
     AppendCell(rows, record.trans_date);
     rows += '|';
@@ -56,13 +62,12 @@ std::string ListingRows(const RegisterSnapshot& snapshot, int32_t start) {
     rows += '|';
     AppendCell(rows, record.memo);
     rows += ';';
-    if (n == std::numeric_limits<int32_t>::max()) break;
   }
   return rows;
 }
 
-void ComposeRegisterListing(Surface& surface, const RegisterSnapshot& snapshot, int32_t start,
-                            Date today) {
+void ComposeRegisterListing(Surface& surface, const DataDir& dir, int32_t start, Date today,
+                            int32_t piece_records) {
   surface.SurfacePreview(false);
   surface.SurfaceTitle("Tenvora Transaction Listing");
   surface.SurfaceAction(Surface::StartDocument);
@@ -82,7 +87,20 @@ void ComposeRegisterListing(Surface& surface, const RegisterSnapshot& snapshot, 
                        "Transaction|Date|Payee|Amount|Category|Memo;");
   surface.SurfaceAreaRight(surface.SurfaceAreaLeft() + kListingWidth);
   surface.SurfaceAreaTop(surface.SurfaceY());
-  surface.SurfaceTable(std::string(kListingWidths) + ListingRows(snapshot, start));
+  // Each piece's rows are one more stretch of the same table: a table goes on where the last
+  // one ended, and its rows are laid out one by one, so the pages come out as from one table.
+  bool table_begun = false;
+  ForEachRegisterPiece(
+      dir, /*with_unit_links=*/false,
+      [&](const RegisterSnapshot& piece, int32_t first) {
+        if (int64_t{first} + piece.Count() <= start) return;  // wholly before the start
+        std::string rows = ListingRows(piece, first, start);
+        if (rows.empty()) return;
+        surface.SurfaceTable(std::string(kListingWidths) + rows);
+        table_begun = true;
+      },
+      piece_records);
+  if (!table_begun) surface.SurfaceTable(std::string(kListingWidths));
   surface.SurfaceParagraph("");
   surface.SurfaceAction(Surface::EndDocument);
 }
@@ -95,7 +113,7 @@ void PrintRegisterListing(AppContext& context, QWidget* parent) {
       ListingStart(answer ? std::optional<std::string>(S(*answer)) : std::nullopt);
   if (!start) return;
   Hourglass busy;
-  ComposeRegisterListing(context.surface(), ReadRegister(context.Data()), *start,
+  ComposeRegisterListing(context.surface(), context.Data(), *start,
                          ToDate(context.clock().Today()));
 }
 

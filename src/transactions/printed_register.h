@@ -27,11 +27,16 @@ std::optional<int32_t> ListingStart(const std::optional<std::string>& answer);
 // The table rows of transactions `start` … Count(), each " n|date|payee|$amount|category|memo;".
 // The unit is not printed.
 std::string ListingRows(const RegisterSnapshot& snapshot, int32_t start);
+// The same for a piece of the register whose record 1 is transaction `first`: the rows of its
+// transactions numbered `start` or more.
+std::string ListingRows(const RegisterSnapshot& piece, int32_t first, int32_t start);
 
-// "Tenvora Transaction Listing", dated `today`, with the register from `start` on as one
-// bold table; composed with the preview off, so EndDocument prints it.
-void ComposeRegisterListing(Surface& surface, const RegisterSnapshot& snapshot, int32_t start,
-                            Date today);
+// "Tenvora Transaction Listing", dated `today`, with the data folder's register from `start`
+// on as one bold table; composed with the preview off, so EndDocument prints it. The register
+// is read in pieces of `piece_records`, each laid out as it comes, so only the document grows
+// with it.
+void ComposeRegisterListing(Surface& surface, const DataDir& dir, int32_t start, Date today,
+                            int32_t piece_records = kRegisterPieceRecords);
 
 // The register view's "&Print": asks for the start number, then prints.
 void PrintRegisterListing(AppContext& context, QWidget* parent);

@@ -200,5 +200,33 @@ TEST_F(PastDueWindowTest, ReportIsPreviewedNeverPrinted) {
   EXPECT_EQ(runs[0].y, 1440);
 }
 
+// The same register read from the data folder in pieces of any size gives the same report as
+// the register read whole, payments on both sides of piece boundaries.
+TEST(PastDueTest, ReadInPiecesItIsTheSameReport) {
+  std::vector<Entry> entries;
+  const char* const names[] = {"Ann Lee", "Bob Ray", "Cy Oh", "Dee Fox", "Eve Kim"};
+  const char* const dates[] = {"03/02/2001", "03/01/2001", "4/15/2001", "3-25-01", "junk"};
+  for (int n = 1; n <= 37; ++n) {
+    entries.push_back({names[n % 5], n % 4 ? "I" : "E", dates[(n / 5) % 5], n * 100,
+                       n % 2 ? "March Payment" : "M"});
+  }
+  testing::TempDataDir tmp;
+  const DataDir dir(tmp.Path());
+  const RegisterSnapshot whole = Register(entries);
+  std::string rent;
+  for (int32_t n = 1; n <= whole.Count(); ++n)
+    rent += EncodeTransactionRecord(whole.Transaction(n));
+  tmp.Write("Rent.Dat", rent);
+  ASSERT_TRUE(WriteTransactionCount(dir, whole.Count()).ok);
+  const std::vector<TenantRecord> tenants = Tenants({"Ann Lee", "Zed Orr", "Vacant", "Eve Kim"});
+  const PastDueReport expected = BuildPastDueReport(whole, tenants, kToday);
+  ASSERT_FALSE(expected.paid.empty());
+  for (int32_t piece : {1, 2, 5, 36, 37, 2048}) {
+    const PastDueReport report = BuildPastDueReport(dir, tenants, kToday, piece);
+    EXPECT_EQ(report.paid, expected.paid) << piece;
+    EXPECT_EQ(report.not_paid, expected.not_paid) << piece;
+  }
+}
+
 }  // namespace
 }  // namespace tenvora

@@ -95,6 +95,45 @@ TEST(RentRollTest, YearIsComparedAsFourDigits) {
   }
 }
 
+// The same register read from the data folder in pieces of any size gives the same report,
+// and the same printed document, as the register read whole; payments sit on both sides of
+// piece boundaries, and the count runs past the last stored record.
+TEST(RentRollTest, ReadInPiecesItIsTheSameReport) {
+  std::vector<Entry> entries;
+  const char* const units[] = {"1A", "2B", "", "9Z"};
+  for (int n = 1; n <= 41; ++n) {
+    const bool march = n % 3 != 0;
+    entries.push_back({"Payee", n % 5 ? "I" : "E", n % 7 ? "03/01/2001" : "3/9/01", n * 100,
+                       march ? "March Payment" : "April Payment", units[n % 4]});
+  }
+  testing::TempDataDir tmp;
+  const DataDir dir(tmp.Path());
+  tmp.Write("Rent.Dat", RentDat(entries));
+  tmp.Write("UnitLink.Dat", UnitLinkDat(entries));
+  ASSERT_TRUE(WriteTransactionCount(dir, 43).ok);
+  const RegisterSnapshot whole(43, RentDat(entries), UnitLinkDat(entries));
+  const RentRollReport expected = BuildRentRoll(whole, kTenants, "March", "2001");
+  ASSERT_EQ(expected.entries.size(), 28u);
+
+  CapturingPrinter printer;
+  Surface surface(printer);
+  const CompanyInfo company{"Oak Rentals", "12 Elm St", "Springfield, IL 62701", "555-0100"};
+  ComposeRentRoll(surface, company, "March", "2001", expected);
+  const Document expected_document = printer.Last();
+  EXPECT_EQ(expected_document.title, "Rent Roll - March 2001");
+  for (int32_t piece : {1, 2, 3, 7, 40, 43, 2048}) {
+    const RentRollReport report = BuildRentRoll(dir, kTenants, "March", "2001", piece);
+    EXPECT_EQ(report.entries, expected.entries) << piece;
+    EXPECT_EQ(report.total, expected.total) << piece;
+    ComposeRentRoll(surface, company, "March", "2001", report);
+    const Document& document = printer.Last();
+    ASSERT_EQ(document.pages.size(), expected_document.pages.size()) << piece;
+    for (std::size_t page = 0; page < document.pages.size(); ++page) {
+      EXPECT_EQ(document.pages[page].texts, expected_document.pages[page].texts) << piece;
+    }
+  }
+}
+
 std::vector<std::string> Texts(const Document& document) {
   std::vector<std::string> texts;
   for (const Page& page : document.pages) {

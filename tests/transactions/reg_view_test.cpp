@@ -168,7 +168,8 @@ TEST_F(RegViewTest, EmptyRegisterIsToldAndNotShown) {
 }
 
 // A register longer than the blocks the model keeps: rows read in any order, again after
-// their block was dropped, show the records as stored; numbers past the data show empty.
+// their block was dropped, show the records as stored; records whose links were lost show no
+// unit, and a count beyond the records stops at the last whole record.
 TEST_F(RegViewTest, LongRegisterRowsReadInAnyOrder) {
   constexpr int32_t kStored = 2600;
   std::string rent;
@@ -179,30 +180,27 @@ TEST_F(RegViewTest, LongRegisterRowsReadInAnyOrder) {
                                                 Money::FromCents(n), "Memo " + number, "Cat"));
     links += EncodeUnitLinkRecord("U" + number);
   }
-  // Record 2600 cut short and its link lost; the count runs two past it.
-  tmp_.Write("Rent.Dat", rent.substr(0, rent.size() - 1));
-  tmp_.Write("UnitLink.Dat", links.substr(0, links.size() - 35));
+  // The links of 2599 and 2600 lost; the count runs two past the records.
+  tmp_.Write("Rent.Dat", rent);
+  tmp_.Write("UnitLink.Dat", links.substr(0, links.size() - 2 * 35));
   ASSERT_TRUE(WriteTransactionCount(Dir(), kStored + 2).ok);
 
   RegView view(context_);
   ASSERT_TRUE(view.Load());
   const QAbstractItemModel& model = *view.Grid()->model();
-  ASSERT_EQ(model.rowCount(), kStored + 2);
+  ASSERT_EQ(model.rowCount(), kStored);
   auto q = [](const std::string& s) { return QString::fromStdString(s); };
   auto stored = [&](int32_t n) {
     const std::string number = std::to_string(n);
     return QStringList({"", " " + q(number), q(Pad("5/" + number, 20)),
                         q(Pad("Payee " + number, 35)), q(FormatMoney(Money::FromCents(n), "$0.00")),
-                        q("U" + number), q(Pad("Cat", 35)), q(Pad("Memo " + number, 50))});
+                        q(n < 2599 ? "U" + number : ""), q(Pad("Cat", 35)),
+                        q(Pad("Memo " + number, 50))});
   };
-  const QStringList past = {"", " 2601", "", "", "$0.00", "", "", ""};
   for (int32_t n :
-       {1, 2599, 257, 256, 1300, 600, 900, 1200, 1500, 1800, 2100, 2400, 1, 2599, 258}) {
+       {1, 2598, 257, 256, 1300, 600, 900, 1200, 1500, 1800, 2100, 2400, 1, 2599, 258, 2600}) {
     EXPECT_EQ(Row(model, n - 1), stored(n)) << n;
   }
-  EXPECT_EQ(Row(model, 2599), QStringList({"", " 2600", "", "", "$0.00", "", "", ""}));
-  EXPECT_EQ(Row(model, 2600), past);
-  EXPECT_EQ(Row(model, 2601)[1], " 2602");
 }
 
 TEST(ListingStartTest, AnswerGivesTheFirstNumber) {
@@ -281,6 +279,64 @@ TEST_F(RegViewTest, PrintCommandAsksAndPrintsTheTail) {
     }
   }
   EXPECT_GT(runs[8].y, runs[2].y);
+}
+
+// The printed register is laid out a piece of the register at a time; over several pages,
+// with pieces of any size and any start, it is the document one table of all the rows gives.
+TEST_F(RegViewTest, ListingReadInPiecesIsOneTableOverItsPages) {
+  constexpr int32_t kCount = 130;
+  std::string rent;
+  for (int32_t n = 1; n <= kCount; ++n) {
+    const std::string number = std::to_string(n);
+    // Every ninth memo is long enough to wrap in its column, so rows differ in height.
+    rent += EncodeTransactionRecord(Transaction(
+        "Payee " + number, "I", "3/" + std::to_string(n % 28 + 1) + "/2001", Money::FromCents(n),
+        n % 9 ? "Memo " + number : "A memo long enough to wrap in its column " + number, "Cat"));
+  }
+  tmp_.Write("Rent.Dat", rent);
+  ASSERT_TRUE(WriteTransactionCount(Dir(), kCount).ok);
+  const RegisterSnapshot whole = ReadRegister(Dir());
+  const Date today{2001, 3, 7};
+
+  for (int32_t start : {1, 60, 129}) {
+    // The document as one table of every row from `start` on.
+    Surface& surface = context_.surface();
+    surface.SurfacePreview(false);
+    surface.SurfaceAction(Surface::StartDocument);
+    surface.SurfaceAlign(1);
+    surface.SurfaceFontSize(8);
+    surface.SurfaceBold(true);
+    surface.SurfaceY(720);
+    surface.SurfaceFontSize(24);
+    surface.SurfaceParagraph("Tenvora Transaction Listing");
+    surface.SurfaceFontSize(12);
+    surface.SurfaceParagraph("Date : 03/07/2001");
+    surface.SurfaceAlign(0);
+    surface.SurfaceParagraph("");
+    surface.SurfaceFontSize(10);
+    surface.SurfaceBold(true);
+    surface.SurfaceTable(std::string(kListingWidths) +
+                         "Transaction|Date|Payee|Amount|Category|Memo;");
+    surface.SurfaceAreaRight(surface.SurfaceAreaLeft() + kListingWidth);
+    surface.SurfaceAreaTop(surface.SurfaceY());
+    surface.SurfaceTable(std::string(kListingWidths) + ListingRows(whole, start));
+    surface.SurfaceParagraph("");
+    surface.SurfaceAction(Surface::EndDocument);
+    const Document expected = printer_.Last();
+    if (start == 1) {
+      ASSERT_GE(expected.pages.size(), 3u);
+    }
+
+    for (int32_t piece : {1, 7, 64, 2048}) {
+      ComposeRegisterListing(surface, Dir(), start, today, piece);
+      const Document& document = printer_.Last();
+      ASSERT_EQ(document.pages.size(), expected.pages.size()) << start << " " << piece;
+      for (std::size_t page = 0; page < document.pages.size(); ++page) {
+        EXPECT_EQ(document.pages[page].texts, expected.pages[page].texts)
+            << start << " " << piece << " page " << page;
+      }
+    }
+  }
 }
 
 TEST_F(RegViewTest, StartPastTheEndPrintsTheHeadingsOnly) {
