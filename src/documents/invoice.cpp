@@ -115,8 +115,8 @@ std::string InvoiceDueDate(std::string_view month, std::string_view year,
   if (month_number > 0) {
     const int year_number = YearNumber(year);
     // Without a year February may still have its 29th.
-    const int last = year_number > 0 ? DaysInMonth(year_number, month_number)
-                                     : DaysInMonth(2000, month_number);
+    const int last =
+        year_number > 0 ? DaysInMonth(year_number, month_number) : DaysInMonth(2000, month_number);
     day = std::min(day, last);
   } else {
     day = std::min(day, 31);
@@ -164,11 +164,10 @@ void PrintSingleTenantInvoice(AppContext& context, const TenantRecord& fields, Q
           .Prompt(parent, QStringLiteral("Please enter a Month for this invoice."),
                   QStringLiteral("Month"), Q(FormatDate(today, "mmm")))
           .value_or(QString());
-  const QString year =
-      context.dialogs()
-          .Prompt(parent, QStringLiteral("Please enter a Year for this invoice."),
-                  QStringLiteral("Year"), Q(FormatDate(today, "yyyy")))
-          .value_or(QString());
+  const QString year = context.dialogs()
+                           .Prompt(parent, QStringLiteral("Please enter a Year for this invoice."),
+                                   QStringLiteral("Year"), Q(FormatDate(today, "yyyy")))
+                           .value_or(QString());
   Hourglass busy;
   ComposeTenantInvoice(context.surface(), context.Company(), S(month), S(year), fields);
 }

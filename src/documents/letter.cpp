@@ -2,8 +2,8 @@
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QDir>
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QFontComboBox>
 #include <QFrame>
@@ -174,8 +174,8 @@ Letter::Letter(AppContext& context, LetterPrinter* printer, QWidget* parent)
   setWindowTitle(QStringLiteral("Tenvora"));
   setAttribute(Qt::WA_DeleteOnClose);
   if (!printer_) {
-    const QString pdf = QString::fromStdString(
-        (context.Data().Resolve("Printouts") / "Letter.pdf").string());
+    const QString pdf =
+        QString::fromStdString((context.Data().Resolve("Printouts") / "Letter.pdf").string());
     own_printer_ = std::make_unique<SystemLetterPrinter>(pdf);
     printer_ = own_printer_.get();
   }
@@ -249,8 +249,7 @@ void Letter::BuildMenus() {
       &Letter::InsertLandlordName);
   add(insert, QStringLiteral("Landlord Name && Address"), "insertLandlordAddressAction",
       &Letter::InsertLandlordNameAndAddress);
-  add(insert, QStringLiteral("&Tenant Name"), "insertTenantNameAction",
-      &Letter::InsertTenantName);
+  add(insert, QStringLiteral("&Tenant Name"), "insertTenantNameAction", &Letter::InsertTenantName);
   add(insert, QStringLiteral("&Phone Number"), "insertPhoneNumberAction",
       &Letter::InsertPhoneNumber);
 }
@@ -281,8 +280,8 @@ void Letter::BuildToolBar() {
   connect(add(DrawGlyph(Glyph::kCut), QStringLiteral("Cut"), QStringLiteral("Cut selected text"),
               "cutButton"),
           &QAction::triggered, this, &Letter::Cut);
-  connect(add(DrawGlyph(Glyph::kCopy), QStringLiteral("Copy"),
-              QStringLiteral("Copy selected text"), "copyButton"),
+  connect(add(DrawGlyph(Glyph::kCopy), QStringLiteral("Copy"), QStringLiteral("Copy selected text"),
+              "copyButton"),
           &QAction::triggered, this, &Letter::Copy);
   connect(add(DrawGlyph(Glyph::kPaste), QStringLiteral("Paste"),
               QStringLiteral("Paste text from clipboard"), "pasteButton"),
@@ -340,8 +339,7 @@ void Letter::BuildStatusBar() {
   statusBar()->addWidget(font_panel_, 1);
   connect(font_panel_, &QToolButton::clicked, this, &Letter::ChooseFont);
   // The platform gives no portable view of the lock keys: their panels stay greyed.
-  for (const auto& [text, name] :
-       {std::pair{"CAPS", "capsPanel"}, std::pair{"NUM", "numPanel"}}) {
+  for (const auto& [text, name] : {std::pair{"CAPS", "capsPanel"}, std::pair{"NUM", "numPanel"}}) {
     QLabel* panel = Panel(QString::fromLatin1(text), name, statusBar());
     panel->setEnabled(false);
     statusBar()->addPermanentWidget(panel);
@@ -376,10 +374,9 @@ QString Letter::Folder() const { return Q(context_.Data().Root().string()); }
 bool Letter::SaveIfNeeded(bool asking) {
   if (!changed_) return true;
   if (asking) {
-    const MsgAnswer answer =
-        context_.dialogs().Message(this, QStringLiteral("Save your changes?"),
-                                   QStringLiteral("RTF Editor"), MsgButtons::kYesNoCancel,
-                                   MsgIcon::kQuestion);
+    const MsgAnswer answer = context_.dialogs().Message(
+        this, QStringLiteral("Save your changes?"), QStringLiteral("RTF Editor"),
+        MsgButtons::kYesNoCancel, MsgIcon::kQuestion);
     if (answer == MsgAnswer::kNo) return true;
     if (answer != MsgAnswer::kYes) return false;
   }

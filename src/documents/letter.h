@@ -40,8 +40,7 @@ class Letter : public QMainWindow {
   static constexpr const char* kWindowName = "Letter";
 
   // `printer` is the way to paper; without one the system's print dialog serves.
-  explicit Letter(AppContext& context, LetterPrinter* printer = nullptr,
-                  QWidget* parent = nullptr);
+  explicit Letter(AppContext& context, LetterPrinter* printer = nullptr, QWidget* parent = nullptr);
   ~Letter() override;
 
   QTextEdit* Editor() const { return text_; }

@@ -25,8 +25,7 @@ class LetterPrinter {
 class SystemLetterPrinter : public LetterPrinter {
  public:
   explicit SystemLetterPrinter(QString pdf_path) : pdf_path_(std::move(pdf_path)) {}
-  bool Print(QWidget* parent, const QTextDocument& letter,
-             const QTextDocument* selection) override;
+  bool Print(QWidget* parent, const QTextDocument& letter, const QTextDocument* selection) override;
 
  private:
   QString pdf_path_;

@@ -38,9 +38,16 @@ richtext::StyledDocument LetterheadDocument(const CompanyInfo& company) {
 }
 
 std::vector<std::string> LetterDateChoices(Date date, int hour, int minute, int second) {
-  static constexpr std::array<const char*, 10> kPatterns = {
-      "m-d-yyyy",        "mm-dd-yyyy", "mmm-d-yyyy", "ddd, mmm-d-yyyy",        "mmmm-d-yyyy",
-      "dddd, mmmm-d-yyyy", "m/d/yyyy", "mm/d/yyyy",  "M-d-yyyy h:nn:ss am/pm", "ddd, M-d-yyyy h:nn:ss am/pm"};
+  static constexpr std::array<const char*, 10> kPatterns = {"m-d-yyyy",
+                                                            "mm-dd-yyyy",
+                                                            "mmm-d-yyyy",
+                                                            "ddd, mmm-d-yyyy",
+                                                            "mmmm-d-yyyy",
+                                                            "dddd, mmmm-d-yyyy",
+                                                            "m/d/yyyy",
+                                                            "mm/d/yyyy",
+                                                            "M-d-yyyy h:nn:ss am/pm",
+                                                            "ddd, M-d-yyyy h:nn:ss am/pm"};
   std::vector<std::string> choices;
   for (const char* pattern : kPatterns) {
     choices.push_back(FormatDateTime(date, hour, minute, second, pattern));

@@ -41,7 +41,8 @@ RunFormat FromQt(const QTextCharFormat& format, const QFont& default_font) {
   RunFormat run;
   run.font = font.family().toStdString();
   const double points = font.pointSizeF() > 0 ? font.pointSizeF() : default_font.pointSizeF();
-  run.half_points = points > 0 ? static_cast<int>(std::lround(points * 2)) : RunFormat{}.half_points;
+  run.half_points =
+      points > 0 ? static_cast<int>(std::lround(points * 2)) : RunFormat{}.half_points;
   run.bold = font.bold();
   run.italic = font.italic();
   run.underline = font.underline();

@@ -28,8 +28,8 @@ StyledDocument ReadPlainText(std::string_view bytes, const RunFormat& format) {
   std::string text;
   std::size_t pos = 0;
   while (pos < bytes.size()) {
-    const char32_t c =
-        utf8 ? NextCodePoint(bytes, pos) : Cp1252ToUnicode(static_cast<unsigned char>(bytes[pos++]));
+    const char32_t c = utf8 ? NextCodePoint(bytes, pos)
+                            : Cp1252ToUnicode(static_cast<unsigned char>(bytes[pos++]));
     if ((c < 0x20 && c != '\t' && c != '\r' && c != '\n') || c == 0x7F) continue;
     AppendUtf8(text, c);
   }

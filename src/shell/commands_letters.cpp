@@ -16,8 +16,7 @@ void ConnectLetterCommands(MainFrm& main_window, AppContext& context) {
   QObject::connect(main_window.Button(MainButton::kInvoices), &QAbstractButton::clicked,
                    &main_window, [ctx] { OpenInvoices(*ctx); });
   // The tenants window's "&Invoice"; its other documents are attached elsewhere.
-  QObject::connect(&TenantDocumentHooks::For(context), &TenantDocumentHooks::Requested,
-                   &context,
+  QObject::connect(&TenantDocumentHooks::For(context), &TenantDocumentHooks::Requested, &context,
                    [ctx](TenantDocument which, const TenantRecord& fields, QWidget* window) {
                      if (which == TenantDocument::kInvoice) {
                        PrintSingleTenantInvoice(*ctx, fields, window);

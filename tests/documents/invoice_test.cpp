@@ -49,7 +49,7 @@ TEST(InvoiceDueDate, DayFromTheStartOfRentDueDayKeptInsideTheMonth) {
       {"February", "2001", "31st", "February 28, 2001"},
       {"february", "2004", "30", "february 29, 2004"},
       {"Feb", "", "31", "Feb 29, "},  // no year: February may have a 29th
-      {"", "", "15", " 15, "},         // cancelled answers leave their places empty
+      {"", "", "15", " 15, "},        // cancelled answers leave their places empty
       {"Smarch", "2001", "45", "Smarch 31, 2001"},
   };
   for (const Case& c : cases) {
@@ -86,8 +86,9 @@ TEST(InvoiceAmounts, TypedAmountsReadAsTheyShow) {
 TEST(ComposeInvoices, GeneralAndTenantInvoicesUnderTheLetterhead) {
   CapturingPrinter printer;
   Surface surface(printer);
-  GeneralInvoice general{"Acme Roofing", "1 Main St", "Peoria, IL 61602",
-                         "Gutter repair\r\nat 4 Oak Lane", Money::FromCents(120050), "Mar, 5 2001"};
+  GeneralInvoice general{"Acme Roofing",           "1 Main St",
+                         "Peoria, IL 61602",       "Gutter repair\r\nat 4 Oak Lane",
+                         Money::FromCents(120050), "Mar, 5 2001"};
   ComposeGeneralInvoice(surface, kCompany, Date{2001, 3, 2}, general);
   TenantRecord tenant;
   tenant.UnitId = "A1";
@@ -99,21 +100,19 @@ TEST(ComposeInvoices, GeneralAndTenantInvoicesUnderTheLetterhead) {
   ComposeTenantInvoice(surface, kCompany, "March", "2001", tenant);
 
   ASSERT_EQ(printer.Printed().size(), 2u);
-  EXPECT_THAT(Lines(printer.Printed()[0]),
-              ElementsAre("Maple Street Rentals", "12 Maple Street", "Springfield, IL 62704",
-                          "(217) 555-0142", "INVOICE", "March, 2 2001",
-                          "Company  : Acme Roofing", "Address  : 1 Main St",
-                          "CSZ      : Peoria, IL 61602", "For      : Gutter repair",
-                          "at 4 Oak Lane", "Amount Due : $1200.50", "Date Due : Mar, 5 2001",
-                          "Please mail to the address above.",
-                          "Please pay promptly!  Thank you."));
+  EXPECT_THAT(
+      Lines(printer.Printed()[0]),
+      ElementsAre("Maple Street Rentals", "12 Maple Street", "Springfield, IL 62704",
+                  "(217) 555-0142", "INVOICE", "March, 2 2001", "Company  : Acme Roofing",
+                  "Address  : 1 Main St", "CSZ      : Peoria, IL 61602", "For      : Gutter repair",
+                  "at 4 Oak Lane", "Amount Due : $1200.50", "Date Due : Mar, 5 2001",
+                  "Please mail to the address above.", "Please pay promptly!  Thank you."));
   EXPECT_THAT(Lines(printer.Printed()[1]),
               ElementsAre("Maple Street Rentals", "12 Maple Street", "Springfield, IL 62704",
                           "(217) 555-0142", "INVOICE", "March - 2001", "Tenant : Ann Lee",
                           "Unit ID : A1", "Address : 4 Oak Lane",
                           "City, State, Zip : Springfield, IL 62704", "Amount Due : $600.00",
-                          "Date Due : March 15, 2001",
-                          "Please pay on or before the date shown."));
+                          "Date Due : March 15, 2001", "Please pay on or before the date shown."));
 
   for (const Document& document : printer.Printed()) {
     ASSERT_EQ(document.pages.size(), 1u);
@@ -186,7 +185,8 @@ TEST_F(InvoiceWindowTest, GeneralAmountThatIsNoNumberAsksAgain) {
   Child<QPushButton>(window, "printGeneralButton")->click();
   EXPECT_TRUE(printer_.Printed().empty());
   ASSERT_EQ(dialogs_.MessageTexts().size(), 1);
-  EXPECT_EQ(dialogs_.MessageTexts()[0], "Please enter the Amount as a number, for example 1,200.50.");
+  EXPECT_EQ(dialogs_.MessageTexts()[0],
+            "Please enter the Amount as a number, for example 1,200.50.");
 
   amount->setText("$1,200");
   Child<QPushButton>(window, "printGeneralButton")->click();
@@ -256,8 +256,7 @@ TEST_F(InvoiceWindowTest, SingleTenantInvoiceAsksMonthAndYear) {
   ASSERT_EQ(printer_.Printed().size(), 2u);
   EXPECT_THAT(Lines(printer_.Printed()[0]),
               ::testing::IsSupersetOf({"March - 2001", "Date Due : March 15, 2001"}));
-  EXPECT_THAT(Lines(printer_.Printed()[1]),
-              ::testing::IsSupersetOf({" - ", "Date Due :  15, "}));
+  EXPECT_THAT(Lines(printer_.Printed()[1]), ::testing::IsSupersetOf({" - ", "Date Due :  15, "}));
 }
 
 }  // namespace

@@ -134,11 +134,16 @@ TEST_F(LetterTest, MenusAndToolbarSayWhatTheyDo) {
             (QStringList{"&Date", "&Landlord Name", "Landlord Name && Address", "&Tenant Name",
                          "&Phone Number"}));
   const std::pair<const char*, const char*> tips[] = {
-      {"newButton", "Create a new file"},         {"openButton", "Open an existing file"},
-      {"saveButton", "Save the current file"},    {"cutButton", "Cut selected text"},
-      {"copyButton", "Copy selected text"},       {"pasteButton", "Paste text from clipboard"},
-      {"boldButton", "Boldface"},                 {"leftAlignButton", "Align text to the left"},
-      {"centerButton", "Center text"},            {"rightAlignButton", "Align text to the right"},
+      {"newButton", "Create a new file"},
+      {"openButton", "Open an existing file"},
+      {"saveButton", "Save the current file"},
+      {"cutButton", "Cut selected text"},
+      {"copyButton", "Copy selected text"},
+      {"pasteButton", "Paste text from clipboard"},
+      {"boldButton", "Boldface"},
+      {"leftAlignButton", "Align text to the left"},
+      {"centerButton", "Center text"},
+      {"rightAlignButton", "Align text to the right"},
   };
   for (const auto& [name, tip] : tips) EXPECT_EQ(Action(window, name)->toolTip(), tip) << name;
   for (const char* panel : {"capsPanel", "numPanel", "insPanel", "scrlPanel", "timePanel"}) {
@@ -148,9 +153,9 @@ TEST_F(LetterTest, MenusAndToolbarSayWhatTheyDo) {
 
 TEST(LetterDateChoices, TheTenFormatsInOrder) {
   EXPECT_THAT(LetterDateChoices(Date{2001, 3, 5}, 14, 7, 9),
-              ElementsAre("3-5-2001", "03-05-2001", "Mar-5-2001", "Mon, Mar-5-2001",
-                          "March-5-2001", "Monday, March-5-2001", "3/5/2001", "03/5/2001",
-                          "3-5-2001 2:07:09 pm", "Mon, 3-5-2001 2:07:09 pm"));
+              ElementsAre("3-5-2001", "03-05-2001", "Mar-5-2001", "Mon, Mar-5-2001", "March-5-2001",
+                          "Monday, March-5-2001", "3/5/2001", "03/5/2001", "3-5-2001 2:07:09 pm",
+                          "Mon, 3-5-2001 2:07:09 pm"));
 }
 
 TEST_F(LetterTest, InsertMenuPutsTextAtTheCursor) {
@@ -160,8 +165,8 @@ TEST_F(LetterTest, InsertMenuPutsTextAtTheCursor) {
   TenantRecord vacant;
   vacant.UnitId = "B1";
   vacant.RenterName = "Vacant";
-  ASSERT_TRUE(WriteRecordFile(context_.Data(), "RentInfo.Dat",
-                              {ann.ToRecord(), vacant.ToRecord()}));
+  ASSERT_TRUE(
+      WriteRecordFile(context_.Data(), "RentInfo.Dat", {ann.ToRecord(), vacant.ToRecord()}));
   Letter* window = NewWindow();
   auto* picker = Child<QWidget>(window, "picker");
   auto* list = Child<QListWidget>(window, "pickerList");
@@ -195,10 +200,10 @@ TEST_F(LetterTest, InsertMenuPutsTextAtTheCursor) {
   Action(window, "insertLandlordAddressAction")->trigger();
 
   const auto texts = ParagraphTexts(*window->Editor()->document());
-  EXPECT_THAT(std::vector<std::string>(texts.begin() + 4, texts.end()),
-              ElementsAre("Monday, March-5-2001 / Ann Lee / Maple Street Rentals / (217) 555-0142",
-                          "Maple Street Rentals", "12 Maple Street", "Springfield, IL 62704", "",
-                          "", ""));
+  EXPECT_THAT(
+      std::vector<std::string>(texts.begin() + 4, texts.end()),
+      ElementsAre("Monday, March-5-2001 / Ann Lee / Maple Street Rentals / (217) 555-0142",
+                  "Maple Street Rentals", "12 Maple Street", "Springfield, IL 62704", "", "", ""));
 
   // Inserting replaces the selection.
   QTextCursor cursor = window->Editor()->textCursor();
@@ -222,8 +227,10 @@ TEST_F(LetterTest, FormattedLetterSurvivesRtfAndReopens) {
   Action(window, "rightAlignButton")->trigger();
   cursor.movePosition(QTextCursor::EndOfBlock);
   editor->setTextCursor(cursor);
-  Type(window, "\n{braces} \\ caf\xC3\xA9 \xE2\x82\xAC \xC5\x81\xC3\xB3" "d\xC5\xBA \xE4\xB8\xAD "
-               "\xF0\x9F\x98\x80");
+  Type(window,
+       "\n{braces} \\ caf\xC3\xA9 \xE2\x82\xAC \xC5\x81\xC3\xB3"
+       "d\xC5\xBA \xE4\xB8\xAD "
+       "\xF0\x9F\x98\x80");
   cursor = editor->textCursor();
   cursor.movePosition(QTextCursor::StartOfBlock, QTextCursor::KeepAnchor);
   editor->setTextCursor(cursor);
@@ -330,11 +337,11 @@ TEST_F(LetterTest, FailedWriteIsReportedAndExitStillAsks) {
   dialogs_.PushFileName(bad);
   Action(window, "saveAction")->trigger();
   ASSERT_EQ(dialogs_.MessageTexts().size(), 1);
-  EXPECT_TRUE(dialogs_.MessageTexts()[0].startsWith("Tenvora could not save the letter to " + bad +
-                                                    ".\n"))
+  EXPECT_TRUE(
+      dialogs_.MessageTexts()[0].startsWith("Tenvora could not save the letter to " + bad + ".\n"))
       << dialogs_.MessageTexts()[0].toStdString();
-  EXPECT_GT(dialogs_.MessageTexts()[0].size(), ("Tenvora could not save the letter to " + bad +
-                                                ".\n").size());
+  EXPECT_GT(dialogs_.MessageTexts()[0].size(),
+            ("Tenvora could not save the letter to " + bad + ".\n").size());
   EXPECT_TRUE(window->Changed());
   EXPECT_TRUE(window->FileName().isEmpty());
   EXPECT_NE(window->Editor()->toPlainText().indexOf("Dear Ann,"), -1);

@@ -1,9 +1,10 @@
+#include "richtext/rtf.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "richtext/rtf.h"
 #include "richtext/styled_text.h"
 
 namespace tenvora::richtext {
@@ -52,8 +53,8 @@ TEST(RtfRoundTrip, KeepsParagraphsAlignmentsAndEveryRunFormat) {
       Para(Alignment::kCenter, {{"12 Maple Street", detail}}, detail),
       Para(Alignment::kLeft, {}, body),
       Para(Alignment::kRight, {{"Dear ", body}, {"Ann", italic_red}, {",", body}}, body),
-      Para(Alignment::kJustify,
-           {{"Rent\tdue\nthe 1st", underlined_struck}, {" always", body}}, body),
+      Para(Alignment::kJustify, {{"Rent\tdue\nthe 1st", underlined_struck}, {" always", body}},
+           body),
       Para(Alignment::kLeft, {}, detail),
   };
   const std::string rtf = WriteRtf(letter);
@@ -70,10 +71,13 @@ TEST(RtfRoundTrip, KeepsParagraphsAlignmentsAndEveryRunFormat) {
 TEST(RtfRoundTrip, EscapesAndCharactersComeBackTheSame) {
   const std::vector<std::string> texts = {
       "C:\\Letters\\{draft}.rtf",
-      "caf\xC3\xA9 \xC3\x9C" "ber na\xC3\xAFve",  // in Windows-1252
-      "\xE2\x82\xAC" "12 \xE2\x80\x9Cquoted\xE2\x80\x9D \xE2\x80\x94 ok",  // 1252's 0x80-0x9F
-      "\xC5\x81\xC3\xB3" "d\xC5\xBA \xCE\xA9 \xD0\x96",  // not in Windows-1252: \uN
-      "\xE4\xB8\xAD\xE6\x96\x87 \xF0\x9F\x98\x80 end",    // CJK and past U+FFFF
+      "caf\xC3\xA9 \xC3\x9C"
+      "ber na\xC3\xAFve",  // in Windows-1252
+      "\xE2\x82\xAC"
+      "12 \xE2\x80\x9Cquoted\xE2\x80\x9D \xE2\x80\x94 ok",  // 1252's 0x80-0x9F
+      "\xC5\x81\xC3\xB3"
+      "d\xC5\xBA \xCE\xA9 \xD0\x96",                    // not in Windows-1252: \uN
+      "\xE4\xB8\xAD\xE6\x96\x87 \xF0\x9F\x98\x80 end",  // CJK and past U+FFFF
       " leading and trailing blanks ",
       "123 starts with digits",
       "\\u233? is not an escape here",
@@ -81,8 +85,8 @@ TEST(RtfRoundTrip, EscapesAndCharactersComeBackTheSame) {
   for (const std::string& text : texts) {
     SCOPED_TRACE(text);
     StyledDocument document;
-    document.paragraphs = {Para(Alignment::kLeft, {{text, Format("Arial", 24)}},
-                                Format("Arial", 24))};
+    document.paragraphs = {
+        Para(Alignment::kLeft, {{text, Format("Arial", 24)}}, Format("Arial", 24))};
     const std::string rtf = WriteRtf(document);
     for (const char byte : rtf) EXPECT_LT(static_cast<unsigned char>(byte), 0x80) << rtf;
     EXPECT_EQ(ReadRtf(rtf), document) << rtf;
@@ -126,23 +130,32 @@ TEST(RtfReader, ReadsWhatOtherWordProcessorsWrite) {
       {"line break and tab", "{\\rtf1 a\\line b\\tab c}", {"a\nb\tc"}},
       {"escaped backslash at end", "{\\rtf1 a\\\\}", {"a\\"}},
       {"source line ends ignored", "{\\rtf1 one\r\ntwo\\\r\nthree}", {"onetwo", "three"}},
-      {"hex in code page", "{\\rtf1 caf\\'e9 \\'80\\'96}", {"caf\xC3\xA9 \xE2\x82\xAC\xE2\x80\x93"}},
+      {"hex in code page",
+       "{\\rtf1 caf\\'e9 \\'80\\'96}",
+       {"caf\xC3\xA9 \xE2\x82\xAC\xE2\x80\x93"}},
       {"unicode skips one fallback", "{\\rtf1 \\u321?od\\u378\\'9f}", {"\xC5\x81od\xC5\xBA"}},
       {"uc2 skips two", "{\\rtf1\\uc2 \\u20013 ab c}", {"\xE4\xB8\xAD c"}},
       {"uc0 skips none", "{\\rtf1\\uc0 \\u20013 x}", {"\xE4\xB8\xADx"}},
-      {"fallback cut by group end", "{\\rtf1\\uc3 {\\u20013 a}bc}", {"\xE4\xB8\xAD" "bc"}},
+      {"fallback cut by group end",
+       "{\\rtf1\\uc3 {\\u20013 a}bc}",
+       {"\xE4\xB8\xAD"
+        "bc"}},
       {"surrogate pair", "{\\rtf1 \\u-10179?\\u-8704?!}", {"\xF0\x9F\x98\x80!"}},
       {"lone surrogate", "{\\rtf1 \\u-10179?x}", {"\xEF\xBF\xBDx"}},
-      {"named characters", "{\\rtf1 \\ldblquote a\\rdblquote\\~\\emdash\\bullet}",
-       {"\xE2\x80\x9C" "a\xE2\x80\x9D\xC2\xA0\xE2\x80\x94\xE2\x80\xA2"}},
-      {"starred destination", "{\\rtf1 a{\\*\\generator Writer 1.0;}b{\\*\\unknown {x}y}c}",
+      {"named characters",
+       "{\\rtf1 \\ldblquote a\\rdblquote\\~\\emdash\\bullet}",
+       {"\xE2\x80\x9C"
+        "a\xE2\x80\x9D\xC2\xA0\xE2\x80\x94\xE2\x80\xA2"}},
+      {"starred destination",
+       "{\\rtf1 a{\\*\\generator Writer 1.0;}b{\\*\\unknown {x}y}c}",
        {"abc"}},
       {"skipped destinations",
        "{\\rtf1{\\info{\\title T}}{\\stylesheet{\\s0 Normal;}}{\\header H\\par}x"
        "{\\pict\\pngblip 89504e47}{\\*\\shppict{\\pict 00}}y}",
        {"xy"}},
       {"field result kept, instruction not",
-       "{\\rtf1 {\\field{\\*\\fldinst HYPERLINK \"x\"}{\\fldrslt link}}}", {"link"}},
+       "{\\rtf1 {\\field{\\*\\fldinst HYPERLINK \"x\"}{\\fldrslt link}}}",
+       {"link"}},
       {"unknown words skipped", "{\\rtf1\\zzz12 \\foo-3 a\\bar b}", {"ab"}},
       {"binary data skipped", "{\\rtf1 a{\\*\\blob\\bin5 }{\\\\}}b\\bin3 x}yc}", {"abc"}},
       {"text after the document", "{\\rtf1 a}trailing{\\rtf1 b}", {"a"}},
@@ -209,11 +222,18 @@ TEST(RtfReader, MalformedInputStillGivesADocument) {
       {"bad hex", "{\\rtf1 a\\'zzb\\'4", {"azzb4"}},
       {"bin longer than the input", "{\\rtf1 a\\bin999999 xyz", {"a"}},
       {"negative bin", "{\\rtf1 a\\bin-5 b}", {"ab"}},
-      {"huge numbers", "{\\rtf1\\fs99999999999999999999 a\\u99999999999999 b\\uc-7 c}",
-       {"a\xEF\xBF\xBF" "c"}},
+      {"huge numbers",
+       "{\\rtf1\\fs99999999999999999999 a\\u99999999999999 b\\uc-7 c}",
+       {"a\xEF\xBF\xBF"
+        "c"}},
       {"control word too long",
-       "{\\rtf1 a\\" + std::string(kMaxControlWordLength + 1, 'b') + " c}", {"ac"}},
-      {"control characters dropped", std::string("{\\rtf1 a\x01\x00\x7F" "b}", 13), {"ab"}},
+       "{\\rtf1 a\\" + std::string(kMaxControlWordLength + 1, 'b') + " c}",
+       {"ac"}},
+      {"control characters dropped",
+       std::string("{\\rtf1 a\x01\x00\x7F"
+                   "b}",
+                   13),
+       {"ab"}},
       {"not rtf at all", "plain words", {"plain words"}},
   };
   for (const Case& c : cases) {
