@@ -174,9 +174,8 @@ Letter::Letter(AppContext& context, LetterPrinter* printer, QWidget* parent)
   setWindowTitle(QStringLiteral("Tenvora"));
   setAttribute(Qt::WA_DeleteOnClose);
   if (!printer_) {
-    const QString pdf =
-        QString::fromStdString((context.Data().Resolve("Printouts") / "Letter.pdf").string());
-    own_printer_ = std::make_unique<SystemLetterPrinter>(pdf);
+    own_printer_ = std::make_unique<SystemLetterPrinter>(
+        Q(context.Data().Resolve("Printouts").string()), context.clock());
     printer_ = own_printer_.get();
   }
 

@@ -2,7 +2,6 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QDir>
-#include <QFileInfo>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -10,15 +9,18 @@
 #include <QTextFrame>
 #include <memory>
 
+#include "platform/clock.h"
+#include "surface/system_printer.h"
+
 namespace tenvora {
 
 bool SystemLetterPrinter::Print(QWidget* parent, const QTextDocument& letter,
                                 const QTextDocument* selection) {
   QPrinter printer(QPrinter::HighResolution);
-  if (QPrinterInfo::availablePrinterNames().isEmpty() && !pdf_path_.isEmpty()) {
-    QDir().mkpath(QFileInfo(pdf_path_).absolutePath());
+  if (QPrinterInfo::availablePrinterNames().isEmpty() && !folder_.isEmpty()) {
+    QDir().mkpath(folder_);
     printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(pdf_path_);
+    printer.setOutputFileName(PrintoutPath(folder_, clock_.Now(), "Letter"));
   }
   QPrintDialog dialog(&printer, parent);
   dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);

@@ -8,6 +8,8 @@ class QWidget;
 
 namespace tenvora {
 
+class Clock;
+
 // How a letter reaches paper: the print dialog, then the printer chosen in it. Tests put a
 // capturing stand-in in its place.
 class LetterPrinter {
@@ -21,14 +23,17 @@ class LetterPrinter {
 };
 
 // The platform's print dialog and printers. With no printer installed the dialog's
-// print-to-file (PDF) choice serves; it proposes `pdf_path`.
+// print-to-file (PDF) choice serves; it proposes a new file in `printouts_folder` named
+// after the moment, as the other printouts are.
 class SystemLetterPrinter : public LetterPrinter {
  public:
-  explicit SystemLetterPrinter(QString pdf_path) : pdf_path_(std::move(pdf_path)) {}
+  SystemLetterPrinter(QString printouts_folder, const Clock& clock)
+      : folder_(std::move(printouts_folder)), clock_(clock) {}
   bool Print(QWidget* parent, const QTextDocument& letter, const QTextDocument* selection) override;
 
  private:
-  QString pdf_path_;
+  QString folder_;
+  const Clock& clock_;
 };
 
 // Lays the letter out on the printer's pages and prints it (also what renders a letter to
