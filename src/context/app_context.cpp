@@ -18,7 +18,7 @@ AppContext::AppContext(DataDir data_dir, Dialogs& dialogs, Clock& clock, Printer
 void AppContext::ShowPreview(bool modal) {
   auto* preview = Find<fEZPrint>("fEZPrint");
   if (!preview) {
-    preview = new fEZPrint(*surface_);
+    preview = new fEZPrint(*surface_, dialogs_, data_dir_);
     RegisterWindow("fEZPrint", preview);
   }
   preview->Present(modal);

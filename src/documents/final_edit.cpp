@@ -7,9 +7,23 @@
 
 #include "data/file_store.h"
 #include "data/record_file.h"
+#include "surface/printer.h"
 #include "surface/surface.h"
 
 namespace tenvora {
+namespace {
+
+// Keeps the document a surface ends without preview instead of printing it.
+class KeepingPrinter : public Printer {
+ public:
+  void Print(const Document& document) override { kept_ = document; }
+  Document& Kept() { return kept_; }
+
+ private:
+  Document kept_;
+};
+
+}  // namespace
 
 void ComposeFinalEdit(Surface& surface, const CompanyInfo& company, const std::string& text,
                       bool preview) {
@@ -21,6 +35,14 @@ void ComposeFinalEdit(Surface& surface, const CompanyInfo& company, const std::s
   surface.SurfaceFontSize(10);
   surface.SurfaceText(text);
   surface.SurfaceAction(Surface::EndDocument);
+}
+
+Document FinalEditPrintout(const CompanyInfo& company, const std::string& text, int orientation) {
+  KeepingPrinter keeper;
+  Surface surface(keeper);
+  surface.SurfaceOrientation(orientation);
+  ComposeFinalEdit(surface, company, text, false);
+  return std::move(keeper.Kept());
 }
 
 std::string FinalEditTitle(const std::string& text) {

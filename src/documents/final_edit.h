@@ -5,6 +5,7 @@
 #include <string>
 
 #include "data/company.h"
+#include "surface/document.h"
 
 namespace tenvora {
 
@@ -18,6 +19,12 @@ class Surface;
 // company name are 14 points instead of 12); without, it goes to the printer.
 void ComposeFinalEdit(Surface& surface, const CompanyInfo& company, const std::string& text,
                       bool preview);
+
+// The document "Printer" would send to the printer, composed on a surface of its own so the
+// run's surface (and what the preview shows) stays as it was; `orientation` is the run's
+// surface orientation (0 portrait, 1 landscape), which the printout follows. What "Save as
+// &PDF..." writes.
+Document FinalEditPrintout(const CompanyInfo& company, const std::string& text, int orientation);
 
 // The printout's title: the text's first line that is not blank, trimmed.
 std::string FinalEditTitle(const std::string& text);

@@ -17,6 +17,7 @@
 #include "platform/hourglass.h"
 #include "platform/placement.h"
 #include "platform/qt_text.h"
+#include "surface/preview_window.h"
 #include "surface/surface.h"
 
 namespace tenvora {
@@ -82,6 +83,7 @@ FrmLease::FrmLease(AppContext& context, QWidget* parent)
   file_menu->setObjectName(QStringLiteral("fileMenu"));
   add_action(file_menu, QStringLiteral("&Open"), "openAction", &FrmLease::Open);
   add_action(file_menu, QStringLiteral("&Save As"), "saveAsAction", &FrmLease::SaveAs);
+  add_action(file_menu, QStringLiteral("Save as &PDF..."), "saveAsPdfAction", &FrmLease::SaveAsPdf);
   file_menu->addSeparator();
   add_action(file_menu, QStringLiteral("Print Pre&view"), "printPreviewAction",
              &FrmLease::PrintPreview);
@@ -134,6 +136,16 @@ void FrmLease::SaveAs() {
     context_.dialogs().Message(
         this, QStringLiteral("Tenvora could not save this document. Please try again."));
   }
+}
+
+void FrmLease::SaveAsPdf() {
+  Document printout;
+  {
+    Hourglass busy;
+    printout = FinalEditPrintout(context_.Company(), DocumentText(),
+                                 context_.surface().SurfaceOrientation());
+  }
+  SaveDocumentAsPdf(this, context_.dialogs(), context_.Data(), printout);
 }
 
 void FrmLease::Open() {

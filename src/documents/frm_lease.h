@@ -34,6 +34,8 @@ class FrmLease : public QMainWindow {
   void PrintPreview();
   void SaveToFile();  // "File": no extension or filter; failures are silent
   void SaveAs();
+  // "Save as &PDF...": the document as "Printer" would print it, to a PDF file.
+  void SaveAsPdf();
   void Open();
   void PrinterSetup();
   void Copy();

@@ -1,7 +1,10 @@
 #include "surface/preview_window.h"
 
+#include <QBuffer>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -9,11 +12,15 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <algorithm>
+#include <filesystem>
 
+#include "data/file_store.h"
+#include "platform/dialogs.h"
 #include "platform/hourglass.h"
 #include "platform/placement.h"
 #include "surface/render.h"
 #include "surface/surface.h"
+#include "surface/system_printer.h"
 
 namespace tenvora {
 namespace {
@@ -23,7 +30,59 @@ QRect TwipsRect(int left, int top, int width, int height) {
                TwipsToPixels(height));
 }
 
+std::filesystem::path ToPath(const QString& path) {
+  return std::filesystem::path(path.toStdU16String());
+}
+
 }  // namespace
+
+QString ProposedPdfPath(const DataDir& data_dir, const Document& document) {
+  const QString folder = QString::fromStdString(data_dir.Resolve("Printouts").string());
+  return QDir(folder).filePath(SafeFileName(document.title) + QStringLiteral(".pdf"));
+}
+
+bool SavePdfFile(const Document& document, const QString& path, std::string* error) {
+  QByteArray bytes;
+  {
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!WritePdf(document, buffer)) {
+      if (error) *error = "the document could not be drawn as a PDF";
+      return false;
+    }
+  }
+  // The temporary file sits beside the target, so the rename over it stays on one disk.
+  const std::filesystem::path target = ToPath(path);
+  std::filesystem::path temp = target;
+  temp += ".tmp";
+  return ReplaceFile(target, std::string_view(bytes.constData(), bytes.size()), temp, error);
+}
+
+bool SaveDocumentAsPdf(QWidget* parent, Dialogs& dialogs, const DataDir& data_dir,
+                       const Document& document) {
+  const QString proposed = ProposedPdfPath(data_dir, document);
+  // The dialog opens in Printouts, so it is made when missing (as the printer's fallback
+  // makes it); a folder that cannot be made only means the dialog opens elsewhere.
+  QDir().mkpath(QFileInfo(proposed).absolutePath());
+  QString path = dialogs.SaveFileName(parent, QStringLiteral("Save as PDF"), proposed,
+                                      QStringLiteral("PDF Files (*.pdf)"));
+  if (path.isEmpty()) return false;
+  if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".pdf");
+  std::string error;
+  bool saved = false;
+  {
+    Hourglass busy;
+    saved = SavePdfFile(document, path, &error);
+  }
+  if (!saved) {
+    dialogs.Message(parent,
+                    QStringLiteral("Tenvora could not save this document as a PDF file:\n\n") +
+                        QDir::toNativeSeparators(path) + QStringLiteral("\n\n") +
+                        QString::fromStdString(error),
+                    QString(), MsgButtons::kOk, MsgIcon::kExclamation);
+  }
+  return saved;
+}
 
 PageView::PageView(Surface& surface, QWidget* parent) : QWidget(parent), surface_(&surface) {
   setObjectName(QStringLiteral("pageView"));
@@ -40,34 +99,50 @@ void PageView::paintEvent(QPaintEvent*) {
   RenderPage(painter, surface_->CurrentDocument(), surface_->SurfacePreviewPage() - 1, scale);
 }
 
-fEZPrint::fEZPrint(Surface& surface, QWidget* parent) : QWidget(parent), surface_(&surface) {
+fEZPrint::fEZPrint(Surface& surface, QWidget* parent)
+    : fEZPrint(surface, nullptr, std::nullopt, parent) {}
+
+fEZPrint::fEZPrint(Surface& surface, Dialogs& dialogs, DataDir data_dir, QWidget* parent)
+    : fEZPrint(surface, &dialogs, std::move(data_dir), parent) {}
+
+fEZPrint::fEZPrint(Surface& surface, Dialogs* dialogs, std::optional<DataDir> data_dir,
+                   QWidget* parent)
+    : QWidget(parent), surface_(&surface), dialogs_(dialogs), data_dir_(std::move(data_dir)) {
   setObjectName(QStringLiteral("fEZPrint"));
   setWindowTitle(QStringLiteral("Print Preview"));
   setAttribute(Qt::WA_DeleteOnClose);
   resize(TwipsToPixels(9495), TwipsToPixels(6105));
 
+  // The bar is drawn a little tighter than the classic one, to make room for "Save as
+  // &PDF..." beside "&Close".
   auto* orient_label = new QLabel(QStringLiteral("Orient."), this);
-  orient_label->setGeometry(TwipsRect(60, 150, 690, 255));
+  orient_label->setGeometry(TwipsRect(60, 150, 660, 255));
   orient_ = new QComboBox(this);
   orient_->setObjectName(QStringLiteral("orientCombo"));
-  orient_->setGeometry(TwipsRect(780, 90, 1440, 360));
+  orient_->setGeometry(TwipsRect(750, 90, 1290, 360));
   auto* zoom_label = new QLabel(QStringLiteral("Zoom"), this);
-  zoom_label->setGeometry(TwipsRect(2340, 150, 540, 255));
+  zoom_label->setGeometry(TwipsRect(2130, 150, 540, 255));
   zoom_ = new QComboBox(this);
   zoom_->setObjectName(QStringLiteral("zoomCombo"));
-  zoom_->setGeometry(TwipsRect(2880, 90, 1020, 360));
+  zoom_->setGeometry(TwipsRect(2700, 90, 840, 360));
   auto* page_label = new QLabel(QStringLiteral("Page"), this);
-  page_label->setGeometry(TwipsRect(4080, 150, 480, 255));
+  page_label->setGeometry(TwipsRect(3630, 150, 480, 255));
   page_ = new QScrollBar(Qt::Horizontal, this);
   page_->setObjectName(QStringLiteral("pageScroll"));
-  page_->setGeometry(TwipsRect(4560, 120, 2100, 270));
+  page_->setGeometry(TwipsRect(4140, 120, 1200, 270));
   page_->setRange(1, 1);
   page_->setValue(1);
   auto* current_label = new QLabel(QStringLiteral("Current"), this);
-  current_label->setGeometry(TwipsRect(6780, 150, 720, 255));
+  current_label->setGeometry(TwipsRect(5430, 150, 750, 255));
   current_ = new QLabel(QStringLiteral("1"), this);
   current_->setObjectName(QStringLiteral("currentPageLabel"));
-  current_->setGeometry(TwipsRect(7500, 150, 600, 255));
+  current_->setGeometry(TwipsRect(6210, 150, 420, 255));
+  if (dialogs_ && data_dir_) {
+    save_pdf_ = new QPushButton(QStringLiteral("Save as &PDF..."), this);
+    save_pdf_->setObjectName(QStringLiteral("savePdfButton"));
+    save_pdf_->setGeometry(TwipsRect(6660, 60, 1500, 390));
+    connect(save_pdf_, &QPushButton::clicked, this, &fEZPrint::SaveAsPdf);
+  }
   close_ = new QPushButton(QStringLiteral("&Close"), this);
   close_->setObjectName(QStringLiteral("closeButton"));
   close_->setGeometry(TwipsRect(8220, 60, 1155, 390));
@@ -121,6 +196,11 @@ void fEZPrint::Present(bool modal) {
   show();
   raise();
   activateWindow();
+}
+
+void fEZPrint::SaveAsPdf() {
+  if (!surface_ || !dialogs_ || !data_dir_) return;
+  SaveDocumentAsPdf(this, *dialogs_, *data_dir_, surface_->CurrentDocument());
 }
 
 void fEZPrint::Place(const PageViewGeometry& view) {

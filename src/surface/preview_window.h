@@ -1,8 +1,12 @@
 #pragma once
 
 #include <QPointer>
+#include <QString>
 #include <QWidget>
+#include <optional>
+#include <string>
 
+#include "data/data_dir.h"
 #include "surface/preview_geometry.h"
 
 class QComboBox;
@@ -13,7 +17,27 @@ class QScrollBar;
 
 namespace tenvora {
 
+class Dialogs;
 class Surface;
+struct Document;
+
+// "Save as &PDF..." from the preview window and from Final Edit. The document is written as
+// it prints (WritePdf, as the printer's PDF fallback writes it), so a saved PDF can be
+// e-mailed in place of the printed pages.
+
+// The name proposed for a document: its title as a safe file name, ".pdf", in the data
+// folder's "Printouts" folder.
+QString ProposedPdfPath(const DataDir& data_dir, const Document& document);
+
+// Writes the PDF in memory first and then replaces the file crash-safely, so a failed save
+// leaves a file already there as it was. False, with the reason, when it could not.
+bool SavePdfFile(const Document& document, const QString& path, std::string* error = nullptr);
+
+// Asks for the file name (proposing ProposedPdfPath; ".pdf" added to a name without an
+// extension) and saves the document there; a failure is reported in a message box. False
+// when cancelled or failed.
+bool SaveDocumentAsPdf(QWidget* parent, Dialogs& dialogs, const DataDir& data_dir,
+                       const Document& document);
 
 // The page of the surface's document that the surface's SurfacePreviewPage names, drawn on
 // paper of the surface's current orientation, scaled to the widget's size.
@@ -43,11 +67,17 @@ class fEZPrint : public QWidget {
   // The page view's top before any zoom has placed it.
   static constexpr int kInitialTop = 120;
 
-  // Loads the window over the surface (it is not shown until Present).
+  // Loads the window over the surface (it is not shown until Present). Without dialogs and
+  // a data folder the window has no "Save as &PDF..." (a bare preview of a surface).
   explicit fEZPrint(Surface& surface, QWidget* parent = nullptr);
+  fEZPrint(Surface& surface, Dialogs& dialogs, DataDir data_dir, QWidget* parent = nullptr);
 
   // Shows the window, modeless or modal (modal after a preview from Final Edit).
   void Present(bool modal);
+
+  // "Save as &PDF...": the surface's document as it prints (its own paper, whatever
+  // orientation the preview shows it in).
+  void SaveAsPdf();
 
   // The page view's place in the viewport, and the viewport's size, in twips.
   const PageViewGeometry& ViewGeometry() const { return view_; }
@@ -59,6 +89,7 @@ class fEZPrint : public QWidget {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
+  fEZPrint(Surface& surface, Dialogs* dialogs, std::optional<DataDir> data_dir, QWidget* parent);
   void ZoomChange();
   void OrientationChange();
   void PageChange(int page);
@@ -72,6 +103,9 @@ class fEZPrint : public QWidget {
   QScrollBar* page_ = nullptr;
   QLabel* current_ = nullptr;
   QPushButton* close_ = nullptr;
+  QPushButton* save_pdf_ = nullptr;
+  Dialogs* dialogs_ = nullptr;
+  std::optional<DataDir> data_dir_;
   QScrollArea* viewport_ = nullptr;
   QWidget* canvas_ = nullptr;
   PageView* page_view_ = nullptr;

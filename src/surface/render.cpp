@@ -75,18 +75,23 @@ bool PaintDocument(QPagedPaintDevice& device, const Document& document) {
   return painter.end();
 }
 
-bool WritePdf(const Document& document, const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+bool WritePdf(const Document& document, QIODevice& device) {
   bool ok = false;
   {
-    QPdfWriter writer(&file);
+    QPdfWriter writer(&device);
     writer.setCreator(QStringLiteral("Tenvora"));
     writer.setTitle(QString::fromStdString(document.title));
     writer.setResolution(1440);
     writer.setPageLayout(DocumentPageLayout(document));
     ok = PaintDocument(writer, document);
   }
+  return ok;
+}
+
+bool WritePdf(const Document& document, const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+  const bool ok = WritePdf(document, static_cast<QIODevice&>(file));
   file.close();
   if (!ok || file.error() != QFileDevice::NoError) {
     file.remove();

@@ -5,6 +5,7 @@
 
 #include "surface/document.h"
 
+class QIODevice;
 class QPainter;
 class QPagedPaintDevice;
 
@@ -26,5 +27,8 @@ bool PaintDocument(QPagedPaintDevice& device, const Document& document);
 // The document as a PDF file of its own pages and paper. False when the file cannot be
 // written.
 bool WritePdf(const Document& document, const QString& path);
+// The same PDF written to an open device (a buffer, for a caller that replaces a file
+// crash-safely). False when the document could not be painted or the device not written.
+bool WritePdf(const Document& document, QIODevice& device);
 
 }  // namespace tenvora

@@ -76,7 +76,8 @@ TEST_F(FrmLeaseTest, CaptionsMenusAndButtons) {
   }
   EXPECT_EQ(
       menus,
-      (QStringList{"&File: &Open, &Save As, -, Print Pre&view, &Print, P&rinter Setup, -, &Close",
+      (QStringList{"&File: &Open, &Save As, Save as &PDF..., -, Print Pre&view, &Print, "
+                   "P&rinter Setup, -, &Close",
                    "&Edit: &Copy, Cu&t, &Paste"}));
   QStringList buttons;
   for (const char* name : {"previewButton", "printerButton", "fileButton", "closeButton"}) {

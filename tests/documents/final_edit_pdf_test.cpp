@@ -1,0 +1,121 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QWidget>
+#include <string>
+
+#include "context/app_context.h"
+#include "documents/final_edit.h"
+#include "documents/frm_lease.h"
+#include "platform/clock.h"
+#include "platform/dialogs.h"
+#include "platform/preferences.h"
+#include "support/pdf_text.h"
+#include "support/temp_data_dir.h"
+#include "surface/capturing_printer.h"
+#include "surface/surface.h"
+
+namespace tenvora {
+namespace {
+
+using ::testing::HasSubstr;
+
+// Two pages and more: a notice with long paragraphs that the page wraps, accented names.
+std::string LongNotice() {
+  std::string text = "Notice to Pay Rent or Quit\r\n\r\n";
+  for (int i = 1; i <= 40; ++i) {
+    text += "Paragraph " + std::to_string(i) +
+            ": José Núñez of unit A101 owes $1,250.00 in rent for March, which was due on "
+            "the first of the month; the landlord asks that it be paid within five days.\r\n";
+  }
+  return text + "Signed, Maple Street Rentals";
+}
+
+class FinalEditPdfTest : public ::testing::Test {
+ protected:
+  FinalEditPdfTest() {
+    context_.Company() = {"Maple Street Rentals", "12 Maple Street", "Springfield, IL 62704",
+                          "(217) 555-0142"};
+    context_.SetMainWindow(&main_window_);
+  }
+  ~FinalEditPdfTest() override {
+    delete context_.FindWindow("FrmLease");
+    delete context_.FindWindow("fEZPrint");
+  }
+  FrmLease& Window() { return FinalEditWindow(context_); }
+
+  testing::TempDataDir dir_;
+  ScriptedDialogs dialogs_;
+  FixedClock clock_{QDate(2024, 3, 15)};
+  CapturingPrinter printer_;
+  Preferences preferences_{QString::fromStdString((dir_ / "prefs.ini").string())};
+  AppContext context_{DataDir(dir_.Path()), dialogs_, clock_, printer_, preferences_};
+  QWidget main_window_;
+};
+
+TEST_F(FinalEditPdfTest, SavesWhatPrinterPrintsAndLeavesThePreviewAlone) {
+  ShowInFinalEdit(context_, LongNotice());
+  Window().PrintToPrinter();
+  ASSERT_EQ(printer_.Printed().size(), 1u);
+  const Document printed = printer_.Last();
+  ASSERT_GE(printed.pages.size(), 2u);
+  Window().PrintPreview();  // the preview's 14-point letterhead must not reach the file
+  context_.Find<QWidget>("fEZPrint")->hide();
+  const std::vector<std::string> previewed =
+      testing::DocumentPageWords(context_.surface().CurrentDocument());
+
+  const std::string path = (dir_ / "Printouts" / "Notice to Pay Rent or Quit.pdf").string();
+  dialogs_.PushFileName(QString::fromStdString(path));
+  QAction* action = Window().findChild<QAction*>("saveAsPdfAction");
+  ASSERT_NE(action, nullptr);
+  EXPECT_EQ(action->text(), "Save as &PDF...");
+  action->trigger();
+
+  ASSERT_EQ(dialogs_.Log().size(), 1u);
+  EXPECT_EQ(dialogs_.Log()[0].default_text.toStdString(), path);  // the document's own name
+  EXPECT_EQ(printer_.Printed().size(), 1u);                       // nothing printed
+  const std::vector<std::string> words = testing::PdfPageWords(path);
+  EXPECT_EQ(words, testing::DocumentPageWords(printed));
+  EXPECT_THAT(words.front(), HasSubstr("Maple Street Rentals 12 Maple Street Springfield"));
+  EXPECT_THAT(words.front(), HasSubstr("José Núñez"));
+  EXPECT_EQ(testing::DocumentPageWords(context_.surface().CurrentDocument()), previewed);
+  EXPECT_EQ(context_.surface().CurrentDocument().pages.at(0).texts[1].size, 14);
+}
+
+TEST_F(FinalEditPdfTest, ThePrintoutIsWhatThePrinterGetsInEitherOrientation) {
+  for (int orientation : {0, 1}) {
+    SCOPED_TRACE(orientation);
+    printer_.Clear();
+    context_.surface().SurfaceOrientation(orientation);
+    ComposeFinalEdit(context_.surface(), context_.Company(), LongNotice(), false);
+    const Document printout = FinalEditPrintout(context_.Company(), LongNotice(), orientation);
+    const Document& printed = printer_.Last();
+    EXPECT_EQ(printout.title, "Notice to Pay Rent or Quit");
+    EXPECT_EQ(printout.title, printed.title);
+    EXPECT_EQ(printout.width, printed.width);
+    EXPECT_EQ(printout.height, printed.height);
+    ASSERT_EQ(printout.pages.size(), printed.pages.size());
+    for (std::size_t i = 0; i < printed.pages.size(); ++i) {
+      EXPECT_EQ(printout.pages[i].texts, printed.pages[i].texts) << "page " << i + 1;
+      EXPECT_EQ(printout.pages[i].lines, printed.pages[i].lines) << "page " << i + 1;
+    }
+  }
+  context_.surface().SurfaceOrientation(0);
+}
+
+TEST_F(FinalEditPdfTest, ACancelledDialogWritesNothingAndAFailureIsReported) {
+  ShowInFinalEdit(context_, "Lease, Unit 4");
+  Window().SaveAsPdf();
+  EXPECT_TRUE(dialogs_.MessageTexts().isEmpty());
+
+  dialogs_.PushFileName(QString::fromStdString((dir_ / "no-folder" / "lease.pdf").string()));
+  Window().SaveAsPdf();
+  ASSERT_EQ(dialogs_.MessageTexts().size(), 1);
+  EXPECT_THAT(dialogs_.MessageTexts()[0].toStdString(),
+              HasSubstr("Tenvora could not save this document as a PDF file"));
+  EXPECT_TRUE(printer_.Printed().empty());
+}
+
+}  // namespace
+}  // namespace tenvora
