@@ -1,13 +1,12 @@
 #include "data/owner_records.h"
 
+#include "data/contact_file.h"
 #include "data/file_store.h"
-#include "data/record_edit.h"
 #include "data/record_fields.h"
 
 namespace tenvora {
 namespace {
 
-constexpr std::string_view kOwnerFile = "PropOwn.dat";
 constexpr std::string_view kUnitOwnerFile = "PropUnit.dat";
 
 FieldList<ContactRecord, ContactRecord::kFieldCount> ContactFields() {
@@ -60,62 +59,23 @@ std::vector<ContactRecord> ReadContacts(const DataDir& dir, std::string_view fil
   return contacts;
 }
 
+// The owners are one contact file among others; only the limit's message is their own.
+static_assert(kMaxOwners == kMaxContacts);
+
 OwnerList ReadOwners(const DataDir& dir) {
-  OwnerList list;
-  list.owners = ReadContacts(dir, kOwnerFile, &list.readable);
-  if (list.owners.size() > kMaxOwners) {
-    list.owners.resize(kMaxOwners);
-    list.over_limit = true;
-  }
-  return list;
+  ContactList list = ReadContactList(dir, kOwnersFile);
+  return {std::move(list.contacts), list.readable, list.over_limit};
 }
 
 OwnerSaveResult SaveOwner(const DataDir& dir, const OwnerRecord& owner) {
-  OwnerSaveResult result;
-  std::vector<Record> records;
-  if (!ReadRecordsForRewrite(dir, kOwnerFile, ContactRecord::kFieldCount, records, result.error)) {
-    result.ok = false;
-    return result;
-  }
-  bool found = false;
-  for (Record& fields : records) {
-    if (fields[0] == owner.Name) {
-      fields = owner.ToRecord();
-      found = true;
-      break;
-    }
-  }
-  if (!found) {
-    if (records.size() >= kMaxOwners) {
-      result.ok = false;
-      result.full = true;
-      result.error = "PropOwn.dat already holds " + std::to_string(kMaxOwners) + " owners";
-      return result;
-    }
-    records.push_back(owner.ToRecord());
-    result.added = true;
-  }
-  if (!WriteRecordFile(dir, kOwnerFile, records, &result.error)) {
-    result.ok = false;
-    result.added = false;
-  }
-  return result;
+  ContactSaveResult saved = SaveContact(dir, kOwnersFile, owner);
+  if (saved.full)
+    saved.error = "PropOwn.dat already holds " + std::to_string(kMaxOwners) + " owners";
+  return {saved.ok, std::move(saved.error), saved.added, saved.full};
 }
 
 SaveResult DeleteOwner(const DataDir& dir, std::string_view name) {
-  std::vector<Record> records;
-  std::string error;
-  if (!ReadRecordsForRewrite(dir, kOwnerFile, ContactRecord::kFieldCount, records, error)) {
-    return SaveResult::Failed(error);
-  }
-  for (auto it = records.begin(); it != records.end(); ++it) {
-    if ((*it)[0] == name) {
-      records.erase(it);
-      if (!WriteRecordFile(dir, kOwnerFile, records, &error)) return SaveResult::Failed(error);
-      break;
-    }
-  }
-  return SaveResult::Ok();
+  return DeleteContact(dir, kOwnersFile, name);
 }
 
 std::vector<UnitOwnerRecord> ReadUnitOwners(const DataDir& dir, bool* readable) {
