@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -49,7 +50,9 @@ class LandlordData {
                              EncodeRecord({"Springfield, IL 62701"}) +
                              EncodeRecord({"(217) 555-0142"}));
 
-    const int per_month = units + units / 10;
+    // A long register is a busy landlord's, not a longer history: past 150 years the months
+    // grow fuller instead, so every date keeps a four-digit year.
+    const int per_month = std::max(units + units / 10, (count + 1799) / 1800);
     Date month = AddMonths(Date{kToday.year, kToday.month, 1}, -((count - 1) / per_month));
     std::string rent;
     std::string links;

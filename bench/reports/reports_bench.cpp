@@ -1,23 +1,33 @@
-// The register view, the past due report and the rent roll over generated registers of
-// 1 000, 10 000 and 100 000 transactions, against the time of reading Rent.Dat and
-// UnitLink.Dat into memory. Run by hand:
+// The past due report, the rent roll and the printed register over generated registers of
+// 100 000 and 1 000 000 transactions, against a streamed read of Rent.Dat (through one
+// buffer of a register piece) measured in the same run; and the register view at 1 000 to
+// 100 000. Run by hand, built in Release:
 //   build/bench/reports/reports_bench
-// The register view should be ready, its first screen of rows painted, within twice the read
-// time, and hold less than three times the two files' size; each report should be composed
-// within three times the read time. The first screen is timed with the window's making
-// (BM_RegisterViewFirstScreen) and without it (BM_RegisterViewLoadAndPaint); the reports on
-// the run's surface and on a fresh one (fresh_surface:1, the first report of a run).
+// Each benchmark runs five repetitions; the ratios at the end are of their medians. The
+// reports read the register in pieces, so each should stay within a few times the streamed
+// read at both sizes (the ratio flat from 100 000 to 1 000 000), and their peak memory,
+// measured last in a child process per run, should be the same at both sizes. The printed
+// register is measured for its last 1 000 transactions, so that its document (which does
+// grow with what is printed) stays the same size.
 
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <malloc.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QTableView>
 #include <QWidget>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "bench/reports/landlord_data.h"
 #include "context/app_context.h"
@@ -30,15 +40,18 @@
 #include "reports/rent_roll.h"
 #include "surface/printer.h"
 #include "surface/surface.h"
+#include "transactions/printed_register.h"
 #include "transactions/reg_view.h"
 #include "transactions/register_model.h"
 
 namespace tenvora {
 namespace {
 
-// A small landlord's 60 units, and a large one's 400 (whose month of rents runs to 58 pages
-// of rent roll).
-constexpr std::pair<int, int> kSizes[] = {{1000, 60}, {10000, 60}, {100000, 60}, {100000, 400}};
+constexpr int kUnits = 60;
+constexpr int kReportSizes[] = {100000, 1000000};
+constexpr int kViewSizes[] = {1000, 10000, 100000};
+constexpr int kRepetitions = 5;
+constexpr int32_t kListingTail = 1000;
 
 class DiscardingPrinter : public Printer {
  public:
@@ -47,8 +60,8 @@ class DiscardingPrinter : public Printer {
 
 // A generated folder with the context a window gets; kept for the whole run.
 struct Setup {
-  Setup(int count, int units)
-      : data(count, units),
+  explicit Setup(int count)
+      : data(count, kUnits),
         clock(ToQDate(bench::LandlordData::kToday)),
         preferences(QString::fromStdString((data.Root() / "t.ini").string())),
         context(data.Dir(), dialogs, clock, printer, preferences) {
@@ -65,55 +78,90 @@ struct Setup {
   QWidget main;
 };
 
-// range(0) transactions over range(1) units.
-Setup& SetupFor(const benchmark::State& state) {
-  static std::map<std::pair<int64_t, int64_t>, std::unique_ptr<Setup>> setups;
-  auto& slot = setups[{state.range(0), state.range(1)}];
-  if (!slot) {
-    slot =
-        std::make_unique<Setup>(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-  }
+Setup& SetupFor(int64_t count) {
+  static std::map<int64_t, std::unique_ptr<Setup>> setups;
+  auto& slot = setups[count];
+  if (!slot) slot = std::make_unique<Setup>(static_cast<int>(count));
   return *slot;
 }
 
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::string bytes(std::filesystem::file_size(path), '\0');
-  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  return bytes;
-}
+// --- What is measured, each a plain function so the memory pass can run it too ---
 
-std::size_t FilesSize(const Setup& setup) {
-  return std::filesystem::file_size(setup.data.Path("Rent.Dat")) +
-         std::filesystem::file_size(setup.data.Path("UnitLink.Dat"));
-}
-
-// The yardstick: the two register files read into memory.
-void BM_ReadRegisterFiles(benchmark::State& state) {
-  const Setup& setup = SetupFor(state);
-  for (auto _ : state) {
-    std::string rent = ReadFile(setup.data.Path("Rent.Dat"));
-    std::string links = ReadFile(setup.data.Path("UnitLink.Dat"));
-    benchmark::DoNotOptimize(rent.data());
-    benchmark::DoNotOptimize(links.data());
+// The floor: Rent.Dat read from start to end through one buffer the size of a register
+// piece, as the reports read it, with nothing done to the bytes.
+std::size_t StreamRentDat(const Setup& setup) {
+  static std::vector<char> buffer(kRegisterPieceRecords * kTransactionRecordSize);
+  const int fd = ::open(setup.data.Path("Rent.Dat").c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return 0;
+  std::size_t total = 0;
+  for (;;) {
+    const ssize_t got = ::read(fd, buffer.data(), buffer.size());
+    if (got <= 0) break;
+    total += static_cast<std::size_t>(got);
+    benchmark::DoNotOptimize(buffer.data());
   }
-  state.counters["file_bytes"] = static_cast<double>(FilesSize(setup));
+  ::close(fd);
+  return total;
 }
 
-// The register view's model filled, nothing painted yet.
-void BM_RegisterViewModelReady(benchmark::State& state) {
-  Setup& setup = SetupFor(state);
-  for (auto _ : state) {
-    RegView view(setup.context, &setup.main);
-    if (!view.Load()) state.SkipWithError("empty register");
-    benchmark::DoNotOptimize(view.Model()->rowCount());
-  }
+// "Past Due Report", composed for the preview (the preview window itself not shown).
+int PastDue(Setup& setup) {
+  Surface& surface = setup.context.surface();
+  ComposePastDueReport(surface, setup.context.Company(),
+                       BuildPastDueReport(setup.data.Dir(), ReadTenants(setup.data.Dir()),
+                                          bench::LandlordData::kToday));
+  return surface.PageCount();
+}
+
+// The rent roll's "&Print" for last month, composed and handed to the printer.
+int RentRollMay(Setup& setup) {
+  Surface& surface = setup.context.surface();
+  const RentRollReport report =
+      BuildRentRoll(setup.data.Dir(), ReadTenants(setup.data.Dir()), "May", "2025");
+  ComposeRentRoll(surface, setup.context.Company(), "May", "2025", report);
+  return surface.PageCount();
+}
+
+// The printed register from 1 000 before the end.
+int ListingTail(Setup& setup, int64_t count) {
+  Surface& surface = setup.context.surface();
+  ComposeRegisterListing(surface, setup.data.Dir(), static_cast<int32_t>(count) - kListingTail + 1,
+                         bench::LandlordData::kToday);
+  return surface.PageCount();
+}
+
+void BM_StreamRentDat(benchmark::State& state) {
+  const Setup& setup = SetupFor(state.range(0));
+  for (auto _ : state) benchmark::DoNotOptimize(StreamRentDat(setup));
+  state.counters["file_bytes"] =
+      static_cast<double>(std::filesystem::file_size(setup.data.Path("Rent.Dat")));
+}
+
+void BM_PastDueReport(benchmark::State& state) {
+  Setup& setup = SetupFor(state.range(0));
+  int pages = 0;
+  for (auto _ : state) pages = PastDue(setup);
+  state.counters["pages"] = pages;
+}
+
+void BM_RentRoll(benchmark::State& state) {
+  Setup& setup = SetupFor(state.range(0));
+  int pages = 0;
+  for (auto _ : state) pages = RentRollMay(setup);
+  state.counters["pages"] = pages;
+}
+
+void BM_RegisterListingTail(benchmark::State& state) {
+  Setup& setup = SetupFor(state.range(0));
+  int pages = 0;
+  for (auto _ : state) pages = ListingTail(setup, state.range(0));
+  state.counters["pages"] = pages;
 }
 
 // "View &Register" up to its first screen of rows painted (without the modal loop): the
-// window made, the register read into its model, the window painted.
+// window made, the count read, the window painted with the rows it shows.
 void BM_RegisterViewFirstScreen(benchmark::State& state) {
-  Setup& setup = SetupFor(state);
+  Setup& setup = SetupFor(state.range(0));
   for (auto _ : state) {
     RegView view(setup.context, &setup.main);
     if (!view.Load()) state.SkipWithError("empty register");
@@ -122,29 +170,11 @@ void BM_RegisterViewFirstScreen(benchmark::State& state) {
   }
 }
 
-// The same with the window's making (and closing) left out of the time, since its widgets
-// (menu, grid, headers) are the same for any register: the read into the model and the
-// paint of the first screen of rows.
-void BM_RegisterViewLoadAndPaint(benchmark::State& state) {
-  Setup& setup = SetupFor(state);
-  for (auto _ : state) {
-    state.PauseTiming();
-    auto view = std::make_unique<RegView>(setup.context, &setup.main);
-    state.ResumeTiming();
-    if (!view->Load()) state.SkipWithError("empty register");
-    QImage screen = view->grab().toImage();
-    benchmark::DoNotOptimize(screen.constBits());
-    state.PauseTiming();
-    view.reset();
-    state.ResumeTiming();
-  }
-}
-
-// Heap held by an open register view, first screen painted, against the files' size. A
-// view is opened and closed once first, so Qt's one-time caches (fonts, style) are not
-// counted as the view's.
+// Heap held by an open register view scrolled to its end, against the register's size. A
+// view is opened and closed once first, so Qt's one-time caches are not counted as the
+// view's.
 void BM_RegisterViewMemory(benchmark::State& state) {
-  Setup& setup = SetupFor(state);
+  Setup& setup = SetupFor(state.range(0));
   {
     RegView warm(setup.context, &setup.main);
     warm.Load();
@@ -162,76 +192,131 @@ void BM_RegisterViewMemory(benchmark::State& state) {
     held = static_cast<double>(mallinfo2().uordblks - before);
     view.reset();
   }
-  const double files = static_cast<double>(FilesSize(setup));
   state.counters["view_bytes"] = held;
-  state.counters["file_bytes"] = files;
-  state.counters["view_per_file"] = held / files;
-}
-
-// The run's surface remembers the widths of the texts it has laid out, so a report printed
-// again lays out faster than the first time. range(2) 1 composes every time on a new
-// surface, as the first report of a run is; 0 on the run's one surface.
-Surface& SurfaceFor(Setup& setup, const benchmark::State& state, std::unique_ptr<Surface>& fresh) {
-  if (state.range(2) == 0) return setup.context.surface();
-  fresh = std::make_unique<Surface>(setup.printer);
-  return *fresh;
-}
-
-// "Past Due Report", composed for the preview (the preview window itself not shown); the
-// register read as the report reads it, without the unit links.
-void BM_PastDueReport(benchmark::State& state) {
-  Setup& setup = SetupFor(state);
-  const Date today = bench::LandlordData::kToday;
-  int pages = 0;
-  std::unique_ptr<Surface> fresh;
-  for (auto _ : state) {
-    Surface& surface = SurfaceFor(setup, state, fresh);
-    const PastDueReport report =
-        BuildPastDueReport(ReadRegister(setup.data.Dir(), /*with_unit_links=*/false),
-                           ReadTenants(setup.data.Dir()), today);
-    ComposePastDueReport(surface, setup.context.Company(), report);
-    pages = surface.PageCount();
-  }
-  state.counters["pages"] = pages;
-}
-
-// The rent roll's "&Print" for last month, composed and handed to the printer.
-void BM_RentRoll(benchmark::State& state) {
-  Setup& setup = SetupFor(state);
-  int pages = 0;
-  std::unique_ptr<Surface> fresh;
-  for (auto _ : state) {
-    Surface& surface = SurfaceFor(setup, state, fresh);
-    const RentRollReport report =
-        BuildRentRoll(ReadRegister(setup.data.Dir()), ReadTenants(setup.data.Dir()), "May", "2025");
-    ComposeRentRoll(surface, setup.context.Company(), "May", "2025", report);
-    pages = surface.PageCount();
-    state.counters["payments"] = static_cast<double>(report.entries.size());
-  }
-  state.counters["pages"] = pages;
-}
-
-void Sizes(benchmark::internal::Benchmark* b) {
-  for (auto [count, units] : kSizes) b->Args({count, units});
-  b->ArgNames({"transactions", "units"});
-  b->Unit(benchmark::kMillisecond);
 }
 
 void ReportSizes(benchmark::internal::Benchmark* b) {
-  for (int fresh : {0, 1}) {
-    for (auto [count, units] : kSizes) b->Args({count, units, fresh});
-  }
-  b->ArgNames({"transactions", "units", "fresh_surface"});
-  b->Unit(benchmark::kMillisecond);
+  for (int count : kReportSizes) b->Arg(count);
+  b->ArgName("transactions")->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
+  b->ReportAggregatesOnly(true)->MinTime(0.2);
 }
 
-BENCHMARK(BM_ReadRegisterFiles)->Apply(Sizes);
-BENCHMARK(BM_RegisterViewModelReady)->Apply(Sizes);
-BENCHMARK(BM_RegisterViewFirstScreen)->Apply(Sizes);
-BENCHMARK(BM_RegisterViewLoadAndPaint)->Apply(Sizes);
-BENCHMARK(BM_RegisterViewMemory)->Apply(Sizes)->Iterations(3);
+void ViewSizes(benchmark::internal::Benchmark* b) {
+  for (int count : kViewSizes) b->Arg(count);
+  b->ArgName("transactions")->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK(BM_StreamRentDat)->Apply(ReportSizes);
 BENCHMARK(BM_PastDueReport)->Apply(ReportSizes);
 BENCHMARK(BM_RentRoll)->Apply(ReportSizes);
+BENCHMARK(BM_RegisterListingTail)->Apply(ReportSizes);
+BENCHMARK(BM_RegisterViewFirstScreen)->Apply(ViewSizes);
+BENCHMARK(BM_RegisterViewMemory)->Apply(ViewSizes)->Iterations(3);
+
+// Keeps the median of each benchmark's repetitions, so the ratios are of medians.
+class MedianReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) {
+      if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
+        std::string name = run.benchmark_name();
+        name = name.substr(0, name.rfind("_median"));
+        medians_[name] = run.GetAdjustedRealTime();
+      }
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+
+  // The median time of `bench` at `count` transactions, in milliseconds; 0 when not run.
+  double Median(const std::string& bench, int count) const {
+    // The name goes on with the repetition settings, which versions write differently.
+    const std::string prefix = bench + "/transactions:" + std::to_string(count) + "/";
+    for (const auto& [name, time] : medians_) {
+      if (name.rfind(prefix, 0) == 0 || name == prefix.substr(0, prefix.size() - 1)) return time;
+    }
+    return 0;
+  }
+
+ private:
+  std::map<std::string, double> medians_;
+};
+
+// Peak memory of one run of `work`, in a child process so that nothing measured before
+// counts: the child's resident size when it starts subtracted from its peak.
+double PeakMegabytes(const std::function<void()>& work) {
+  int pipe_ends[2];
+  if (::pipe(pipe_ends) != 0) return -1;
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(pipe_ends[0]);
+    long pages = 0;
+    long resident = 0;
+    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+      if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) resident = 0;
+      std::fclose(statm);
+    }
+    work();
+    struct rusage usage {};
+    ::getrusage(RUSAGE_SELF, &usage);
+    const double start =
+        static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE));
+    const double peak = static_cast<double>(usage.ru_maxrss) * 1024.0;
+    const double grown = (peak - start) / (1024.0 * 1024.0);
+    if (::write(pipe_ends[1], &grown, sizeof grown) != sizeof grown) ::_exit(1);
+    ::_exit(0);
+  }
+  ::close(pipe_ends[1]);
+  double grown = -1;
+  if (child < 0 || ::read(pipe_ends[0], &grown, sizeof grown) != sizeof grown) grown = -1;
+  ::close(pipe_ends[0]);
+  if (child > 0) ::waitpid(child, nullptr, 0);
+  return grown;
+}
+
+void PrintSummary(const MedianReporter& reporter) {
+  struct Measured {
+    const char* bench;
+    const char* label;
+    std::function<void(Setup&, int64_t)> run;
+  };
+  const Measured measured[] = {
+      {"BM_StreamRentDat", "streamed read of Rent.Dat",
+       [](Setup& s, int64_t) { StreamRentDat(s); }},
+      {"BM_PastDueReport", "past due report", [](Setup& s, int64_t) { PastDue(s); }},
+      {"BM_RentRoll", "rent roll", [](Setup& s, int64_t) { RentRollMay(s); }},
+      {"BM_RegisterListingTail", "printed register, last 1 000",
+       [](Setup& s, int64_t count) { ListingTail(s, count); }},
+  };
+  const int small = kReportSizes[0];
+  const int large = kReportSizes[1];
+  std::printf(
+      "\nMedian time / median streamed read of Rent.Dat (target: within a few times, the "
+      "same at both sizes):\n");
+  std::printf("  %-32s %12s %12s %14s\n", "", "100 000", "1 000 000", "1M / 100k time");
+  for (const Measured& m : measured) {
+    const double floor_small = reporter.Median("BM_StreamRentDat", small);
+    const double floor_large = reporter.Median("BM_StreamRentDat", large);
+    const double a = reporter.Median(m.bench, small);
+    const double b = reporter.Median(m.bench, large);
+    if (a <= 0 || b <= 0 || floor_small <= 0 || floor_large <= 0) continue;
+    std::printf("  %-32s %11.2fx %11.2fx %13.1fx\n", m.label, a / floor_small, b / floor_large,
+                b / a);
+  }
+  std::printf("\nPeak memory grown by one run, in a child process (target: flat across sizes):\n");
+  std::printf("  %-32s %12s %12s\n", "", "100 000", "1 000 000");
+  for (const Measured& m : measured) {
+    double peaks[2];
+    for (int i = 0; i < 2; ++i) {
+      Setup& setup = SetupFor(kReportSizes[i]);
+      m.run(setup, kReportSizes[i]);  // warm: fonts and caches of the run are not counted
+      peaks[i] = PeakMegabytes([&] { m.run(setup, kReportSizes[i]); });
+    }
+    std::printf("  %-32s %9.1f MB %9.1f MB\n", m.label, peaks[0], peaks[1]);
+  }
+  std::printf("  (Rent.Dat: %.0f MB and %.0f MB)\n",
+              std::filesystem::file_size(SetupFor(small).data.Path("Rent.Dat")) / 1048576.0,
+              std::filesystem::file_size(SetupFor(large).data.Path("Rent.Dat")) / 1048576.0);
+}
 
 }  // namespace
 }  // namespace tenvora
@@ -241,7 +326,9 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
+  tenvora::MedianReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  tenvora::PrintSummary(reporter);
   benchmark::Shutdown();
   return 0;
 }
