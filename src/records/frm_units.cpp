@@ -142,6 +142,11 @@ void FrmUnits::BuildWindow() {
   FitFieldTo(house_value_edit_, QStringLiteral("$1,250,000.00"));
   FitFieldTo(agent_phone_edit_, QString::fromUtf8(kPhoneSample));
   FitFieldTo(mgmt_fee_edit_, QStringLiteral("$125.00"));
+  for (QLineEdit* name : {mortgage_company_edit_, insurance_agent_edit_}) {
+    FitFieldTo(name, QStringLiteral("Cleaning and Maintenance Co."));
+  }
+  FitFieldTo(owner_combo_, QStringLiteral("Cleaning and Maintenance Co."));
+  select_frame->setMaximumWidth(TwipsToPixels(1900));  // unit ids are short
 
   auto* unit_grid = new QGridLayout;
   unit_grid->setVerticalSpacing(2);
