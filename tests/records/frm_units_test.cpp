@@ -705,6 +705,7 @@ TEST_F(UnitsWindowTest, PrintSendsTheUnitDataSheetStraightToThePrinter) {
 
   ASSERT_EQ(printer_.Printed().size(), 1u);
   const Document& document = printer_.Last();
+  EXPECT_EQ(document.title, "Unit Data Sheet - B2");  // its PDF's name, not the company's
   ASSERT_EQ(document.pages.size(), 1u);
   const Page& page = document.pages.front();
   ASSERT_GE(page.texts.size(), 5u);
