@@ -1,0 +1,250 @@
+// Makes the pictures of the manual (resources/help/images) from the program's own windows over
+// a small sample data folder. Run through scripts/screenshots.sh, under Xvfb.
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QListWidget>
+#include <QPainter>
+#include <QScreen>
+#include <QSvgRenderer>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <cstdio>
+#include <filesystem>
+
+#include "context/app_context.h"
+#include "data/company.h"
+#include "data/file_store.h"
+#include "data/register.h"
+#include "data/unit_records.h"
+#include "documents/lease.h"
+#include "platform/clock.h"
+#include "platform/dialogs.h"
+#include "platform/preferences.h"
+#include "records/frm_info.h"
+#include "records/frm_units.h"
+#include "reports/gen_form.h"
+#include "reports/past_due.h"
+#include "shell/backup_files.h"
+#include "shell/commands.h"
+#include "shell/frm_backup.h"
+#include "shell/frm_browser.h"
+#include "shell/main_frm.h"
+#include "surface/capturing_printer.h"
+#include "transactions/reg_view.h"
+#include "transactions/trans_frm.h"
+
+namespace {
+
+using namespace tenvora;
+
+QString out_folder;
+constexpr int kMaxWidth = 560;
+
+void Settle() {
+  for (int i = 0; i < 5; ++i) QApplication::processEvents();
+}
+
+void Shoot(QWidget* window, const char* name) {
+  window->show();
+  window->raise();
+  Settle();
+  const QString path = out_folder + "/" + name + ".png";
+  // The manual shows pictures at their own size, which must fit the document viewer.
+  QImage image = window->grab().toImage();
+  if (image.width() > kMaxWidth) {
+    image = image.scaledToWidth(kMaxWidth, Qt::SmoothTransformation);
+  }
+  if (!image.save(path)) std::fprintf(stderr, "could not write %s\n", qPrintable(path));
+  std::printf("%s\n", qPrintable(path));
+}
+
+void FillSampleData(const DataDir& dir) {
+  CreateDataFiles(dir);
+  SaveCompanyInfo(
+      dir, {"Maple Street Rentals", "120 Maple Street", "Springfield, IL 62701", "(217) 555-0148"});
+  const struct {
+    const char* id;
+    const char* street;
+    const char* renter;
+    const char* phone;
+    const char* start;
+    const char* end;
+    const char* rent;
+  } units[] = {
+      {"A101", "120 Maple Street, Apt 101", "Maria Lopez", "(217) 555-0101", "06/01/2025",
+       "05/31/2026", "850"},
+      {"A102", "120 Maple Street, Apt 102", "James Carter", "(217) 555-0102", "09/01/2025",
+       "08/31/2026", "875"},
+      {"B201", "124 Maple Street, Apt 201", "Vacant", "", "", "", "925"},
+      {"OAK12", "12 Oak Lane", "Priya Shah", "(217) 555-0112", "04/15/2025", "04/14/2026", "1,250"},
+  };
+  for (const auto& u : units) {
+    UnitRecord unit;
+    unit.UnitId = u.id;
+    unit.StreetAddress = u.street;
+    unit.CityStateZip = "Springfield, IL 62701";
+    unit.Bedrooms = "2";
+    unit.GarageBays = "1";
+    unit.Furnished = "No";
+    unit.HouseValue = "185000";
+    unit.MortgageCompany = "First Prairie Bank";
+    unit.InsuranceAgent = "Dale Hughes";
+    unit.AgentPhone = "(217) 555-0190";
+    SaveUnit(dir, unit);
+    TenantRecord tenant;
+    tenant.UnitId = u.id;
+    // A vacant unit's record keeps no address, so it counts as no tenant.
+    const bool vacant = std::string(u.renter) == "Vacant";
+    tenant.StreetAddress = vacant ? "" : u.street;
+    tenant.CityStateZip = vacant ? "" : "Springfield, IL 62701";
+    tenant.RenterName = u.renter;
+    tenant.HomePhone = u.phone;
+    tenant.LeaseStart = u.start;
+    tenant.LeaseEnd = u.end;
+    tenant.RentDueDay = "1";
+    tenant.SecurityDeposit = "850";
+    tenant.PetDeposit = vacant ? "" : "50";
+    tenant.CleaningFee = vacant ? "" : "100";
+    tenant.RentAmount = u.rent;
+    SaveTenant(dir, tenant);
+  }
+  const struct {
+    const char* payee;
+    const char* type;
+    const char* date;
+    int64_t cents;
+    const char* memo;
+    const char* category;
+    const char* unit;
+  } entries[] = {
+      {"Maria Lopez", "I", "03/01/2026", 85000, "March Payment", "Rents Received", "A101"},
+      {"James Carter", "I", "03/02/2026", 87500, "March Payment", "Rents Received", "A102"},
+      {"First Prairie Bank", "E", "03/05/2026", 112000, "March Mortgage", "Mortgage Interest", ""},
+      {"Ace Plumbing", "E", "03/11/2026", 18550, "Kitchen sink", "Repairs", "A102"},
+      {"City Water", "E", "03/15/2026", 6425, "Water, February", "Utilities", ""},
+      {"Maria Lopez", "D", "03/20/2026", 5000, "Pet deposit", "Pet Deposit", "A101"},
+      {"Priya Shah", "I", "03/28/2026", 125000, "March Payment", "Rents Received", "OAK12"},
+  };
+  int32_t n = 0;
+  for (const auto& e : entries) {
+    TransactionRecord record;
+    record.Payee = e.payee;
+    record.TypeCode = e.type;
+    record.TransDate = e.date;
+    record.Amount = Money::FromCents(e.cents);
+    record.Memo = e.memo;
+    record.Category = e.category;
+    StoreTransaction(dir, ++n, record, e.unit);
+  }
+}
+
+void SaveIcon() {
+  QSvgRenderer svg(QStringLiteral(":/pictures/app_icon.svg"));
+  QImage image(192, 192, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  QPainter painter(&image);
+  svg.render(&painter);
+  painter.end();
+  image.save(out_folder + "/app_icon.png");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: %s IMAGE-FOLDER HELP-FOLDER [LOOK-FOLDER]\n", argv[0]);
+    return 2;
+  }
+  out_folder = QString::fromLocal8Bit(argv[1]);
+  const QString help_folder = QString::fromLocal8Bit(argv[2]);
+  QDir().mkpath(out_folder);
+  QApplication::setFont(QFont(QStringLiteral("Liberation Sans"), 9));
+
+  QTemporaryDir temp;
+  const std::filesystem::path root = temp.path().toStdString() + "/Tenvora";
+  std::filesystem::create_directories(root);
+  const DataDir dir(root);
+  FillSampleData(dir);
+
+  ScriptedDialogs dialogs;
+  FixedClock clock(QDateTime(QDate(2026, 3, 31), QTime(17, 5)));
+  CapturingPrinter printer;
+  Preferences preferences(temp.path() + "/tenvora.ini");
+  AppContext context(dir, dialogs, clock, printer, preferences);
+
+  SaveIcon();
+  MainFrm main_window(context);
+  ConnectCommands(main_window, context);
+  Shoot(&main_window, "main");
+
+  FrmUnits* units = FrmUnits::Open(context);
+  units->SelectUnit(QStringLiteral("A101"));
+  Shoot(units, "units");
+  units->close();
+
+  FrmInfo* tenants = FrmInfo::Open(context);
+  tenants->SelectUnit(0);
+  Shoot(tenants, "tenants");
+  tenants->hide();
+
+  TransFrm* entry = TransFrm::Open(context);
+  dialogs.PushPrompt(QStringLiteral("1"));
+  entry->Recall();
+  Shoot(entry, "transactions");
+  entry->hide();
+
+  RegView register_view(context);
+  register_view.Load();
+  register_view.resize(760, 360);
+  Shoot(&register_view, "register");
+  register_view.hide();
+
+  GenForm* general = GenForm::Build(context);
+  Shoot(general, "general_info");
+  general->hide();
+
+  ShowPastDueReport(context);
+  if (QWidget* preview = context.FindWindow("fEZPrint")) {
+    Shoot(preview, "preview");
+    preview->hide();
+  }
+
+  FillTenantBuffers(context.Buffers(), *FindTenant(dir, "A101"));
+  ShowSimpleLease(context);
+  if (QWidget* final_edit = context.FindWindow("FrmLease")) {
+    Shoot(final_edit, "final_edit");
+    final_edit->hide();
+  }
+
+  // A home folder with two backups, the latest chosen.
+  const QString backups = QDir::homePath() + QStringLiteral("/Backups");
+  for (const char* month : {"Tenvora Backup 2026-02", "Tenvora Backup 2026-03"}) {
+    QDir().mkpath(backups + "/" + month);
+    BackUpDataFiles(root, (backups + "/" + month).toStdString(), nullptr);
+  }
+  FrmBackup* backup = FrmBackup::Prepare(context);
+  backup->ChooseDrive(1);
+  backup->ChooseFolder(backups + QStringLiteral("/Tenvora Backup 2026-03"));
+  Shoot(backup, "backup");
+  backup->hide();
+
+  frmBrowser1 web(context, help_folder);
+  web.show();
+  web.OpenTypedAddress();
+  web.resize(760, 560);
+  Shoot(&web, "web");
+
+  // With a third folder given, the manual in the document viewer too (for looking it over).
+  if (argc > 3) {
+    out_folder = QString::fromLocal8Bit(argv[3]);
+    frmBrowser* viewer =
+        frmBrowser::ShowDocument(context, help_folder + "/" + QLatin1String(kManualFile));
+    Shoot(viewer, "manual_viewer");
+    viewer->Viewer()->scrollToAnchor(QStringLiteral("backup"));
+    Shoot(viewer, "manual_viewer_backup");
+  }
+  return 0;
+}
