@@ -21,6 +21,7 @@
 #include "platform/hourglass.h"
 #include "platform/placement.h"
 #include "platform/qt_text.h"
+#include "platform/widgets.h"
 #include "surface/surface.h"
 
 namespace tenvora {
@@ -257,6 +258,7 @@ Receipt::Receipt(AppContext& context, QWidget* parent) : QDialog(parent), contex
   for_->setEditable(true);
   for_->setInsertPolicy(QComboBox::NoInsert);
   for_->addItems(ForRows());
+  FitPopupToRows(for_);
   for_->setCurrentIndex(-1);
   for_->setEditText(QString());
   comment_ = new QLineEdit(this);
@@ -313,6 +315,7 @@ void Receipt::LoadPayees() {
   for (const std::string& payee : ReadAllItems(context_.Data().Resolve("Payee.Dat"))) {
     from_->addItem(Q(payee));
   }
+  FitPopupToRows(from_);
   from_->setCurrentIndex(-1);
   from_->setEditText(typed);
 }
