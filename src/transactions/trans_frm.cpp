@@ -245,8 +245,13 @@ QWidget* TransFrm::BuildButtons() {
 void TransFrm::Load() {
   PlaceOverMainWindow(this, context_.MainWindow());
   const DataDir& dir = context_.Data();
-  // Transactions whose links were lost read as having no unit.
-  if (!FileExists(dir, kUnitLinkFile)) RebuildUnitLinks(dir);
+  // Transactions whose links were lost read as having no unit. Only a lost link file is made
+  // again; one that is there but cannot be read keeps its links, and the user hears of it.
+  if (!FileExists(dir, kUnitLinkFile)) {
+    if (SaveResult rebuilt = RebuildUnitLinks(dir); !rebuilt) {
+      ReportFailure(QStringLiteral("The unit links could not be rebuilt"), rebuilt.error);
+    }
+  }
   LoadUnits();
   ReplaceRows(memo_combo_, MemoRows(), QString());
   const QDate today = context_.clock().Today();
@@ -454,7 +459,7 @@ void TransFrm::VerifyLinks() {
     return;
   }
   if (!result.ok) {
-    ReportFailure(QStringLiteral("The unit links could not be written"), result.error);
+    ReportFailure(QStringLiteral("The unit links could not be checked"), result.error);
     return;
   }
   context_.dialogs().Message(this, Q(kVerifyDone));

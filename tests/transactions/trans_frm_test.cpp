@@ -973,5 +973,23 @@ TEST_F(TransFrmTest, DamagedRegisterFilesNeverStopTheWindow) {
   }
 }
 
+TEST_F(TransFrmTest, OnlyALostUnitLinkFileIsRebuiltAndAFailureIsReported) {
+  tmp_.Write("Rent.Dat", RecordBytes("A", "I", "03/01/2001", 10000, "", "Rents Received"));
+  tmp_.Write("Rent.IDX", "1\r\n");
+  std::filesystem::remove(tmp_ / "UnitLink.Dat");
+  std::filesystem::create_directory(tmp_ / "UnitLink.Dat");  // there, but not readable
+  Open();
+  EXPECT_TRUE(std::filesystem::is_directory(tmp_ / "UnitLink.Dat"));
+  ASSERT_EQ(dialogs_.MessageTexts().size(), 1);
+  EXPECT_TRUE(dialogs_.MessageTexts()[0].startsWith("The unit links could not be rebuilt: "));
+
+  delete window_.data();
+  dialogs_.ClearLog();
+  std::filesystem::remove(tmp_ / "UnitLink.Dat");
+  Open();
+  EXPECT_TRUE(dialogs_.MessageTexts().isEmpty());
+  EXPECT_EQ(tmp_.Read("UnitLink.Dat"), Pad("", 35));
+}
+
 }  // namespace
 }  // namespace tenvora
