@@ -223,6 +223,8 @@ PropRpt::PropRpt(AppContext& context, QWidget* parent)
   for (const std::string& name : PeriodPresetNames()) period_->addItem(Q(name));
   period_->setCurrentText(QStringLiteral("Current Year"));
   connect(period_, &QComboBox::currentTextChanged, this, &PropRpt::ChoosePeriod);
+  // Choosing the entry already shown sets its dates again.
+  connect(period_, &QComboBox::textActivated, this, &PropRpt::ChoosePeriod);
   from_ = NewLineEdit(this, "fromEdit");
   to_ = NewLineEdit(this, "toEdit");
   const DateRangeText opening = OwnerReportsOpeningRange(today);

@@ -37,6 +37,18 @@ struct ScanStatus {
 // for an empty register, missing).
 bool RegisterReadable(const DataDir& dir, int32_t count);
 
+// Whether a stored date (blank-padded) is a valid date within `range`, and which. Most of a
+// long register lies outside a report's range: the entry window's own date forms are read
+// straight from their digits and passed over before they are checked to exist.
+inline bool StoredDateWithin(std::string_view field, DateRange range, Date* date) {
+  const std::string_view text = stored::Trim(field);
+  if (stored::NumericDate(text, date)) return range.Contains(*date) && IsValidDate(*date);
+  const std::optional<Date> parsed = ParseDateText(text);
+  if (!parsed || !range.Contains(*parsed)) return false;
+  *date = *parsed;
+  return true;
+}
+
 // The one pass over the register that the reports filter: records 1 … TransactionCount in
 // order, read a piece at a time through a small buffer, so memory stays flat however long
 // the register is. A damaged file reads as far as it goes; records past it read empty.
@@ -64,8 +76,8 @@ ScanStatus ScanRegister(const DataDir& dir, Visit&& visit) {
 template <typename Visit>
 ScanStatus ScanRegisterWithin(const DataDir& dir, DateRange range, Visit&& visit) {
   return ScanRegister(dir, [&](const ScannedTransaction& t) {
-    const std::optional<Date> date = ReadStoredDate(t.record.trans_date);
-    if (date && range.Contains(*date)) visit(t, *date);
+    Date date;
+    if (StoredDateWithin(t.record.trans_date, range, &date)) visit(t, date);
   });
 }
 
