@@ -1,17 +1,12 @@
 #pragma once
 
-#include <QString>
 #include <QWidget>
-#include <optional>
 #include <string>
 
 #include "data/company.h"
-#include "data/unit_history.h"
-#include "data/unit_records.h"
+#include "records/unit_history_window.h"
 
 class QComboBox;
-class QLineEdit;
-class QPlainTextEdit;
 
 namespace tenvora {
 
@@ -48,11 +43,7 @@ struct WorkOrderData {
 // StartDocument up to (not including) EndDocument, with the preview off.
 void ComposeWorkOrder(Surface& surface, const CompanyInfo& company, const WorkOrderData& order);
 
-struct WorkHistoryPrintData {
-  std::string unit_id;
-  std::optional<TenantRecord> tenant;  // the unit's first tenant record, if any
-  std::string history;                 // lines ended by CR LF
-};
+using WorkHistoryPrintData = UnitHistoryPrintData;
 
 // The labelled lines above the history, ended by a line of 74 dashes.
 std::string WorkHistoryHeader(const WorkHistoryPrintData& data);
@@ -65,7 +56,7 @@ void ComposeWorkHistory(Surface& surface, const CompanyInfo& company,
 // The work order window: a work order for a unit, assigned to an employee, printed in two
 // copies and kept in the unit's ".Wrk" file. "Cancel" only hides it (the fields keep their
 // contents); the close box destroys it. Either shows the main window.
-class WorkOrder : public QWidget {
+class WorkOrder : public UnitHistoryWindow {
   Q_OBJECT
  public:
   explicit WorkOrder(AppContext& context, QWidget* parent = nullptr);
@@ -74,36 +65,13 @@ class WorkOrder : public QWidget {
   // over the main window, which hides.
   static WorkOrder* Open(AppContext& context);
 
-  // The history box's text with CR LF line ends.
-  std::string HistoryText() const;
-
  public slots:
-  // Choosing a unit: today's date, the unit's work history in the history box.
-  void ChooseUnit(const QString& unit_id);
   void SaveAndPrint();
-  void ClearDescription();
-  void CopyHistory();
   void PrintHistory();
   void Cancel();
 
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
-  void closeEvent(QCloseEvent* event) override;
-
  private:
-  void BuildWindow();
-  void Load();
-  void ShowHistory(const UnitHistory& history);
-  bool ReportHistoryProblem(HistoryState state, const QString& unit_id, const std::string& error);
-
-  AppContext& context_;
-  std::optional<QString> loaded_unit_;
-
-  QLineEdit* date_edit_ = nullptr;
-  QComboBox* unit_combo_ = nullptr;
   QComboBox* assignee_combo_ = nullptr;
-  QPlainTextEdit* description_edit_ = nullptr;
-  QPlainTextEdit* history_edit_ = nullptr;
 };
 
 }  // namespace tenvora

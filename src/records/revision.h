@@ -1,17 +1,10 @@
 #pragma once
 
-#include <QString>
 #include <QWidget>
-#include <optional>
 #include <string>
 
 #include "data/company.h"
-#include "data/unit_history.h"
-#include "data/unit_records.h"
-
-class QComboBox;
-class QLineEdit;
-class QPlainTextEdit;
+#include "records/unit_history_window.h"
 
 namespace tenvora {
 
@@ -32,11 +25,7 @@ std::string LogEntryText(const std::string& date, const std::string& entry);
 
 // The printed log: the unit's address, renter and lease (empty when no tenant record has
 // the unit) above its history.
-struct LogPrintData {
-  std::string unit_id;
-  std::optional<TenantRecord> tenant;
-  std::string history;  // lines ended by CR LF
-};
+using LogPrintData = UnitHistoryPrintData;
 
 // The labelled lines above the history, ended by a line of 74 dashes.
 std::string LogPrintHeader(const LogPrintData& data);
@@ -48,7 +37,7 @@ void ComposeLogPrint(Surface& surface, const CompanyInfo& company, const LogPrin
 
 // The logbook: dated entries per unit, kept in the unit's ".Log" file. The load runs at
 // construction; "&Cancel" and the close box destroy it and show the main window.
-class Revision : public QWidget {
+class Revision : public UnitHistoryWindow {
   Q_OBJECT
  public:
   explicit Revision(AppContext& context, QWidget* parent = nullptr);
@@ -56,36 +45,10 @@ class Revision : public QWidget {
   // The main window's "&Logbook" button: over the main window, which hides.
   static Revision* Open(AppContext& context);
 
-  // The history box's text with CR LF line ends.
-  std::string HistoryText() const;
-
  public slots:
-  // Choosing a unit: today's date, the unit's log in the history box.
-  void ChooseUnit(const QString& unit_id);
   void SaveEntry();
-  void ClearEntry();
-  void CopyHistory();
   void PrintLog();
   void Cancel();
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
-  void closeEvent(QCloseEvent* event) override;
-
- private:
-  void BuildWindow();
-  void Load();
-  // Says why the unit's log cannot be read or written; false when it can.
-  bool ReportHistoryProblem(HistoryState state, const QString& unit_id, const std::string& error);
-
-  AppContext& context_;
-  // The unit whose log the history box shows (none after opening).
-  std::optional<QString> loaded_unit_;
-
-  QLineEdit* date_edit_ = nullptr;
-  QComboBox* unit_combo_ = nullptr;
-  QPlainTextEdit* entry_edit_ = nullptr;
-  QPlainTextEdit* history_edit_ = nullptr;
 };
 
 }  // namespace tenvora
