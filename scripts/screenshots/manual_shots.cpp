@@ -124,7 +124,7 @@ void FillSampleData(const DataDir& dir) {
       {"First Prairie Bank", "E", "03/05/2026", 112000, "March Mortgage", "Mortgage Interest", ""},
       {"Ace Plumbing", "E", "03/11/2026", 18550, "Kitchen sink", "Repairs", "A102"},
       {"City Water", "E", "03/15/2026", 6425, "Water, February", "Utilities", ""},
-      {"Maria Lopez", "D", "03/20/2026", 5000, "Pet deposit", "Pet Deposit", "A101"},
+      {"Maria Lopez", "D", "03/20/2026", 5000, "Pet deposit", "Deposit", "A101"},
       {"Priya Shah", "I", "03/28/2026", 125000, "March Payment", "Rents Received", "OAK12"},
   };
   int32_t n = 0;
@@ -219,17 +219,18 @@ int main(int argc, char** argv) {
     final_edit->hide();
   }
 
-  // A home folder with two backups, the latest chosen.
-  const QString backups = QDir::homePath() + QStringLiteral("/Backups");
-  for (const char* month : {"Tenvora Backup 2026-02", "Tenvora Backup 2026-03"}) {
+  // A folder with two monthly backups, the latest chosen (a fixed place, so the picture
+  // shows the same path every time; taken away afterwards).
+  const QString backups = QDir::tempPath() + QStringLiteral("/Tenvora Backups");
+  for (const char* month : {"2026-02", "2026-03"}) {
     QDir().mkpath(backups + "/" + month);
     BackUpDataFiles(root, (backups + "/" + month).toStdString(), nullptr);
   }
   FrmBackup* backup = FrmBackup::Prepare(context);
-  backup->ChooseDrive(1);
-  backup->ChooseFolder(backups + QStringLiteral("/Tenvora Backup 2026-03"));
+  backup->ChooseFolder(backups + QStringLiteral("/2026-03"));
   Shoot(backup, "backup");
   backup->hide();
+  QDir(backups).removeRecursively();
 
   frmBrowser1 web(context, help_folder);
   web.show();

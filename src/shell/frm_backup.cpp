@@ -66,15 +66,12 @@ FrmBackup* FrmBackup::Prepare(AppContext& context) {
   if (!window) {
     window = new FrmBackup(context, context.MainWindow());
     context.RegisterWindow(kWindowName, window);
+    CentreOnScreen(window);
   }
   return window;
 }
 
-void FrmBackup::Open(AppContext& context) {
-  FrmBackup* window = Prepare(context);
-  CentreOnScreen(window);
-  window->exec();
-}
+void FrmBackup::Open(AppContext& context) { Prepare(context)->exec(); }
 
 FrmBackup::FrmBackup(AppContext& context, QWidget* parent) : QDialog(parent), context_(context) {
   setObjectName(QString::fromLatin1(kWindowName));
