@@ -8,13 +8,11 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPointer>
-#include <QPushButton>
 #include <filesystem>
 #include <string>
 
 #include "data/record_file.h"
-#include "support/app_fixture.h"
+#include "support/window_fixture.h"
 
 namespace tenvora {
 namespace {
@@ -24,9 +22,9 @@ using ::testing::IsEmpty;
 
 constexpr const char* kDashes = "--------------------------------";
 
-class WorkOrderTest : public testing::AppFixture {
+class WorkOrderTest : public testing::UnitHistoryFixture<WorkOrder> {
  protected:
-  WorkOrderTest() : AppFixture(QDate(2001, 3, 7)) {
+  WorkOrderTest() : UnitHistoryFixture(QDate(2001, 3, 7)) {
     std::string units;
     for (const char* id : {"A101", "B2"}) {
       UnitRecord unit;
@@ -37,31 +35,7 @@ class WorkOrderTest : public testing::AppFixture {
     tmp_.Write("Employ.Dat", "\"Joe\"\r\n\"Sam\"\r\n");
     context_.Company() = {"Acme Rentals", "1 Main St", "Peoria, IL 61601", "555-1000"};
   }
-  ~WorkOrderTest() override { delete window_.data(); }
-
-  WorkOrder& OpenWindow() {
-    window_ = new WorkOrder(context_);
-    window_->show();
-    return *window_;
-  }
-  template <typename W>
-  W* Field(const char* name) {
-    W* field = window_->findChild<W*>(QString::fromUtf8(name));
-    EXPECT_NE(field, nullptr) << name;
-    return field;
-  }
-  QComboBox* UnitBox() { return Field<QComboBox>("unitCombo"); }
   QPlainTextEdit* Description() { return Field<QPlainTextEdit>("descriptionEdit"); }
-  QString History() { return Field<QPlainTextEdit>("historyEdit")->toPlainText(); }
-  void Choose(const char* unit) {
-    const int row = UnitBox()->findText(QString::fromUtf8(unit));
-    ASSERT_GE(row, 0) << unit;
-    UnitBox()->setCurrentIndex(row);
-    emit UnitBox()->activated(row);
-  }
-  void Click(const char* name) { Field<QPushButton>(name)->click(); }
-
-  QPointer<WorkOrder> window_;
 };
 
 std::vector<const TextRun*> RunsWithText(const Page& page, const std::string& text) {

@@ -8,13 +8,11 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPointer>
-#include <QPushButton>
 #include <filesystem>
 #include <string>
 
 #include "data/record_file.h"
-#include "support/app_fixture.h"
+#include "support/window_fixture.h"
 
 namespace tenvora {
 namespace {
@@ -33,42 +31,18 @@ std::string RentUnitDat(std::initializer_list<const char*> ids) {
   return bytes;
 }
 
-class LogbookTest : public testing::AppFixture {
+class LogbookTest : public testing::UnitHistoryFixture<Revision> {
  protected:
-  LogbookTest() : AppFixture(QDate(2001, 3, 7)) {
+  LogbookTest() : UnitHistoryFixture(QDate(2001, 3, 7)) {
     tmp_.Write("RentUnit.Dat", RentUnitDat({"A101", "B2", "..", "a1", "A1"}));
   }
-  ~LogbookTest() override { delete window_.data(); }
-
-  Revision& OpenWindow() {
-    window_ = new Revision(context_);
-    window_->show();
-    return *window_;
-  }
-  template <typename W>
-  W* Field(const char* name) {
-    W* field = window_->findChild<W*>(QString::fromUtf8(name));
-    EXPECT_NE(field, nullptr) << name;
-    return field;
-  }
-  QComboBox* Units() { return Field<QComboBox>("unitCombo"); }
   QPlainTextEdit* Entry() { return Field<QPlainTextEdit>("entryEdit"); }
-  QString History() { return Field<QPlainTextEdit>("historyEdit")->toPlainText(); }
-  void Choose(const char* unit) {
-    const int row = Units()->findText(QString::fromUtf8(unit));
-    ASSERT_GE(row, 0) << unit;
-    Units()->setCurrentIndex(row);
-    emit Units()->activated(row);
-  }
-  void Click(const char* name) { Field<QPushButton>(name)->click(); }
-
-  QPointer<Revision> window_;
 };
 
 TEST_F(LogbookTest, OpensWithTheUnitsAndTodayAndNothingChosen) {
   OpenWindow();
-  EXPECT_EQ(Units()->count(), 5);
-  EXPECT_EQ(Units()->currentText(), "");
+  EXPECT_EQ(UnitBox()->count(), 5);
+  EXPECT_EQ(UnitBox()->currentText(), "");
   EXPECT_EQ(Field<QLineEdit>("dateEdit")->text(), "03/07/2001");
   EXPECT_EQ(History(), "");
 }
@@ -115,7 +89,7 @@ TEST_F(LogbookTest, TypedUnitHasItsOwnLogReadBeforeSaving) {
   tmp_.Write("B2.Log", "01/01/2001\r\nOld entry\r\n--\r\n\r\n");
   OpenWindow();
   Choose("A101");  // the box shows A101's placeholder
-  Units()->setEditText("B2");
+  UnitBox()->setEditText("B2");
   Entry()->setPlainText("New entry");
   Click("saveButton");
   EXPECT_EQ(tmp_.Read("B2.Log"),

@@ -7,12 +7,10 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPointer>
-#include <QPushButton>
 #include <string>
 
 #include "data/record_file.h"
-#include "support/app_fixture.h"
+#include "support/window_fixture.h"
 #include "surface/surface.h"
 
 namespace tenvora {
@@ -34,29 +32,13 @@ std::string VehiclesDat(std::initializer_list<VehicleRecord> vehicles) {
   return bytes;
 }
 
-class VehicleWindowTest : public testing::AppFixture {
+class VehicleWindowTest : public testing::WindowFixture<Vehicle> {
  protected:
-  VehicleWindowTest() : AppFixture(QDate(2001, 3, 7)) {}
-  ~VehicleWindowTest() override { delete window_.data(); }
-
-  Vehicle& OpenWindow() {
-    window_ = new Vehicle(context_);
-    window_->show();
-    return *window_;
-  }
-  template <typename W>
-  W* Field(const char* name) {
-    W* field = window_->findChild<W*>(QString::fromUtf8(name));
-    EXPECT_NE(field, nullptr) << name;
-    return field;
-  }
-  void Click(const char* name) { Field<QPushButton>(name)->click(); }
+  VehicleWindowTest() : WindowFixture(QDate(2001, 3, 7)) {}
   void ClickRow(int row) {
     QListWidget* list = Field<QListWidget>("vehicleList");
     emit list->itemClicked(list->item(row));
   }
-
-  QPointer<Vehicle> window_;
 };
 
 TEST(VehicleRowTest, FixedColumnsPaddedOrCut) {
