@@ -255,8 +255,7 @@ void ReloadAfterRestore(AppContext& context) {
   context.Lists() = HeldLists{};
   context.Buffers() = TenantBuffers{};
   for (const char* name : kWindowsHoldingData) {
-    QWidget* window = context.FindWindow(name);
-    if (window && !window->isVisible()) window->close();
+    if (QWidget* window = context.FindWindow(name)) window->close();
   }
   emit context.CompanyChanged();
   emit context.UnitsChanged();
