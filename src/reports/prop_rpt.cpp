@@ -211,10 +211,13 @@ PropRpt::PropRpt(AppContext& context, QWidget* parent)
   const tenvora::OwnerList owners = ReadOwners(context.Data());
   for (const std::string& entry : OwnerListEntries(owners.owners)) owner_list_->addItem(Q(entry));
   owner_ = NewLineEdit(this, "ownerEdit");
+  // A row chosen by click or by the arrow keys fills the box; the list taking the focus
+  // (which makes its first row current without choosing it) does not.
   connect(owner_list_, &QListWidget::itemClicked, this,
           [this](QListWidgetItem* item) { owner_->setText(item->text()); });
-  connect(owner_list_, &QListWidget::currentItemChanged, this, [this](QListWidgetItem* item) {
-    if (item) owner_->setText(item->text());
+  connect(owner_list_, &QListWidget::itemSelectionChanged, this, [this] {
+    const QList<QListWidgetItem*> chosen = owner_list_->selectedItems();
+    if (!chosen.isEmpty()) owner_->setText(chosen.front()->text());
   });
 
   const Date today = ToDate(context.clock().Today());

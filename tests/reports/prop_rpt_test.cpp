@@ -186,6 +186,9 @@ TEST_F(PropRptWindowTest, OpensWithItsChoices) {
   window->PeriodList()->setCurrentText("Last Month");
   EXPECT_EQ(window->FromEdit()->text(), "Feb-1-2001");
   EXPECT_EQ(window->ToEdit()->text(), "Feb-28-2001");
+  // Focus alone makes a row current without choosing it: the box stays empty.
+  window->OwnerList()->setCurrentRow(0, QItemSelectionModel::NoUpdate);
+  EXPECT_EQ(window->OwnerEdit()->text(), "");
   window->OwnerList()->setCurrentRow(2);
   EXPECT_EQ(window->OwnerEdit()->text(), "Owner Three");
 }
