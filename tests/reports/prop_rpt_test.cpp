@@ -246,3 +246,28 @@ TEST_F(PropRptWindowTest, UnreadableUnitOwnersSaysSo) {
 
 }  // namespace
 }  // namespace tenvora
+
+namespace tenvora {
+namespace {
+
+TEST_F(PropRptWindowTest, UnreadableOwnersOrLinksStillReport) {
+  std::filesystem::remove(tmp_ / "PropOwn.dat");
+  std::filesystem::create_directory(tmp_ / "PropOwn.dat");
+  std::filesystem::remove(tmp_ / "UnitLink.Dat");
+  std::filesystem::create_directory(tmp_ / "UnitLink.Dat");
+  PropRpt* window = PropRpt::Open(context_);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(dialogs_.MessageTexts(),
+            (QStringList{"Tenvora could not read the property owners (PropOwn.dat). Owners can "
+                         "still be typed in."}));
+  EXPECT_EQ(window->OwnerList()->count(), 1);
+  // A typed owner still gets a report; without unit links no transaction is theirs.
+  window->OwnerEdit()->setText("Owner One");
+  window->PrinterOption()->setChecked(true);
+  ASSERT_TRUE(window->MakeReport(OwnerReportKind::kIncome));
+  EXPECT_TRUE(FindRun(printer_.Last(), "Current Balance"));
+  EXPECT_TRUE(FindRun(printer_.Last(), "$0.00"));
+}
+
+}  // namespace
+}  // namespace tenvora
