@@ -110,6 +110,15 @@ TEST_F(BackupFilesTest, RoundTripKeepsEveryDataFileByteForByte) {
   for (const auto& [name, bytes] : kept) EXPECT_EQ(after.at(name), bytes) << name;
   EXPECT_EQ(after.count("Before restore x/Tenvora.lock"), 0u);
   EXPECT_EQ(statuses_.front(), "Restoring up Crewlist.Dat");
+
+  // Restoring from the kept folder brings back every file the restore replaced; a file the
+  // data folder did not have before (a1.Log) is left, as a restore takes nothing away.
+  ASSERT_TRUE(RestoreDataFiles(data_.Path(), data_.Path() / "Before restore x", "Before restore y",
+                               Progress())
+                  .ok);
+  Snapshot undone = DataOnly(changed);
+  undone["a1.Log"] = before.at("a1.Log");
+  EXPECT_EQ(DataOnly(Take(data_.Path())), undone);
 }
 
 TEST_F(BackupFilesTest, StatusTextsFollowTheFixedOrderThenTheOtherFilesByName) {
