@@ -168,9 +168,8 @@ void BM_RegisterPiecesOnly(benchmark::State& state) {
   const Setup& setup = SetupFor(state.range(0));
   for (auto _ : state) {
     int64_t records = 0;
-    ForEachRegisterPiece(setup.data.Dir(), true, [&](const RegisterSnapshot& piece, int32_t) {
-      records += piece.Count();
-    });
+    ForEachRegisterPiece(setup.data.Dir(), true,
+                         [&](const RegisterSnapshot& piece, int32_t) { records += piece.Count(); });
     benchmark::DoNotOptimize(records);
   }
 }
@@ -236,8 +235,7 @@ void BM_BalanceReportOneTenant(benchmark::State& state) {
     const std::vector<TenantRecord> tenants = {ReadTenants(dir).at(3)};
     const auto ledgers = GatherLedgers(dir, tenants);
     entries = ledgers[0].size();
-    const std::string text =
-        BalanceStatement(tenants[0], ledgers[0], bench::LandlordData::kToday);
+    const std::string text = BalanceStatement(tenants[0], ledgers[0], bench::LandlordData::kToday);
     benchmark::DoNotOptimize(text.data());
   });
   state.counters["ledger"] = static_cast<double>(entries);

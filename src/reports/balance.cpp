@@ -75,9 +75,9 @@ std::vector<std::vector<LedgerEntry>> GatherLedgers(const DataDir& dir,
     }
     const auto found = owners.find(std::make_pair(std::string(payee), t.UnitId()));
     if (found == owners.end()) return;
-    const LedgerEntry entry{type[0],          found->first.second,  Cp1252ToUtf8(payee),
-                            TextOf(t.record.trans_date), t.record.amount,
-                            TextOf(t.record.memo)};
+    const LedgerEntry entry{
+        type[0],         found->first.second,  Cp1252ToUtf8(payee), TextOf(t.record.trans_date),
+        t.record.amount, TextOf(t.record.memo)};
     for (const std::size_t i : found->second) ledgers[i].push_back(entry);
   });
   if (readable) *readable = status.readable;

@@ -50,8 +50,8 @@ void Cell(Surface& surface, int x, int y, const std::string& text) {
 
 ListingRow ListingRowOf(const ScannedTransaction& transaction, Money amount) {
   const TransactionBytes& record = transaction.record;
-  return {transaction.number, TextOf(record.trans_date), TextOf(record.payee), amount,
-          transaction.UnitId(),  TextOf(record.category), TextOf(record.memo)};
+  return {transaction.number,   TextOf(record.trans_date), TextOf(record.payee), amount,
+          transaction.UnitId(), TextOf(record.category),   TextOf(record.memo)};
 }
 
 void ComposeListingHeadings(Surface& surface) {
@@ -60,9 +60,8 @@ void ComposeListingHeadings(Surface& surface) {
   surface.SurfaceFontSize(kListingPoints);
   surface.SurfaceBold(true);
   const std::pair<int, const char*> headings[] = {
-      {C::kId, "ID"},         {C::kDate, "DATE"},
-      {C::kPayee, "PAYEE"},   {C::kAmount, "AMOUNT"},
-      {C::kUnit, "UNIT"},     {C::kCategoryHeading, "CATEGORY"},
+      {C::kId, "ID"},         {C::kDate, "DATE"}, {C::kPayee, "PAYEE"},
+      {C::kAmount, "AMOUNT"}, {C::kUnit, "UNIT"}, {C::kCategoryHeading, "CATEGORY"},
       {C::kMemo, "MEMO"}};
   for (const auto& [x, text] : headings) Cell(surface, x, C::kHeadingY, text);
   surface.SurfaceBold(false);

@@ -43,25 +43,24 @@ std::string BuildDepositReport(const DataDir& dir, const DateRangeText& text, Da
   std::string report = std::string("Deposit Report") + kLineEnd + "Period : " + text.from +
                        " Through " + text.to + kLineEnd + kLineEnd;
   bool any = false;
-  const ScanStatus status =
-      ScanRegisterWithin(dir, range, [&](const ScannedTransaction& t, Date) {
-        const bool deposit = stored::PaddedEquals(t.record.type_code, kDepositCode) ||
-                             t.record.category.find("Deposit") != std::string_view::npos;
-        if (!deposit) return;
-        any = true;
-        const bool received = t.record.amount > Money();
-        std::string unit = t.UnitId();
-        // As the unit check does: an id no unit has is shown as a blank, and an unreadable
-        // unit file never makes a unit look missing.
-        if (received && units_readable && (unit.empty() || !units.contains(unit))) unit = " ";
-        report += "Transaction ID : " + std::to_string(t.number) + kLineEnd;
-        report += "UNIT : " + unit + kLineEnd;
-        report += (received ? "Paid By : " : "REFUNDED TO : ") + TextOf(t.record.payee) + kLineEnd;
-        report += "Date : " + TextOf(t.record.trans_date) + kLineEnd;
-        report += "Amount : " + FormatMoney(t.record.amount, "$0.00") + kLineEnd;
-        report += "Memo : " + TextOf(t.record.memo) + kLineEnd;
-        report += kLineEnd;
-      });
+  const ScanStatus status = ScanRegisterWithin(dir, range, [&](const ScannedTransaction& t, Date) {
+    const bool deposit = stored::PaddedEquals(t.record.type_code, kDepositCode) ||
+                         t.record.category.find("Deposit") != std::string_view::npos;
+    if (!deposit) return;
+    any = true;
+    const bool received = t.record.amount > Money();
+    std::string unit = t.UnitId();
+    // As the unit check does: an id no unit has is shown as a blank, and an unreadable
+    // unit file never makes a unit look missing.
+    if (received && units_readable && (unit.empty() || !units.contains(unit))) unit = " ";
+    report += "Transaction ID : " + std::to_string(t.number) + kLineEnd;
+    report += "UNIT : " + unit + kLineEnd;
+    report += (received ? "Paid By : " : "REFUNDED TO : ") + TextOf(t.record.payee) + kLineEnd;
+    report += "Date : " + TextOf(t.record.trans_date) + kLineEnd;
+    report += "Amount : " + FormatMoney(t.record.amount, "$0.00") + kLineEnd;
+    report += "Memo : " + TextOf(t.record.memo) + kLineEnd;
+    report += kLineEnd;
+  });
   if (!any) report += std::string("No Deposits have been recorded.") + kLineEnd + kLineEnd;
   if (readable) *readable = status.readable;
   return report;
@@ -137,8 +136,8 @@ bool DepositDate::Continue() {
   bool readable = true;
   {
     Hourglass busy;
-    text = BuildDepositReport(context_.Data(), {S(from_->text()), S(to_->text())}, range,
-                              &readable);
+    text =
+        BuildDepositReport(context_.Data(), {S(from_->text()), S(to_->text())}, range, &readable);
   }
   if (!readable) {
     context_.dialogs().Message(this, QString::fromUtf8(kRegisterUnreadableMessage));

@@ -111,30 +111,29 @@ OwnerReports BuildOwnerReports(const DataDir& dir, OwnerReportKind kind,
   }
 
   const std::string_view listed = ListedType(kind);
-  const ScanStatus status =
-      ScanRegisterWithin(dir, range, [&](const ScannedTransaction& t, Date) {
-        const bool expense = stored::PaddedEquals(t.record.type_code, kExpenseCode);
-        const bool income = stored::PaddedEquals(t.record.type_code, kIncomeCode);
-        if (kind == OwnerReportKind::kBalance ? !(expense || income)
-                                              : !stored::PaddedEquals(t.record.type_code, listed)) {
-          return;
-        }
-        const auto unit = owners_of_unit.find(t.UnitId());
-        if (unit == owners_of_unit.end()) return;
-        const Money amount = kind == OwnerReportKind::kExpense ? -t.record.amount : t.record.amount;
-        std::optional<ListingRow> row;
-        for (const std::size_t i : unit->second) {
-          OwnerReport& report = result.reports[i];
-          if (kind == OwnerReportKind::kBalance) {
-            (expense ? report.expenses : report.income) += t.record.amount;
-            ++(expense ? report.expense_items : report.income_items);
-            continue;
-          }
-          if (!row) row = ListingRowOf(t, amount);
-          report.rows.push_back(*row);
-          report.total += amount;
-        }
-      });
+  const ScanStatus status = ScanRegisterWithin(dir, range, [&](const ScannedTransaction& t, Date) {
+    const bool expense = stored::PaddedEquals(t.record.type_code, kExpenseCode);
+    const bool income = stored::PaddedEquals(t.record.type_code, kIncomeCode);
+    if (kind == OwnerReportKind::kBalance ? !(expense || income)
+                                          : !stored::PaddedEquals(t.record.type_code, listed)) {
+      return;
+    }
+    const auto unit = owners_of_unit.find(t.UnitId());
+    if (unit == owners_of_unit.end()) return;
+    const Money amount = kind == OwnerReportKind::kExpense ? -t.record.amount : t.record.amount;
+    std::optional<ListingRow> row;
+    for (const std::size_t i : unit->second) {
+      OwnerReport& report = result.reports[i];
+      if (kind == OwnerReportKind::kBalance) {
+        (expense ? report.expenses : report.income) += t.record.amount;
+        ++(expense ? report.expense_items : report.income_items);
+        continue;
+      }
+      if (!row) row = ListingRowOf(t, amount);
+      report.rows.push_back(*row);
+      report.total += amount;
+    }
+  });
   result.readable = status.readable;
   return result;
 }
@@ -258,9 +257,9 @@ PropRpt::PropRpt(AppContext& context, QWidget* parent)
   reports->setObjectName(QStringLiteral("reportsFrame"));
   auto* reports_layout = new QGridLayout(reports);
   const std::pair<const char*, const char*> commands[] = {{"&Expense", "expenseButton"},
-                                                         {"&Income", "incomeButton"},
-                                                         {"&Deposits", "depositsButton"},
-                                                         {"&Balance", "balanceButton"}};
+                                                          {"&Income", "incomeButton"},
+                                                          {"&Deposits", "depositsButton"},
+                                                          {"&Balance", "balanceButton"}};
   for (int i = 0; i < 4; ++i) {
     auto* button = NewButton(this, commands[i].first, commands[i].second);
     const auto kind = static_cast<OwnerReportKind>(i);
@@ -363,13 +362,14 @@ bool PropRpt::MakeReport(OwnerReportKind kind) {
       dialogs.Message(this, QString::fromUtf8(kUnitOwnersUnreadableMessage));
       return false;
     }
-    const OwnerReports reports = BuildOwnerReports(context_.Data(), kind, owners, unit_owners, range);
+    const OwnerReports reports =
+        BuildOwnerReports(context_.Data(), kind, owners, unit_owners, range);
     if (!reports.readable) {
       dialogs.Message(this, QString::fromUtf8(kRegisterUnreadableMessage));
       return false;
     }
-    ComposeOwnerReports(context_.surface(), kind, reports,
-                        {S(from_->text()), S(to_->text())}, preview);
+    ComposeOwnerReports(context_.surface(), kind, reports, {S(from_->text()), S(to_->text())},
+                        preview);
   }
   // After the income report the window is unloaded, so its choices start afresh next time;
   // after the others it is only hidden.

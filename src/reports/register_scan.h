@@ -55,18 +55,18 @@ inline bool StoredDateWithin(std::string_view field, DateRange range, Date* date
 template <typename Visit>
 ScanStatus ScanRegister(const DataDir& dir, Visit&& visit) {
   ScanStatus status;
-  status.count = ForEachRegisterPiece(
-      dir, /*with_unit_links=*/true, [&](const RegisterSnapshot& piece, int32_t first) {
-        const int32_t stored = piece.StoredRecords();
-        for (int32_t i = 1; i <= piece.Count(); ++i) {
-          ScannedTransaction scanned;
-          scanned.number = first + i - 1;
-          if (i <= stored) scanned.record = piece.Bytes(i);
-          scanned.piece = &piece;
-          scanned.index = i;
-          visit(static_cast<const ScannedTransaction&>(scanned));
-        }
-      });
+  status.count = ForEachRegisterPiece(dir, /*with_unit_links=*/true,
+                                      [&](const RegisterSnapshot& piece, int32_t first) {
+                                        const int32_t stored = piece.StoredRecords();
+                                        for (int32_t i = 1; i <= piece.Count(); ++i) {
+                                          ScannedTransaction scanned;
+                                          scanned.number = first + i - 1;
+                                          if (i <= stored) scanned.record = piece.Bytes(i);
+                                          scanned.piece = &piece;
+                                          scanned.index = i;
+                                          visit(static_cast<const ScannedTransaction&>(scanned));
+                                        }
+                                      });
   status.readable = RegisterReadable(dir, status.count);
   return status;
 }

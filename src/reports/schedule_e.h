@@ -17,7 +17,8 @@ namespace tenvora {
 class AppContext;
 class LinePrinter;
 
-inline constexpr const char* kScheduleEYearPrompt = "Please enter a year for the report to process.";
+inline constexpr const char* kScheduleEYearPrompt =
+    "Please enter a year for the report to process.";
 inline constexpr const char* kScheduleERegisterUnreadableMessage =
     "Tenvora could not read the transaction register (Rent.Dat). Nothing was printed.";
 

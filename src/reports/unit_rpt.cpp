@@ -32,19 +32,18 @@ TransactionListing BuildTransactionListing(const DataDir& dir,
     listing.readable = RegisterReadable(dir, ReadTransactionCount(dir));
     return listing;
   }
-  const ScanStatus status =
-      ScanRegisterWithin(dir, range, [&](const ScannedTransaction& t, Date) {
-        std::string unit_id = t.UnitId();
-        if (unit && unit_id != *unit) return;
-        Money amount = t.record.amount;
-        if (stored::PaddedEquals(t.record.type_code, kExpenseCode)) {
-          amount = -amount;
-          listing.balance += amount;
-        } else if (stored::PaddedEquals(t.record.type_code, kIncomeCode)) {
-          listing.balance += amount;
-        }
-        listing.rows.push_back(ListingRowOf(t, amount));
-      });
+  const ScanStatus status = ScanRegisterWithin(dir, range, [&](const ScannedTransaction& t, Date) {
+    std::string unit_id = t.UnitId();
+    if (unit && unit_id != *unit) return;
+    Money amount = t.record.amount;
+    if (stored::PaddedEquals(t.record.type_code, kExpenseCode)) {
+      amount = -amount;
+      listing.balance += amount;
+    } else if (stored::PaddedEquals(t.record.type_code, kIncomeCode)) {
+      listing.balance += amount;
+    }
+    listing.rows.push_back(ListingRowOf(t, amount));
+  });
   listing.readable = status.readable;
   return listing;
 }
@@ -63,8 +62,7 @@ void ComposeTransactionListing(Surface& surface, const CompanyInfo& company,
   surface.SurfaceParagraph(unit ? " Unit ID : " + *unit : std::string(" "));
   ComposeListingHeadings(surface);
   const int y = ComposeListingRows(surface, listing.rows);
-  ComposeListingTotal(surface, y, "Current Balance",
-                      FormatMoney(listing.balance, "$0.00;($0.00)"));
+  ComposeListingTotal(surface, y, "Current Balance", FormatMoney(listing.balance, "$0.00;($0.00)"));
   surface.SurfaceAction(Surface::EndDocument);
 }
 

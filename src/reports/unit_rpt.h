@@ -38,8 +38,7 @@ struct TransactionListing {
 // balance. A deposit, credit or fee shows its amount as stored (a refund negative) and
 // leaves the balance alone.
 TransactionListing BuildTransactionListing(const DataDir& dir,
-                                           const std::optional<std::string>& unit,
-                                           DateRange range);
+                                           const std::optional<std::string>& unit, DateRange range);
 
 // "Transaction Listing" under the letterhead, margins 1080; with `preview` the document
 // stays for the preview window, otherwise EndDocument prints it.

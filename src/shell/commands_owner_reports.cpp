@@ -12,8 +12,7 @@ namespace tenvora {
 void ConnectOwnerReportCommands(MainFrm& main_window, AppContext& context) {
   AppContext* ctx = &context;
   const auto on_click = [&main_window](MainButton button, auto command) {
-    QObject::connect(main_window.Button(button), &QAbstractButton::clicked, &main_window,
-                     command);
+    QObject::connect(main_window.Button(button), &QAbstractButton::clicked, &main_window, command);
   };
   on_click(MainButton::kTransactionListings, [ctx] { OpenUnitRpt(*ctx); });
   on_click(MainButton::kPropertyReports, [ctx] { PropRpt::Open(*ctx); });

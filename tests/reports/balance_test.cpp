@@ -55,10 +55,12 @@ TEST(RentDueDatesTest, MonthsFromTheLeaseStart) {
 }
 
 TEST(RentAmountTest, OnlyALeadingDollarAndCommas) {
-  const std::tuple<const char*, const char*, int64_t> cases[] = {
-      {"$450", "450", 45000},        {"450", "450", 45000},
-      {"450 $", "450 $", 45000},     {"$1,200.50", "1,200.50", 120050},
-      {"", "", 0},                   {"call", "call", 0}};
+  const std::tuple<const char*, const char*, int64_t> cases[] = {{"$450", "450", 45000},
+                                                                 {"450", "450", 45000},
+                                                                 {"450 $", "450 $", 45000},
+                                                                 {"$1,200.50", "1,200.50", 120050},
+                                                                 {"", "", 0},
+                                                                 {"call", "call", 0}};
   for (const auto& [typed, shown, cents] : cases) {
     EXPECT_EQ(RentAmountText(typed), shown);
     EXPECT_EQ(RentAmountValue(typed), Money::FromCents(cents)) << typed;
@@ -154,7 +156,8 @@ TEST_F(BalanceWindowTest, EachRowIsItsOwnTenant) {
   EXPECT_EQ(window->windowTitle(), "Balance Report");
   ASSERT_EQ(window->TenantList()->count(), 5);  // All, two Ann Lee, two Vacant
   EXPECT_FALSE(window->Print());
-  EXPECT_EQ(dialogs_.MessageTexts(), QStringList{"You must first select a tenant for this report."});
+  EXPECT_EQ(dialogs_.MessageTexts(),
+            QStringList{"You must first select a tenant for this report."});
 
   window->TenantList()->setCurrentRow(2);  // the second Ann Lee, of B2
   ASSERT_TRUE(window->Print());
@@ -174,7 +177,8 @@ TEST_F(BalanceWindowTest, AllGivesEveryListedStatementInOrder) {
   const std::string rule = std::string(66, '=') + "\r\n";
   std::vector<std::string> parts;
   std::size_t at = 0;
-  for (std::size_t next; (next = text.find(rule, at)) != std::string::npos; at = next + rule.size()) {
+  for (std::size_t next; (next = text.find(rule, at)) != std::string::npos;
+       at = next + rule.size()) {
     parts.push_back(text.substr(at, next - at));
   }
   parts.push_back(text.substr(at));

@@ -58,7 +58,8 @@ TEST(PeriodPresetTest, ListIsSortedAndNamesMapBack) {
     EXPECT_EQ(PeriodPresetNames()[static_cast<std::size_t>(*PeriodPresetNamed(name))], name);
   }
   EXPECT_FALSE(PeriodPresetNamed("Next Year"));
-  EXPECT_EQ(OwnerReportsOpeningRange(Date{2001, 3, 7}), (DateRangeText{"Jan-1-2001", "Mar-7-2001"}));
+  EXPECT_EQ(OwnerReportsOpeningRange(Date{2001, 3, 7}),
+            (DateRangeText{"Jan-1-2001", "Mar-7-2001"}));
 }
 
 TEST(ShortcutRangeTest, WeekMonthYearWithHyphens) {

@@ -18,11 +18,11 @@ using testing::Txn;
 const std::vector<Txn> kRegister = {
     {"Ann Lee", "D", "03/05/2001", 50000, "Security", "Deposit", "A1"},
     {"Ann Lee", "D", "04/10/2001", -50000, "Move out", "Deposit", "A1"},
-    {"Bob Ray", "I", "03/06/2001", 7500, "", "Deposit Refund", "B2"},     // category counts
+    {"Bob Ray", "I", "03/06/2001", 7500, "", "Deposit Refund", "B2"},       // category counts
     {"Cy Oh", "D", "03/07/2001", 20000, "Pet", "Pet Deposit", "Z9", true},  // voided: refund
-    {"Dee Fox", "D", "03/32/2001", 10000, "Bad date", "Deposit", "A1"},   // not a date
+    {"Dee Fox", "D", "03/32/2001", 10000, "Bad date", "Deposit", "A1"},     // not a date
     {"Eve Kim", "I", "03/08/2001", 45000, "Rent", "Rents Received", "A1"},
-    {"Fay Poe", "D", "03/09/2001", 10000, "Key", "deposit", ""},         // no unit
+    {"Fay Poe", "D", "03/09/2001", 10000, "Key", "deposit", ""},           // no unit
     {"Gus Ives", "D", "03/10/2001", 10000, "Gone unit", "Deposit", "Q7"},  // unit deleted
 };
 
@@ -33,8 +33,8 @@ TEST(DepositReportTest, ReceivedAndRefundedInTheRange) {
   testing::WriteRegister(dir, kRegister);
   testing::WriteUnits(dir, {"A1", "B2"});
   bool readable = false;
-  const std::string text = BuildDepositReport(DataDir(dir.Path()), {"03/01/2001", "03/31/2001"},
-                                              kMarch, &readable);
+  const std::string text =
+      BuildDepositReport(DataDir(dir.Path()), {"03/01/2001", "03/31/2001"}, kMarch, &readable);
   EXPECT_TRUE(readable);
   EXPECT_EQ(text,
             "Deposit Report\r\n"
@@ -61,17 +61,18 @@ TEST(DepositReportTest, RefundMonthAndEmptyRange) {
       BuildDepositReport(data, {"4/1/2001", "4/30/2001"}, {Date{2001, 4, 1}, Date{2001, 4, 30}});
   EXPECT_NE(april.find("UNIT : A1\r\nREFUNDED TO : Ann Lee\r\n"), std::string::npos);
   EXPECT_NE(april.find("Amount : -$500.00\r\n"), std::string::npos);
-  EXPECT_EQ(BuildDepositReport(data, {"5/1/2001", "5/2/2001"}, {Date{2001, 5, 1}, Date{2001, 5, 2}}),
-            "Deposit Report\r\nPeriod : 5/1/2001 Through 5/2/2001\r\n\r\n"
-            "No Deposits have been recorded.\r\n\r\n");
+  EXPECT_EQ(
+      BuildDepositReport(data, {"5/1/2001", "5/2/2001"}, {Date{2001, 5, 1}, Date{2001, 5, 2}}),
+      "Deposit Report\r\nPeriod : 5/1/2001 Through 5/2/2001\r\n\r\n"
+      "No Deposits have been recorded.\r\n\r\n");
 }
 
 TEST(DepositReportTest, UnreadableUnitsNeverHideAUnit) {
   TempDataDir dir;
   testing::WriteRegister(dir, kRegister);
   std::filesystem::create_directory(dir / "RentUnit.Dat");
-  const std::string text =
-      BuildDepositReport(DataDir(dir.Path()), {"3/8/2001", "3/10/2001"}, {Date{2001, 3, 8}, Date{2001, 3, 10}});
+  const std::string text = BuildDepositReport(DataDir(dir.Path()), {"3/8/2001", "3/10/2001"},
+                                              {Date{2001, 3, 8}, Date{2001, 3, 10}});
   EXPECT_NE(text.find("UNIT : Q7\r\n"), std::string::npos);
 }
 

@@ -31,8 +31,8 @@ inline void WriteRegister(const TempDataDir& dir, const std::vector<Txn>& txns) 
   std::string rent;
   std::string links;
   for (const Txn& t : txns) {
-    TransactionRecord record{t.payee,    t.type, t.date, Money::FromCents(t.cents),
-                             t.memo,     t.category};
+    TransactionRecord record{t.payee, t.type,    t.date, Money::FromCents(t.cents),
+                             t.memo,  t.category};
     if (t.voided) record = VoidedRecord(record);
     rent += EncodeTransactionRecord(record);
     links += EncodeUnitLinkRecord(t.unit);

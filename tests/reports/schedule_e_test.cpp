@@ -28,8 +28,8 @@ std::vector<Txn> Register() {
       {"Ann Lee", "I", "01/05/2001", 120000, "January Payment", "Rents Received", "A1"},
       {"Ann Lee", "I", "12/31/2001", 120000, "December Payment", "Rents Received", "A1"},
       {"Ann Lee", "I", "12/31/2000", 99900, "Last year", "Rents Received", "A1"},
-      {"Laundry Co", "I", "03/01/2001", 5000, "Coins", "Other Income", "A1"},  // not rent
-      {"Ann Lee", "E", "03/01/2001", 7000, "Odd", "Rents Received", "A1"},    // E: line 18
+      {"Laundry Co", "I", "03/01/2001", 5000, "Coins", "Other Income", "A1"},    // not rent
+      {"Ann Lee", "E", "03/01/2001", 7000, "Odd", "Rents Received", "A1"},       // E: line 18
       {"Home Store", "E", "03/02/2001", 4500, "Blinds", "Window Blinds", "A1"},  // line 18
       {"Nobody", "E", "03/02/2001", 100000, "No unit", "Repairs", ""},
       {"Bad Date", "E", "13/02/2001", 100000, "x", "Repairs", "A1"},
@@ -118,9 +118,12 @@ TEST(ScheduleETest, PageHeadAndUnitLine) {
   UnitRecord unit = Unit("A1", "110000");
   const std::vector<PrintedLine> page = ScheduleEPage(unit, ScheduleETotals{});
   ASSERT_GE(page.size(), 20u);
-  EXPECT_EQ(page[0], (PrintedLine{"                          Tenvora Schedule E Assistance Report", true}));
+  EXPECT_EQ(page[0],
+            (PrintedLine{"                          Tenvora Schedule E Assistance Report", true}));
   EXPECT_EQ(page[10], (PrintedLine{"PART I   Income or Loss From Rental Real Estate", true}));
-  EXPECT_EQ(page[12], (PrintedLine{"1  | Show the kind and location of each rental real estate property:", false}));
+  EXPECT_EQ(
+      page[12],
+      (PrintedLine{"1  | Show the kind and location of each rental real estate property:", false}));
   EXPECT_EQ(page[14].text, "A  | A1 - 12 Oak St, Springfield, IL 62701");
   EXPECT_EQ(page[19].text, std::string(74, '-'));
   EXPECT_EQ(page[20], (PrintedLine{"Income", true}));

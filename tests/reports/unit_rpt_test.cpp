@@ -156,7 +156,8 @@ TEST_F(ListingDocumentTest, AllUnitsCaptionAndPagesWithoutRepeatedHeadings) {
   EXPECT_EQ(FindRun(doc, "Current Balance", &page)->y, 720 + 43 * 180 + 360);
   const std::vector<std::string> second = testing::PageTexts(doc.pages[1]);
   EXPECT_EQ(std::find(second.begin(), second.end(), "PAYEE"), second.end());
-  for (const TextRun& run : doc.pages[0].texts) EXPECT_EQ(run.text.find("Unit ID"), std::string::npos);
+  for (const TextRun& run : doc.pages[0].texts)
+    EXPECT_EQ(run.text.find("Unit ID"), std::string::npos);
   // A memo too wide for the page is cut at the right margin instead of wrapping onto the
   // next row.
   for (const TextRun& run : doc.pages[0].texts) {
