@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <cstdio>
 #include <filesystem>
+#include <string>
 
 #include "context/app_context.h"
 #include "data/company.h"
@@ -244,8 +245,11 @@ int main(int argc, char** argv) {
     frmBrowser* viewer =
         frmBrowser::ShowDocument(context, help_folder + "/" + QLatin1String(kManualFile));
     Shoot(viewer, "manual_viewer");
-    viewer->Viewer()->scrollToAnchor(QStringLiteral("backup"));
-    Shoot(viewer, "manual_viewer_backup");
+    for (const char* anchor :
+         {"main-window", "transactions", "month-end", "backup", "data-folder", "troubleshooting"}) {
+      viewer->Viewer()->scrollToAnchor(QString::fromLatin1(anchor));
+      Shoot(viewer, (std::string("manual_") + anchor).c_str());
+    }
   }
   return 0;
 }
