@@ -2,10 +2,16 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeySequence>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QPushButton>
+#include <QShortcut>
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTableView>
@@ -14,8 +20,12 @@
 #include "context/app_context.h"
 #include "data/register.h"
 #include "platform/dialogs.h"
+#include "platform/hourglass.h"
 #include "platform/placement.h"
+#include "platform/qt_text.h"
+#include "surface/csv_file.h"
 #include "transactions/printed_register.h"
+#include "transactions/register_csv.h"
 #include "transactions/register_model.h"
 
 namespace tenvora {
@@ -87,11 +97,34 @@ RegView::RegView(AppContext& context, QWidget* parent) : QDialog(parent), contex
   file->setObjectName(QStringLiteral("fileMenu"));
   QAction* print = file->addAction(QStringLiteral("&Print"));
   print->setObjectName(QStringLiteral("printAction"));
+  QAction* export_csv = file->addAction(QStringLiteral("&Export to CSV..."));
+  export_csv->setObjectName(QStringLiteral("exportCsvAction"));
   file->addSeparator();
   QAction* close = file->addAction(QStringLiteral("&Close"));
   close->setObjectName(QStringLiteral("closeAction"));
   connect(print, &QAction::triggered, this, &RegView::PrintRegister);
-  connect(close, &QAction::triggered, this, &RegView::reject);
+  connect(export_csv, &QAction::triggered, this, &RegView::ExportToCsv);
+  connect(close, &QAction::triggered, this, [this] { QDialog::reject(); });
+
+  QMenu* edit = menu_->addMenu(QStringLiteral("&Edit"));
+  edit->setObjectName(QStringLiteral("editMenu"));
+  QAction* find = edit->addAction(QStringLiteral("&Find..."));
+  find->setObjectName(QStringLiteral("findAction"));
+  find->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+  QAction* next = edit->addAction(QStringLiteral("Find &Next"));
+  next->setObjectName(QStringLiteral("findNextAction"));
+  next->setShortcut(QKeySequence(Qt::Key_F3));
+  QAction* previous = edit->addAction(QStringLiteral("Find &Previous"));
+  previous->setObjectName(QStringLiteral("findPreviousAction"));
+  previous->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F3));
+  edit->addSeparator();
+  QAction* go_to = edit->addAction(QStringLiteral("&Go to Transaction Number..."));
+  go_to->setObjectName(QStringLiteral("goToAction"));
+  go_to->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
+  connect(find, &QAction::triggered, this, &RegView::ShowFindBar);
+  connect(next, &QAction::triggered, this, [this] { Find(FindDirection::kNext); });
+  connect(previous, &QAction::triggered, this, [this] { Find(FindDirection::kPrevious); });
+  connect(go_to, &QAction::triggered, this, &RegView::GoToTransactionNumber);
 
   model_ = new RegisterModel(this);
   grid_ = new QTableView(this);
@@ -120,11 +153,50 @@ RegView::RegView(AppContext& context, QWidget* parent) : QDialog(parent), contex
   // The 1-twip first column is the classic grid's fixed column: it is not to be widened.
   heading->setSectionResizeMode(RegisterModel::kGutter, QHeaderView::Fixed);
 
+  // The find bar under the grid, hidden until asked for.
+  find_bar_ = new QWidget(this);
+  find_bar_->setObjectName(QStringLiteral("findBar"));
+  find_edit_ = new QLineEdit(find_bar_);
+  find_edit_->setObjectName(QStringLiteral("findEdit"));
+  find_edit_->setClearButtonEnabled(true);
+  auto* find_label = new QLabel(QStringLiteral("F&ind:"), find_bar_);
+  find_label->setBuddy(find_edit_);
+  auto* next_button = new QPushButton(QStringLiteral("&Next"), find_bar_);
+  next_button->setObjectName(QStringLiteral("findNextButton"));
+  auto* previous_button = new QPushButton(QStringLiteral("P&revious"), find_bar_);
+  previous_button->setObjectName(QStringLiteral("findPreviousButton"));
+  auto* hide_button = new QPushButton(QStringLiteral("Close"), find_bar_);
+  hide_button->setObjectName(QStringLiteral("findCloseButton"));
+  for (QPushButton* button : {next_button, previous_button, hide_button}) {
+    button->setAutoDefault(false);
+  }
+  find_status_ = new QLabel(find_bar_);
+  find_status_->setObjectName(QStringLiteral("findStatus"));
+  connect(find_edit_, &QLineEdit::returnPressed, this, [this] { Find(FindDirection::kNext); });
+  auto* back = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_Return), find_edit_);
+  back->setContext(Qt::WidgetShortcut);
+  connect(back, &QShortcut::activated, this, [this] { Find(FindDirection::kPrevious); });
+  connect(find_edit_, &QLineEdit::textEdited, find_status_, &QLabel::clear);
+  connect(next_button, &QPushButton::clicked, this, [this] { Find(FindDirection::kNext); });
+  connect(previous_button, &QPushButton::clicked, this,
+          [this] { Find(FindDirection::kPrevious); });
+  connect(hide_button, &QPushButton::clicked, this, &RegView::reject);
+  auto* bar = new QHBoxLayout(find_bar_);
+  bar->setContentsMargins(0, 3, 0, 0);
+  bar->addWidget(find_label);
+  bar->addWidget(find_edit_, 2);
+  bar->addWidget(next_button);
+  bar->addWidget(previous_button);
+  bar->addWidget(find_status_, 3);
+  bar->addWidget(hide_button);
+  find_bar_->hide();
+
   // The grid fills the window and follows it when it is resized.
   auto* layout = new QVBoxLayout(this);
   layout->setMenuBar(menu_);
   layout->setContentsMargins(3, 3, 3, 3);
   layout->addWidget(grid_);
+  layout->addWidget(find_bar_);
 }
 
 bool RegView::Load() {
@@ -140,6 +212,98 @@ bool RegView::Load() {
 }
 
 void RegView::PrintRegister() { PrintRegisterListing(context_, this); }
+
+bool RegView::ExportToCsv() {
+  return ExportCsv(this, context_.dialogs(), context_.Data(), "Tenvora Register",
+                   [this]() -> std::optional<std::string> {
+                     std::optional<std::string> csv = RegisterCsv(context_.Data());
+                     if (!csv) {
+                       context_.dialogs().Message(this,
+                                                  QString::fromUtf8(kRegisterCsvUnreadableMessage));
+                     }
+                     return csv;
+                   });
+}
+
+void RegView::ShowFindBar() {
+  find_bar_->show();
+  find_edit_->setFocus(Qt::ShortcutFocusReason);
+  find_edit_->selectAll();
+}
+
+int32_t RegView::CurrentNumber() const {
+  const QModelIndex current = grid_->currentIndex();
+  return current.isValid() ? current.row() + 1 : 0;
+}
+
+bool RegView::Find(FindDirection direction) {
+  const QString text = find_edit_->text();
+  if (text.isEmpty()) {
+    ShowFindBar();
+    return false;
+  }
+  find_bar_->show();
+  const RegisterSearch search(S(text));
+  FoundTransaction found;
+  {
+    Hourglass busy;
+    found = search.Find(context_.Data(), model_->Count(), CurrentNumber(), direction);
+  }
+  if (!found.number) {
+    find_status_->setText(QStringLiteral("No transaction holds \"%1\".").arg(text));
+    context_.dialogs().Beep();
+    return false;
+  }
+  static constexpr int kColumns[] = {RegisterModel::kId,     RegisterModel::kDate,
+                                     RegisterModel::kPayee,  RegisterModel::kAmount,
+                                     RegisterModel::kUnit,   RegisterModel::kCategory,
+                                     RegisterModel::kMemo};
+  GoTo(found.number, kColumns[static_cast<int>(found.field)]);
+  if (!found.wrapped) {
+    find_status_->clear();
+  } else if (direction == FindDirection::kNext) {
+    find_status_->setText(QStringLiteral("Went on from the first transaction."));
+  } else {
+    find_status_->setText(QStringLiteral("Went on from the last transaction."));
+  }
+  return true;
+}
+
+bool RegView::GoToTransactionNumber() {
+  const int32_t count = model_->Count();
+  const int32_t current = CurrentNumber();
+  const std::optional<QString> answer = context_.dialogs().Prompt(
+      this, QStringLiteral("Transaction number (1 to %1):").arg(count),
+      QStringLiteral("Go to Transaction"), current > 0 ? QString::number(current) : QString());
+  if (!answer) return false;
+  bool ok = false;
+  const qlonglong n = answer->trimmed().toLongLong(&ok);
+  if (!ok || n < 1 || n > count) {
+    context_.dialogs().Message(
+        this, QStringLiteral("There is no transaction number %1.").arg(answer->trimmed()));
+    return false;
+  }
+  const int column = grid_->currentIndex().isValid() ? grid_->currentIndex().column()
+                                                     : int(RegisterModel::kId);
+  GoTo(static_cast<int32_t>(n), column);
+  return true;
+}
+
+void RegView::GoTo(int32_t n, int column) {
+  if (n < 1 || n > model_->Count()) return;
+  const QModelIndex index = model_->index(n - 1, column);
+  grid_->setCurrentIndex(index);
+  grid_->scrollTo(index, QAbstractItemView::PositionAtCenter);
+}
+
+void RegView::reject() {
+  if (!find_bar_->isHidden()) {
+    find_bar_->hide();
+    grid_->setFocus();
+    return;
+  }
+  QDialog::reject();
+}
 
 void OpenRegisterView(AppContext& context) {
   RegView view(context, context.MainWindow());

@@ -1,7 +1,12 @@
 #pragma once
 
 #include <QDialog>
+#include <cstdint>
 
+#include "transactions/register_find.h"
+
+class QLabel;
+class QLineEdit;
 class QMenuBar;
 class QTableView;
 
@@ -11,7 +16,9 @@ class AppContext;
 class RegisterModel;
 
 // "Tenvora Register": the whole register in a grid, one row per transaction number, with a
-// "&File" menu to print it. Modal over the main window; it never writes to the register.
+// "&File" menu to print it or export it to a CSV file, and an "&Edit" menu to find a
+// transaction (a find bar under the grid, Ctrl+F) or go to one by its number. Modal over the
+// main window; it never writes to the register.
 class RegView : public QDialog {
   Q_OBJECT
  public:
@@ -26,12 +33,39 @@ class RegView : public QDialog {
 
   // "&File" / "&Print".
   void PrintRegister();
+  // "&File" / "&Export to CSV...": every transaction, one row each (see RegisterCsv), to a
+  // file the user names. False when cancelled or nothing was written.
+  bool ExportToCsv();
+
+  // "&Edit" / "&Find..." (Ctrl+F): shows the find bar with its text selected.
+  void ShowFindBar();
+  // The find bar's "&Next" (Enter, F3) and "P&revious" (Shift+Enter, Shift+F3): moves to the
+  // next (previous) transaction, from the current one, that holds the find text, going on
+  // from the other end past the last (first). False when none holds it (the bar says so).
+  bool Find(FindDirection direction);
+  // "&Edit" / "&Go to Transaction Number..." (Ctrl+G): asks for a number and moves to it.
+  bool GoToTransactionNumber();
+  // Makes transaction n (from 1) the current one, `column` of the grid selected.
+  void GoTo(int32_t n, int column);
+
+  QWidget* FindBar() const { return find_bar_; }
+  QLineEdit* FindEdit() const { return find_edit_; }
+  QLabel* FindStatus() const { return find_status_; }
+  // The transaction of the grid's current cell; 0 when none.
+  int32_t CurrentNumber() const;
+
+ protected:
+  // Esc hides the find bar when it shows; otherwise it closes the view.
+  void reject() override;
 
  private:
   AppContext& context_;
   QMenuBar* menu_ = nullptr;
   QTableView* grid_ = nullptr;
   RegisterModel* model_ = nullptr;
+  QWidget* find_bar_ = nullptr;
+  QLineEdit* find_edit_ = nullptr;
+  QLabel* find_status_ = nullptr;
 };
 
 // "View &Register" on the main window: loads the view and runs it modally until closed.

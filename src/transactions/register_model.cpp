@@ -5,6 +5,7 @@
 #include "common/codepage.h"
 #include "common/format.h"
 #include "platform/qt_text.h"
+#include "transactions/register_find.h"
 
 namespace tenvora {
 
@@ -59,7 +60,7 @@ QString RegisterModel::CellText(int32_t n, int column) const {
     case kPayee:
       return Stored(block.records.Bytes(i).payee);
     case kAmount:
-      return Q(FormatMoney(block.records.Bytes(i).amount, "$0.00"));
+      return Q(RegisterAmountText(block.records.Bytes(i).amount));
     case kUnit:
       return Q(block.records.UnitLink(i).TrimmedUnitId());
     case kCategory:

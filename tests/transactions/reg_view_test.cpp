@@ -128,13 +128,19 @@ TEST_F(RegViewTest, WindowHasItsCaptionMenuAndColumnWidths) {
 
   auto* bar = view.findChild<QMenuBar*>("menuBar");
   ASSERT_NE(bar, nullptr);
-  ASSERT_EQ(bar->actions().size(), 1);
+  ASSERT_EQ(bar->actions().size(), 2);
   EXPECT_EQ(bar->actions()[0]->text(), "&File");
-  QStringList items;
-  for (QAction* a : bar->actions()[0]->menu()->actions()) {
-    items << (a->isSeparator() ? QString("-") : a->text());
-  }
-  EXPECT_EQ(items, QStringList({"&Print", "-", "&Close"}));
+  EXPECT_EQ(bar->actions()[1]->text(), "&Edit");
+  auto items = [&](int menu) {
+    QStringList texts;
+    for (QAction* a : bar->actions()[menu]->menu()->actions()) {
+      texts << (a->isSeparator() ? QString("-") : a->text());
+    }
+    return texts;
+  };
+  EXPECT_EQ(items(0), QStringList({"&Print", "&Export to CSV...", "-", "&Close"}));
+  EXPECT_EQ(items(1), QStringList({"&Find...", "Find &Next", "Find &Previous", "-",
+                                   "&Go to Transaction Number..."}));
 
   // Twips at 15 to the pixel; the fixed first column is a pixel wide.
   const int widths[] = {1, 47, 80, 133, 67, 67, 133, 133};

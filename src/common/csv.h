@@ -1,0 +1,41 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/date.h"
+#include "common/money.h"
+
+namespace tenvora {
+
+// Comma-separated text for spreadsheets, in UTF-8: a header row, then one row per line of
+// what is exported. Every row ends with CR LF. A field holding a comma, a double quote, a
+// CR or a LF is put in double quotes, its double quotes doubled; every other field is
+// written as it stands.
+using CsvRow = std::vector<std::string>;
+
+struct CsvTable {
+  CsvRow header;
+  std::vector<CsvRow> rows;
+};
+
+// Appends one row, ended with CR LF.
+void AppendCsvRow(std::string& out, const CsvRow& row);
+// The whole text: the header, then the rows.
+std::string CsvText(const CsvTable& table);
+
+// A date as yyyy-mm-dd.
+std::string CsvDate(Date date);
+// A date as it was typed (blanks around it ignored): yyyy-mm-dd when it reads as a date,
+// otherwise the text as it stands, so nothing typed is lost.
+std::string CsvDateText(std::string_view text);
+// An amount as a plain signed number with a point and two places, rounded as the reports
+// print it ("-150.00", "1234.50", "0.00").
+std::string CsvAmount(Money amount);
+// A typed amount ("$1,200", "450.00") as a plain number when it reads as one; otherwise the
+// text as it stands.
+std::string CsvTypedAmount(std::string_view text);
+
+}  // namespace tenvora

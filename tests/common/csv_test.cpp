@@ -1,0 +1,50 @@
+#include "common/csv.h"
+
+#include <gtest/gtest.h>
+
+#include "support/csv_read.h"
+
+namespace tenvora {
+namespace {
+
+TEST(CsvTest, QuotesOnlyFieldsThatNeedItAndReadsBackExactly) {
+  const CsvTable table{
+      {"Name", "Memo"},
+      {{"plain", "a, b"},
+       {"He said \"hi\"", "two\r\nlines"},
+       {"", "lone\nfeed"},
+       {"Zoë Ångström", " padded "},
+       {"\"", ","}}};
+  const std::string text = CsvText(table);
+  EXPECT_EQ(text,
+            "Name,Memo\r\n"
+            "plain,\"a, b\"\r\n"
+            "\"He said \"\"hi\"\"\",\"two\r\nlines\"\r\n"
+            ",\"lone\nfeed\"\r\n"
+            "Zoë Ångström, padded \r\n"
+            "\"\"\"\",\",\"\r\n");
+  testing::CsvRows expected = {table.header};
+  for (const CsvRow& row : table.rows) expected.push_back(row);
+  EXPECT_EQ(testing::ReadCsvStrict(text), expected);
+}
+
+TEST(CsvTest, DatesAndAmountsInSpreadsheetForm) {
+  EXPECT_EQ(CsvDate(Date{2001, 3, 7}), "2001-03-07");
+  const std::pair<const char*, const char*> dates[] = {
+      {"03/07/2001", "2001-03-07"}, {"3-8-01  ", "2001-03-08"}, {"March 15, 2001", "2001-03-15"},
+      {"02/30/2001", "02/30/2001"}, {"soon", "soon"},           {"", ""}};
+  for (const auto& [typed, csv] : dates) EXPECT_EQ(CsvDateText(typed), csv) << typed;
+
+  const std::pair<int64_t, const char*> amounts[] = {
+      {12345000, "1234.50"}, {-1500000, "-150.00"}, {0, "0.00"},
+      {50, "0.01"},          {-50, "-0.01"},        {-49, "0.00"}};
+  for (const auto& [ten_thousandths, csv] : amounts) {
+    EXPECT_EQ(CsvAmount(Money::FromTenThousandths(ten_thousandths)), csv) << ten_thousandths;
+  }
+  EXPECT_EQ(CsvTypedAmount("$1,200"), "1200.00");
+  EXPECT_EQ(CsvTypedAmount(" 450.5 "), "450.50");
+  EXPECT_EQ(CsvTypedAmount("ask Bob"), "ask Bob");
+}
+
+}  // namespace
+}  // namespace tenvora
