@@ -42,6 +42,17 @@ bool RegisterReadable(const DataDir& dir, int32_t count);
 // straight from their digits and passed over before they are checked to exist.
 inline bool StoredDateWithin(std::string_view field, DateRange range, Date* date) {
   const std::string_view text = stored::Trim(field);
+  // Every date form ends with its year; one of four digits outside the range's years rules
+  // the record out before anything else is read.
+  if (text.size() >= 5) {
+    const char* end = text.data() + text.size();
+    if (stored::IsDigit(end[-1]) && stored::IsDigit(end[-2]) && stored::IsDigit(end[-3]) &&
+        stored::IsDigit(end[-4]) && !stored::IsDigit(end[-5])) {
+      const int year =
+          (end[-4] - '0') * 1000 + (end[-3] - '0') * 100 + (end[-2] - '0') * 10 + (end[-1] - '0');
+      if (year < range.from.year || year > range.to.year) return false;
+    }
+  }
   if (stored::NumericDate(text, date)) return range.Contains(*date) && IsValidDate(*date);
   const std::optional<Date> parsed = ParseDateText(text);
   if (!parsed || !range.Contains(*parsed)) return false;
