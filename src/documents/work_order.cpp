@@ -9,9 +9,9 @@
 #include "context/app_context.h"
 #include "platform/dialogs.h"
 #include "platform/hourglass.h"
-#include "platform/placement.h"
 #include "platform/qt_text.h"
 #include "platform/widgets.h"
+#include "records/window_parts.h"
 #include "surface/surface.h"
 
 namespace tenvora {
@@ -91,10 +91,7 @@ void ComposeWorkHistory(Surface& surface, const CompanyInfo& company,
 
 WorkOrder::WorkOrder(AppContext& context, QWidget* parent)
     : UnitHistoryWindow(context, kWorkBook, "WorkOrder", parent) {
-  assignee_combo_ = new QComboBox;
-  assignee_combo_->setObjectName(QStringLiteral("assigneeCombo"));
-  assignee_combo_->setEditable(true);
-  assignee_combo_->setInsertPolicy(QComboBox::NoInsert);
+  assignee_combo_ = NewDropDown("assigneeCombo", true);
   auto* save = NewButton(this, "&Save && Print", "savePrintButton");
   auto* cancel = NewButton(this, "Cancel", "cancelButton");
   BuildPanel(assignee_combo_, "Assign To:", {save, cancel}, nullptr);
@@ -109,15 +106,7 @@ WorkOrder::WorkOrder(AppContext& context, QWidget* parent)
 }
 
 WorkOrder* WorkOrder::Open(AppContext& context) {
-  auto* window = context.Find<WorkOrder>("WorkOrder");
-  if (!window) {
-    window = new WorkOrder(context);
-    context.RegisterWindow("WorkOrder", window);
-  } else {
-    PlaceOverMainWindow(window, context.MainWindow());
-  }
-  window->show();
-  window->raise();
+  auto* window = ShowWindowOfRun<WorkOrder>(context, "WorkOrder");
   if (QWidget* main = context.MainWindow()) main->hide();
   return window;
 }

@@ -8,7 +8,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QShortcut>
 #include <QVBoxLayout>
 #include <string_view>
 
@@ -21,6 +20,7 @@
 #include "platform/placement.h"
 #include "platform/qt_text.h"
 #include "platform/widgets.h"
+#include "records/window_parts.h"
 #include "surface/surface.h"
 
 namespace tenvora {
@@ -105,10 +105,7 @@ void ComposeUnitDetailsSheet(Surface& surface, const CompanyInfo& company,
 
 FrmDetails::FrmDetails(AppContext& context, QWidget* parent)
     : QWidget(parent, Qt::Window), context_(context) {
-  setObjectName(QStringLiteral("FrmDetails"));
-  setAttribute(Qt::WA_DeleteOnClose);
-  setWindowTitle(QStringLiteral("Tenvora"));
-  resize(TwipsToPixels(kWindowWidth), TwipsToPixels(kWindowHeight));
+  SetUpWindow(this, "FrmDetails", QStringLiteral("Tenvora"), kWindowWidth, kWindowHeight);
   BuildWindow();
   // A record file cannot hold a double quote: it becomes an apostrophe; Enter moves on.
   KeyFilter::Install(this, QuoteMode::kApostropheEnterAsTab, context_.dialogs());
@@ -117,26 +114,16 @@ FrmDetails::FrmDetails(AppContext& context, QWidget* parent)
 
 FrmDetails* FrmDetails::Open(AppContext& context) {
   auto* window = new FrmDetails(context);
-  context.RegisterWindow("FrmDetails", window);
-  window->show();
-  if (QWidget* main = context.MainWindow()) main->hide();
+  ShowInPlaceOfMainWindow(context, window);
   return window;
 }
 
 void FrmDetails::BuildWindow() {
-  auto* select_frame = new QGroupBox(QStringLiteral("Select a Unit"));
-  select_frame->setObjectName(QStringLiteral("selectUnitFrame"));
-  unit_list_ = new QListWidget;
-  unit_list_->setObjectName(QStringLiteral("unitList"));
-  QPalette grey = unit_list_->palette();
-  grey.setColor(QPalette::Base, QColor(0xc0, 0xc0, 0xc0));
-  unit_list_->setPalette(grey);
+  QGroupBox* select_frame = NewUnitListFrame(&unit_list_);
   select_frame->setMaximumWidth(TwipsToPixels(1500));
-  auto* select_layout = new QVBoxLayout(select_frame);
-  select_layout->addWidget(unit_list_);
 
   unit_id_edit_ = NewLineEdit(this, "unitIdEdit");
-  unit_id_edit_->setPalette(grey);
+  SetGreyBase(unit_id_edit_);
   static constexpr std::array<const char*, kSingleFields> kSingleNames = {
       "squareFootageEdit", "wallCoveringsEdit", "flooringEdit", "keyIdEdit"};
   for (int i = 0; i < kSingleFields; ++i) fields_[i] = NewLineEdit(this, kSingleNames[i]);
@@ -211,24 +198,16 @@ void FrmDetails::BuildWindow() {
     if (previous) setTabOrder(previous, field);
     previous = field;
   }
-  for (QWidget* next :
-       std::initializer_list<QWidget*>{print, save, main_menu, unit_list_, unit_id_edit_}) {
-    setTabOrder(previous, next);
-    previous = next;
-  }
+  SetTabChain({previous, print, save, main_menu, unit_list_, unit_id_edit_});
 
   // The UnitId comes from the list only: the field passes the focus on.
   unit_id_edit_->installEventFilter(this);
 
-  connect(unit_list_, &QListWidget::itemSelectionChanged, this, [this] {
-    const QList<QListWidgetItem*> selected = unit_list_->selectedItems();
-    if (!selected.isEmpty()) SelectUnit(selected.first()->text());
-  });
+  OnRowSelected(unit_list_, this, [this](const QString& unit_id) { SelectUnit(unit_id); });
   connect(print, &QPushButton::clicked, this, &FrmDetails::PrintDetails);
   connect(save, &QPushButton::clicked, this, &FrmDetails::SaveDetails);
   connect(main_menu, &QPushButton::clicked, this, &FrmDetails::BackToMainMenu);
-  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-  connect(escape, &QShortcut::activated, main_menu, &QPushButton::click);
+  ClickOnEscape(this, main_menu);
 }
 
 void FrmDetails::Load() {
@@ -240,11 +219,7 @@ void FrmDetails::Load() {
   if (unit_list_->count() > 0) unit_list_->setCurrentRow(0);
 }
 
-QStringList FrmDetails::ListedUnits() const {
-  QStringList ids;
-  for (int row = 0; row < unit_list_->count(); ++row) ids << unit_list_->item(row)->text();
-  return ids;
-}
+QStringList FrmDetails::ListedUnits() const { return ListTexts(unit_list_); }
 
 void FrmDetails::ShowDetails(const UnitDetailRecord& details) {
   for (std::size_t i = 0; i < fields_.size(); ++i)
@@ -277,9 +252,7 @@ void FrmDetails::SaveDetails() {
   }
   EnsureFile(context_.Data(), kUnitDetailsFile);
   if (SaveResult saved = SaveUnitDetails(context_.Data(), details); !saved) {
-    dialogs.Message(this,
-                    QStringLiteral("Tenvora could not write UnitDetl.Dat: %1").arg(Q(saved.error)),
-                    {}, MsgButtons::kOk, MsgIcon::kExclamation);
+    ReportWriteFailure(context_, this, "UnitDetl.Dat", saved.error);
     return;
   }
   dialogs.Message(this, QString::fromUtf8(kDetailsSavedMessage));

@@ -9,7 +9,6 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QShortcut>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -22,6 +21,7 @@
 #include "platform/widgets.h"
 #include "records/contact_categories.h"
 #include "records/prop_owner.h"
+#include "records/window_parts.h"
 
 namespace tenvora {
 
@@ -30,31 +30,11 @@ namespace {
 constexpr int kWindowWidth = 8985;
 constexpr int kWindowHeight = 5580;
 
-// Stored comments break lines with CR LF; the editor uses LF.
-QString ToEditorText(const std::string& stored) {
-  QString text = Q(stored);
-  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  return text;
-}
-
-std::string FromEditorText(const QString& shown) {
-  QString text = shown;
-  text.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
-  return S(text);
-}
-
-void AddRow(QFormLayout* form, const char* caption, QWidget* field) {
-  form->addRow(NewLabel(nullptr, caption, field), field);
-}
-
 }  // namespace
 
 PhoneList::PhoneList(AppContext& context, QWidget* parent)
     : QWidget(parent, Qt::Window), context_(context) {
-  setObjectName(QStringLiteral("PhoneList"));
-  setAttribute(Qt::WA_DeleteOnClose);
-  setWindowTitle(QStringLiteral("Tenvora"));
-  resize(TwipsToPixels(kWindowWidth), TwipsToPixels(kWindowHeight));
+  SetUpWindow(this, "PhoneList", QStringLiteral("Tenvora"), kWindowWidth, kWindowHeight);
   BuildWindow();
   // A double quote is dropped without a word; Enter moves on.
   KeyFilter::Install(this, QuoteMode::kDropEnterAsTab, context_.dialogs());
@@ -63,16 +43,13 @@ PhoneList::PhoneList(AppContext& context, QWidget* parent)
 
 PhoneList* PhoneList::Open(AppContext& context) {
   auto* window = new PhoneList(context);
-  context.RegisterWindow("PhoneList", window);
-  window->show();
+  ShowInPlaceOfMainWindow(context, window);
   CentreOnScreen(window);
-  if (QWidget* main = context.MainWindow()) main->hide();
   return window;
 }
 
 void PhoneList::BuildWindow() {
-  filter_combo_ = new QComboBox;
-  filter_combo_->setObjectName(QStringLiteral("filterCombo"));
+  filter_combo_ = NewDropDown("filterCombo", false);
   for (const std::string& row : PhoneBookFilterRows()) filter_combo_->addItem(Q(row));
   name_list_ = new QListWidget;
   name_list_->setObjectName(QStringLiteral("nameList"));
@@ -85,10 +62,7 @@ void PhoneList::BuildWindow() {
   zip_edit_ = NewLineEdit(this, "zipEdit");
   phone_edit_ = NewLineEdit(this, "phoneEdit");
   email_edit_ = NewLineEdit(this, "emailEdit");
-  known_for_combo_ = new QComboBox;
-  known_for_combo_->setObjectName(QStringLiteral("knownForCombo"));
-  known_for_combo_->setEditable(true);
-  known_for_combo_->setInsertPolicy(QComboBox::NoInsert);
+  known_for_combo_ = NewDropDown("knownForCombo", true);
   std::vector<std::string> trades = PhoneBookTrades();
   std::stable_sort(trades.begin(), trades.end(), ListBoxLess);
   for (const std::string& trade : trades) known_for_combo_->addItem(Q(trade));
@@ -98,16 +72,16 @@ void PhoneList::BuildWindow() {
 
   auto* form = new QFormLayout;
   form->setVerticalSpacing(3);
-  AddRow(form, "&Name", name_edit_);
-  AddRow(form, "&Company", company_edit_);
-  AddRow(form, "&Address", address_edit_);
-  AddRow(form, "&City", city_edit_);
-  AddRow(form, "&State", state_edit_);
-  AddRow(form, "&Zip", zip_edit_);
-  AddRow(form, "&Phone", phone_edit_);
-  AddRow(form, "&EMail ID", email_edit_);
-  AddRow(form, "&Known For", known_for_combo_);
-  AddRow(form, "C&omments", comments_edit_);
+  AddFormRow(form, "&Name", name_edit_);
+  AddFormRow(form, "&Company", company_edit_);
+  AddFormRow(form, "&Address", address_edit_);
+  AddFormRow(form, "&City", city_edit_);
+  AddFormRow(form, "&State", state_edit_);
+  AddFormRow(form, "&Zip", zip_edit_);
+  AddFormRow(form, "&Phone", phone_edit_);
+  AddFormRow(form, "&EMail ID", email_edit_);
+  AddFormRow(form, "&Known For", known_for_combo_);
+  AddFormRow(form, "C&omments", comments_edit_);
 
   auto* save = NewButton(this, "&Save", "saveButton");
   auto* new_button = NewButton(this, "&New", "newButton");
@@ -130,24 +104,18 @@ void PhoneList::BuildWindow() {
   layout->addLayout(centre, 5);
   layout->addLayout(buttons);
 
-  QWidget* order[] = {name_edit_,       company_edit_,  address_edit_, city_edit_,
-                      state_edit_,      zip_edit_,      phone_edit_,   email_edit_,
-                      known_for_combo_, comments_edit_, save,          new_button,
-                      remove,           cancel,         filter_combo_, name_list_};
-  for (std::size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
+  SetTabChain({name_edit_, company_edit_, address_edit_, city_edit_, state_edit_, zip_edit_,
+               phone_edit_, email_edit_, known_for_combo_, comments_edit_, save, new_button, remove,
+               cancel, filter_combo_, name_list_});
 
   connect(filter_combo_, &QComboBox::activated, this,
           [this](int row) { Filter(filter_combo_->itemText(row)); });
-  connect(name_list_, &QListWidget::itemSelectionChanged, this, [this] {
-    const QList<QListWidgetItem*> selected = name_list_->selectedItems();
-    if (!selected.isEmpty()) SelectName(selected.first()->text());
-  });
+  OnRowSelected(name_list_, this, [this](const QString& name) { SelectName(name); });
   connect(save, &QPushButton::clicked, this, &PhoneList::SaveEntry);
   connect(new_button, &QPushButton::clicked, this, &PhoneList::NewEntry);
   connect(remove, &QPushButton::clicked, this, &PhoneList::DeleteEntry);
   connect(cancel, &QPushButton::clicked, this, &PhoneList::Cancel);
-  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-  connect(escape, &QShortcut::activated, cancel, &QPushButton::click);
+  ClickOnEscape(this, cancel);
 }
 
 void PhoneList::Load() {
@@ -173,11 +141,7 @@ void PhoneList::ShowNames(const std::vector<std::string>& names) {
   name_list_->addItems(rows);
 }
 
-QStringList PhoneList::ListedNames() const {
-  QStringList names;
-  for (int row = 0; row < name_list_->count(); ++row) names << name_list_->item(row)->text();
-  return names;
-}
+QStringList PhoneList::ListedNames() const { return ListTexts(name_list_); }
 
 void PhoneList::Filter(const QString& row) {
   const ContactList list = ReadContactList(context_.Data(), kPhoneBookFile);
@@ -198,7 +162,7 @@ void PhoneList::SelectName(const QString& name) {
   phone_edit_->setText(Q(found->Phone));
   email_edit_->setText(Q(found->EMail));
   known_for_combo_->setEditText(Q(found->KnownFor));
-  comments_edit_->setPlainText(ToEditorText(found->Comments));
+  comments_edit_->setPlainText(ToMultiLineBox(found->Comments));
 }
 
 ContactRecord PhoneList::WindowContact() const {
@@ -209,7 +173,7 @@ ContactRecord PhoneList::WindowContact() const {
   contact.State = S(state_edit_->text());
   contact.Zip = S(zip_edit_->text());
   contact.Phone = S(phone_edit_->text());
-  contact.Comments = FromEditorText(comments_edit_->toPlainText());
+  contact.Comments = FromMultiLineBox(comments_edit_->toPlainText());
   contact.EMail = S(email_edit_->text());
   contact.Employer = hidden_.Employer;
   contact.Birthday = hidden_.Birthday;
@@ -230,12 +194,6 @@ void PhoneList::ClearFields() {
   name_edit_->setFocus();
 }
 
-void PhoneList::ReportWriteFailure(const std::string& error) {
-  context_.dialogs().Message(
-      this, QStringLiteral("Tenvora could not write Crewlist.dat: %1").arg(Q(error)), {},
-      MsgButtons::kOk, MsgIcon::kExclamation);
-}
-
 void PhoneList::SaveEntry() {
   const ContactRecord contact = WindowContact();
   const ContactSaveResult saved = SaveContact(context_.Data(), kPhoneBookFile, contact);
@@ -246,7 +204,7 @@ void PhoneList::SaveEntry() {
     return;
   }
   if (!saved.ok) {
-    ReportWriteFailure(saved.error);
+    ReportWriteFailure(context_, this, "Crewlist.dat", saved.error);
     return;
   }
   if (saved.added) {
@@ -257,12 +215,7 @@ void PhoneList::SaveEntry() {
 }
 
 void PhoneList::NewEntry() {
-  {
-    const QSignalBlocker block(name_list_);
-    name_list_->clearSelection();
-    name_list_->setCurrentRow(-1);
-  }
-  name_list_->viewport()->update();
+  ClearListSelection(name_list_);
   ClearFields();
 }
 
@@ -272,16 +225,14 @@ void PhoneList::DeleteEntry() {
   QListWidgetItem* item = selected.first();
   if (SaveResult deleted = DeleteContact(context_.Data(), kPhoneBookFile, S(item->text()));
       !deleted) {
-    ReportWriteFailure(deleted.error);
+    ReportWriteFailure(context_, this, "Crewlist.dat", deleted.error);
     return;
   }
   {
     const QSignalBlocker block(name_list_);
     delete name_list_->takeItem(name_list_->row(item));
-    name_list_->clearSelection();
-    name_list_->setCurrentRow(-1);
   }
-  name_list_->viewport()->update();
+  ClearListSelection(name_list_);
   ClearFields();
 }
 

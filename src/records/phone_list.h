@@ -54,7 +54,6 @@ class PhoneList : public QWidget {
   void Load();
   void ClearFields();
   void ShowNames(const std::vector<std::string>& names);
-  void ReportWriteFailure(const std::string& error);
 
   AppContext& context_;
   // Employer and Birthday of the entry last chosen: kept, not shown.

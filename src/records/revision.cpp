@@ -12,6 +12,7 @@
 #include "platform/hourglass.h"
 #include "platform/qt_text.h"
 #include "platform/widgets.h"
+#include "records/window_parts.h"
 #include "surface/surface.h"
 
 namespace tenvora {
@@ -67,9 +68,7 @@ Revision::Revision(AppContext& context, QWidget* parent)
 
 Revision* Revision::Open(AppContext& context) {
   auto* window = new Revision(context);
-  context.RegisterWindow("Revision", window);
-  window->show();
-  if (QWidget* main = context.MainWindow()) main->hide();
+  ShowInPlaceOfMainWindow(context, window);
   return window;
 }
 

@@ -10,7 +10,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QShortcut>
 #include <QVBoxLayout>
 #include <vector>
 
@@ -20,6 +19,7 @@
 #include "platform/placement.h"
 #include "platform/qt_text.h"
 #include "platform/widgets.h"
+#include "records/window_parts.h"
 #include "surface/surface.h"
 
 namespace tenvora {
@@ -111,16 +111,10 @@ void ComposeUnitHistory(Surface& surface, const CompanyInfo& company, const std:
 UnitHistoryWindow::UnitHistoryWindow(AppContext& context, const UnitHistoryBook& book,
                                      const char* object_name, QWidget* parent)
     : QWidget(parent, kNoMaximiseFlags), context_(context), book_(book) {
-  setObjectName(QString::fromUtf8(object_name));
-  setAttribute(Qt::WA_DeleteOnClose);
-  setWindowTitle(QStringLiteral("Tenvora"));
-  resize(TwipsToPixels(kWindowWidth), TwipsToPixels(kWindowHeight));
+  SetUpWindow(this, object_name, QStringLiteral("Tenvora"), kWindowWidth, kWindowHeight);
 
   date_edit_ = NewLineEdit(this, "dateEdit");
-  unit_combo_ = new QComboBox;
-  unit_combo_->setObjectName(QStringLiteral("unitCombo"));
-  unit_combo_->setEditable(true);
-  unit_combo_->setInsertPolicy(QComboBox::NoInsert);
+  unit_combo_ = NewDropDown("unitCombo", true);
   entry_edit_ = new QPlainTextEdit;
   entry_edit_->setObjectName(QString::fromUtf8(book.entry_object_name));
   entry_edit_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -129,9 +123,7 @@ UnitHistoryWindow::UnitHistoryWindow(AppContext& context, const UnitHistoryBook&
   history_edit_->setReadOnly(true);
   history_edit_->setFocusPolicy(Qt::NoFocus);
   history_edit_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  QPalette grey = history_edit_->palette();
-  grey.setColor(QPalette::Base, QColor(0xc0, 0xc0, 0xc0));
-  history_edit_->setPalette(grey);
+  SetGreyBase(history_edit_);
   clear_button_ = NewButton(this, "C&lear", "clearButton");
   copy_button_ = NewButton(this, "&Copy", "copyButton");
   print_button_ = NewButton(this, "&Print", "printButton");
@@ -184,8 +176,7 @@ void UnitHistoryWindow::BuildPanel(QWidget* beside_unit, const char* beside_capt
           [this](int row) { ChooseUnit(unit_combo_->itemText(row)); });
   connect(clear_button_, &QPushButton::clicked, entry_edit_, &QPlainTextEdit::clear);
   connect(copy_button_, &QPushButton::clicked, this, &UnitHistoryWindow::CopyHistory);
-  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-  connect(escape, &QShortcut::activated, *(buttons.end() - 1), &QPushButton::click);
+  ClickOnEscape(this, *(buttons.end() - 1));
 }
 
 void UnitHistoryWindow::LoadUnits() {

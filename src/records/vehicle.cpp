@@ -20,6 +20,7 @@
 #include "platform/placement.h"
 #include "platform/qt_text.h"
 #include "platform/widgets.h"
+#include "records/window_parts.h"
 #include "surface/fonts.h"
 #include "surface/surface.h"
 
@@ -61,14 +62,6 @@ std::string_view TrimSpaces(std::string_view text) {
   while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
   while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
   return text;
-}
-
-QComboBox* NewDropDown(const char* object_name, bool editable) {
-  auto* combo = new QComboBox;
-  combo->setObjectName(QString::fromUtf8(object_name));
-  combo->setEditable(editable);
-  if (editable) combo->setInsertPolicy(QComboBox::NoInsert);
-  return combo;
 }
 
 void FillDropDown(QComboBox* combo, const std::vector<std::string>& items) {
@@ -114,26 +107,12 @@ void ComposeVehicleListing(Surface& surface, const CompanyInfo& company,
 
 Vehicle::Vehicle(AppContext& context, QWidget* parent)
     : QWidget(parent, Qt::Window), context_(context) {
-  setObjectName(QStringLiteral("Vehicle"));
-  setAttribute(Qt::WA_DeleteOnClose);
-  setWindowTitle(QStringLiteral("Vehicle List"));
-  resize(TwipsToPixels(kWindowWidth), TwipsToPixels(kWindowHeight));
+  SetUpWindow(this, "Vehicle", QStringLiteral("Vehicle List"), kWindowWidth, kWindowHeight);
   BuildWindow();
   Load();
 }
 
-Vehicle* Vehicle::Open(AppContext& context) {
-  auto* window = context.Find<Vehicle>("Vehicle");
-  if (!window) {
-    window = new Vehicle(context);
-    context.RegisterWindow("Vehicle", window);
-  } else {
-    PlaceOverMainWindow(window, context.MainWindow());
-  }
-  window->show();
-  window->raise();
-  return window;
-}
+Vehicle* Vehicle::Open(AppContext& context) { return ShowWindowOfRun<Vehicle>(context, "Vehicle"); }
 
 void Vehicle::BuildWindow() {
   owner_combo_ = NewDropDown("ownerCombo", true);
@@ -195,10 +174,8 @@ void Vehicle::BuildWindow() {
   layout->addWidget(vehicle_list_, 1);
   layout->addLayout(filter_row);
 
-  QWidget* order[] = {
-      owner_combo_,   make_combo_,   model_combo_,  color_combo_, license_edit_, state_combo_, save,
-      remove_button_, vehicle_list_, filter_combo_, view,         print,         exit};
-  for (std::size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
+  SetTabChain({owner_combo_, make_combo_, model_combo_, color_combo_, license_edit_, state_combo_,
+               save, remove_button_, vehicle_list_, filter_combo_, view, print, exit});
 
   // Enter in the owner box or the filter shows the list.
   owner_combo_->installEventFilter(this);
@@ -240,11 +217,7 @@ void Vehicle::ShowVehicles(std::vector<VehicleRecord> vehicles) {
 
 void Vehicle::LoadVehicleList() { ShowVehicles(ReadVehicles(context_.Data())); }
 
-QStringList Vehicle::ListedRows() const {
-  QStringList rows;
-  for (int row = 0; row < vehicle_list_->count(); ++row) rows << vehicle_list_->item(row)->text();
-  return rows;
-}
+QStringList Vehicle::ListedRows() const { return ListTexts(vehicle_list_); }
 
 VehicleRecord Vehicle::WindowVehicle() const {
   VehicleRecord vehicle;
@@ -277,12 +250,6 @@ void Vehicle::SelectRow(int row) {
   remove_button_->setEnabled(true);
 }
 
-void Vehicle::ReportWriteFailure(const std::string& error) {
-  context_.dialogs().Message(
-      this, QStringLiteral("Tenvora could not write Vehicles.dat: %1").arg(Q(error)), {},
-      MsgButtons::kOk, MsgIcon::kExclamation);
-}
-
 void Vehicle::SaveVehicleCommand() {
   Dialogs& dialogs = context_.dialogs();
   const VehicleRecord vehicle = WindowVehicle();
@@ -300,7 +267,8 @@ void Vehicle::SaveVehicleCommand() {
   AddLineIfAbsent(dir, kColorFile, vehicle.Color);
   AddLineIfAbsent(dir, kStateFile, vehicle.State);
   if (SaveResult saved = SaveVehicle(dir, vehicle); !saved) {
-    ReportWriteFailure(saved.error);  // the boxes keep the vehicle for another try
+    ReportWriteFailure(context_, this, "Vehicles.dat",
+                       saved.error);  // the boxes keep the vehicle for another try
     return;
   }
   for (QComboBox* combo : {make_combo_, model_combo_, color_combo_, state_combo_}) {
@@ -319,7 +287,7 @@ void Vehicle::RemoveVehicleCommand() {
   // The selected row's own vehicle, whatever the boxes were changed to since.
   const VehicleRecord chosen = rows_[static_cast<std::size_t>(selected_row_)];
   if (SaveResult removed = RemoveVehicle(context_.Data(), chosen.Owner, chosen.License); !removed) {
-    ReportWriteFailure(removed.error);
+    ReportWriteFailure(context_, this, "Vehicles.dat", removed.error);
     return;
   }
   std::vector<VehicleRecord> kept;

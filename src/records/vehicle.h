@@ -77,7 +77,6 @@ class Vehicle : public QWidget {
   void BuildWindow();
   void Load();
   void ShowVehicles(std::vector<VehicleRecord> vehicles);
-  void ReportWriteFailure(const std::string& error);
 
   AppContext& context_;
   // The record of each list row, row for row.
