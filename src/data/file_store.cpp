@@ -77,19 +77,20 @@ bool WriteAt(int fd, std::string_view bytes, long long offset) {
 
 const std::vector<std::string_view>& FirstRunFiles() {
   static const std::vector<std::string_view> kFiles = {
-      "Crewlist.dat", "Company.Dat",  "Employ.Dat",   "ExpList.Dat", "IncList.Dat",
-      "OldRent.dat",  "Payee.Dat",    "Rent.Dat",     "RentInfo.Dat", "RentUnit.Dat",
-      "UnitLink.Dat", "Rent.IDX",     "Make.dat",     "Model.dat",   "Color.dat",
-      "State.dat",    "Vehicles.dat", "PropOwn.dat",  "Checks.dat"};
+      "Crewlist.dat", "Company.Dat",  "Employ.Dat",  "ExpList.Dat",  "IncList.Dat",
+      "OldRent.dat",  "Payee.Dat",    "Rent.Dat",    "RentInfo.Dat", "RentUnit.Dat",
+      "UnitLink.Dat", "Rent.IDX",     "Make.dat",    "Model.dat",    "Color.dat",
+      "State.dat",    "Vehicles.dat", "PropOwn.dat", "Checks.dat"};
   return kFiles;
 }
 
 const std::vector<std::string_view>& DefaultExpenseCategories() {
   static const std::vector<std::string_view> kDefaults = {
-      "Advertising",    "Auto and Travel", "Cleaning and Maintenance", "Commissions",
-      "Insurance",      "Legal and Prof. Fees", "Management Fees",     "Mortgage Interest",
-      "Other Interest", "Repairs",         "Supplies",                 "Utilities",
-      "Taxes",          "Mortgage "};
+      "Advertising",     "Auto and Travel",   "Cleaning and Maintenance",
+      "Commissions",     "Insurance",         "Legal and Prof. Fees",
+      "Management Fees", "Mortgage Interest", "Other Interest",
+      "Repairs",         "Supplies",          "Utilities",
+      "Taxes",           "Mortgage "};
   return kDefaults;
 }
 

@@ -382,7 +382,8 @@ SaveResult VoidTransaction(const DataDir& dir, int32_t n) {
   std::vector<RegisterWrite> writes = {
       {RegisterFile::kRentDat, static_cast<std::uint64_t>(n - 1) * kTransactionRecordSize,
        EncodeTransactionRecord(VoidedRecord(ReadTransaction(dir, n)))}};
-  if (!state.canonical) writes.push_back({RegisterFile::kRentIdx, 0, EncodeNumberLine(state.count)});
+  if (!state.canonical)
+    writes.push_back({RegisterFile::kRentIdx, 0, EncodeNumberLine(state.count)});
   return ApplyRegisterChange(dir, writes);
 }
 
@@ -475,29 +476,63 @@ RegisterSnapshot ReadRegisterRecords(const DataDir& dir, int32_t first, int32_t 
                     records * kUnitLinkRecordSize));
 }
 
+void RegisterSnapshot::ReleaseBuffers(std::string* rent_dat, std::string* unit_link_dat) {
+  *rent_dat = std::move(rent_dat_);
+  *unit_link_dat = std::move(unit_link_dat_);
+  *this = RegisterSnapshot();
+}
+
+namespace {
+
+// Reads `size` bytes at `offset` into `buffer` (kept at its capacity between pieces); fewer
+// where the file ends, none when it is not open.
+void ReadPiece(int fd, off_t offset, std::size_t size, std::string* buffer) {
+  if (fd < 0) {
+    buffer->clear();
+    return;
+  }
+  // Only grown, never shrunk: after the first piece this costs nothing.
+  if (buffer->size() < size) buffer->resize(size);
+  std::size_t done = 0;
+  while (done < size) {
+    ssize_t got =
+        ::pread(fd, buffer->data() + done, size - done, offset + static_cast<off_t>(done));
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    done += static_cast<std::size_t>(got);
+  }
+  buffer->resize(done);
+}
+
+}  // namespace
+
 int32_t ForEachRegisterPiece(
     const DataDir& dir, bool with_unit_links,
     const std::function<void(const RegisterSnapshot& piece, int32_t first)>& visit,
     int32_t piece_records) {
   const int32_t count = ReadTransactionCount(dir);
   piece_records = std::max<int32_t>(piece_records, 1);
-  const std::filesystem::path rent = dir.Resolve(kRentDat);
-  const std::filesystem::path links = dir.Resolve(kUnitLinkDat);
+  const int rent = ::open(dir.Resolve(kRentDat).c_str(), O_RDONLY | O_CLOEXEC);
+  const int links =
+      with_unit_links ? ::open(dir.Resolve(kUnitLinkDat).c_str(), O_RDONLY | O_CLOEXEC) : -1;
+  std::string rent_bytes;
+  std::string link_bytes;
   for (int32_t first = 1; first <= count && first > 0;) {
     const int32_t n = std::min<int32_t>(piece_records, count - first + 1);
     const auto records = static_cast<std::size_t>(n);
     const off_t index = static_cast<off_t>(first - 1);
-    RegisterSnapshot piece(
-        n,
-        ReadFileRange(rent, index * static_cast<off_t>(kTransactionRecordSize),
-                      records * kTransactionRecordSize),
-        with_unit_links ? ReadFileRange(links, index * static_cast<off_t>(kUnitLinkRecordSize),
-                                        records * kUnitLinkRecordSize)
-                        : std::string());
+    ReadPiece(rent, index * static_cast<off_t>(kTransactionRecordSize),
+              records * kTransactionRecordSize, &rent_bytes);
+    ReadPiece(links, index * static_cast<off_t>(kUnitLinkRecordSize), records * kUnitLinkRecordSize,
+              &link_bytes);
+    RegisterSnapshot piece(n, std::move(rent_bytes), std::move(link_bytes));
     visit(piece, first);
+    piece.ReleaseBuffers(&rent_bytes, &link_bytes);
     if (n < piece_records) break;
     first += n;
   }
+  if (rent >= 0) ::close(rent);
+  if (links >= 0) ::close(links);
   return count;
 }
 

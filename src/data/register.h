@@ -165,6 +165,10 @@ class RegisterSnapshot {
   // From the files' bytes, for callers that have them already.
   RegisterSnapshot(int32_t count, std::string rent_dat, std::string unit_link_dat);
 
+  // Gives the bytes back (the snapshot is then empty), so that a loop over pieces can reuse
+  // its buffers instead of allocating and clearing new ones for every piece.
+  void ReleaseBuffers(std::string* rent_dat, std::string* unit_link_dat);
+
   // TransactionCount when the snapshot was taken.
   int32_t Count() const { return count_; }
   bool IsEmpty() const { return count_ <= 0; }

@@ -94,7 +94,8 @@ inline bool NumericDate(std::string_view text, Date* date) {
 inline std::optional<Date> ReadStoredDate(std::string_view field) {
   const std::string_view text = stored::Trim(field);
   Date date;
-  if (stored::NumericDate(text, &date)) return IsValidDate(date) ? std::optional<Date>(date) : std::nullopt;
+  if (stored::NumericDate(text, &date))
+    return IsValidDate(date) ? std::optional<Date>(date) : std::nullopt;
   return ParseDateText(text);
 }
 

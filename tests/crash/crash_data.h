@@ -11,8 +11,12 @@
 
 namespace tenvora::crash {
 
-inline std::string Payee(int n, int v) { return "T" + std::to_string(n) + " v" + std::to_string(v); }
-inline std::string LinkFor(int n, int v) { return "L" + std::to_string(n) + "v" + std::to_string(v); }
+inline std::string Payee(int n, int v) {
+  return "T" + std::to_string(n) + " v" + std::to_string(v);
+}
+inline std::string LinkFor(int n, int v) {
+  return "L" + std::to_string(n) + "v" + std::to_string(v);
+}
 
 inline TransactionRecord RecordFor(int n, int v) {
   TransactionRecord record;
@@ -28,8 +32,8 @@ inline TransactionRecord RecordFor(int n, int v) {
 inline std::vector<Record> Generation(long g) {
   std::vector<Record> records;
   for (long i = 0; i <= g % 40; ++i) {
-    records.push_back(
-        {"gen " + std::to_string(g), std::to_string(i), std::string(static_cast<std::size_t>(i * 7), 'x')});
+    records.push_back({"gen " + std::to_string(g), std::to_string(i),
+                       std::string(static_cast<std::size_t>(i * 7), 'x')});
   }
   return records;
 }

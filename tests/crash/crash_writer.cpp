@@ -20,7 +20,8 @@ int main(int argc, char** argv) {
     const int32_t count = ReadTransactionCount(dir);
     const int op = static_cast<int>(random() % 10);
     if (op < 4 || count == 0) {
-      if (!StoreTransaction(dir, count + 1, crash::RecordFor(count + 1, 0), crash::LinkFor(count + 1, 0))) {
+      if (!StoreTransaction(dir, count + 1, crash::RecordFor(count + 1, 0),
+                            crash::LinkFor(count + 1, 0))) {
         return 3;
       }
     } else if (op < 7) {

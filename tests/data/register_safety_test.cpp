@@ -67,8 +67,7 @@ TEST_F(RegisterSafetyTest, EveryChangeOverEveryDamagedFile) {
   const std::string voided = EncodeTransactionRecord(VoidedRecord(Entry("Payee 2", 2)));
   for (Damage damage : {Damage::kIdxJunk, Damage::kIdxByteOrderMark, Damage::kIdxMissing,
                         Damage::kIdxUnreadable, Damage::kLinksUnreadable}) {
-    for (Change change :
-         {Change::kStore, Change::kCorrect, Change::kVoid, Change::kRebuildLinks}) {
+    for (Change change : {Change::kStore, Change::kCorrect, Change::kVoid, Change::kRebuildLinks}) {
       TempDataDir tmp;
       DataDir dir(tmp.Path());
       tmp.Write("Rent.Dat", rent_);
@@ -78,7 +77,9 @@ TEST_F(RegisterSafetyTest, EveryChangeOverEveryDamagedFile) {
           tmp.Write("Rent.IDX", "junk\r\n");
           break;
         case Damage::kIdxByteOrderMark:
-          tmp.Write("Rent.IDX", "\xEF\xBB\xBF" "3\r\n");
+          tmp.Write("Rent.IDX",
+                    "\xEF\xBB\xBF"
+                    "3\r\n");
           break;
         case Damage::kIdxMissing:
           break;
@@ -120,8 +121,8 @@ TEST_F(RegisterSafetyTest, EveryChangeOverEveryDamagedFile) {
           links = std::string(105, ' ');
           break;
       }
-      const std::string where = "damage " + std::to_string(static_cast<int>(damage)) +
-                                ", change " + std::to_string(static_cast<int>(change));
+      const std::string where = "damage " + std::to_string(static_cast<int>(damage)) + ", change " +
+                                std::to_string(static_cast<int>(change));
       // A count that cannot be read stops every change; links that cannot be read stop every
       // change that writes them. The void touches no link.
       const bool refused = damage == Damage::kIdxUnreadable ||
@@ -133,7 +134,8 @@ TEST_F(RegisterSafetyTest, EveryChangeOverEveryDamagedFile) {
         EXPECT_EQ(tmp.Read("UnitLink.Dat"), links_before) << where;
         EXPECT_EQ(tmp.Read("Rent.IDX"), idx_before) << where;
         EXPECT_TRUE(damage != Damage::kIdxUnreadable ||
-                    std::filesystem::is_directory(tmp / "Rent.IDX")) << where;
+                    std::filesystem::is_directory(tmp / "Rent.IDX"))
+            << where;
       } else {
         EXPECT_EQ(tmp.Read("Rent.Dat"), rent) << where;
         EXPECT_EQ(tmp.Read("UnitLink.Dat"), links) << where;
@@ -148,7 +150,8 @@ TEST_F(RegisterSafetyTest, EveryChangeOverEveryDamagedFile) {
 TEST_F(RegisterSafetyTest, VerifyingLinksThatCannotBeReadIsAFailure) {
   std::filesystem::remove(tmp_ / "UnitLink.Dat");
   std::filesystem::create_directory(tmp_ / "UnitLink.Dat");
-  tmp_.Write("RentUnit.Dat", "\"A1\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n");
+  tmp_.Write("RentUnit.Dat",
+             "\"A1\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n");
   VerifyUnitLinksResult result = VerifyUnitLinks(dir_);
   EXPECT_FALSE(result.ok);
   EXPECT_FALSE(result.error.empty());
@@ -182,8 +185,8 @@ TEST_F(RegisterSafetyTest, AChangeStoppedAtAnyStepIsWholeAfterRecovery) {
     other.Write("UnitLink.Dat", links_);
     other.Write("Rent.IDX", "3\r\n");
     ASSERT_TRUE(StoreTransaction(DataDir(other.Path()), 4, Entry("New", 9), "A4"));
-    new_files = other.Read("Rent.Dat") + "|" + other.Read("UnitLink.Dat") + "|" +
-                other.Read("Rent.IDX");
+    new_files =
+        other.Read("Rent.Dat") + "|" + other.Read("UnitLink.Dat") + "|" + other.Read("Rent.IDX");
   }
   for (const char* step : {"journal", "UnitLink.Dat", "Rent.Dat", "Rent.IDX", "remove"}) {
     tmp_.Write("Rent.Dat", rent_);

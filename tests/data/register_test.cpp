@@ -211,10 +211,22 @@ TEST_F(RegisterTest, TransactionCountRules) {
   // Rent.Dat holds 20 whole records and half of a 21st.
   tmp_.Write("Rent.Dat", std::string(20 * 153 + 70, ' '));
   const Case cases[] = {
-      {nullptr, 20},         {"", 20},          {"junk\r\n", 20}, {"12\r\n", 12},
-      {" 7 \r\n", 7},        {"15abc\r\n", 15},  {"-3\r\n", 20},   {"0\r\n", 20},
-      {"2.6\r\n", 3},        {"40000\r\n", 20},  {"1e9\r\n", 20},  {"9999999999\r\n", 20},
-      {"\"5\"\r\n", 5},      {"\xEF\xBB\xBF" "5\r\n", 20},
+      {nullptr, 20},
+      {"", 20},
+      {"junk\r\n", 20},
+      {"12\r\n", 12},
+      {" 7 \r\n", 7},
+      {"15abc\r\n", 15},
+      {"-3\r\n", 20},
+      {"0\r\n", 20},
+      {"2.6\r\n", 3},
+      {"40000\r\n", 20},
+      {"1e9\r\n", 20},
+      {"9999999999\r\n", 20},
+      {"\"5\"\r\n", 5},
+      {"\xEF\xBB\xBF"
+       "5\r\n",
+       20},
   };
   for (const Case& c : cases) {
     std::filesystem::remove(tmp_ / "Rent.IDX");
@@ -336,6 +348,32 @@ TEST_F(RegisterTest, ARangeOfRecordsReadsAsSingleReadsDo) {
   std::filesystem::remove(tmp_.Path() / "Rent.Dat");
   EXPECT_EQ(ReadRegisterRecords(dir_, 1, 4).StoredRecords(), 0);
   EXPECT_EQ(ReadRegisterRecords(dir_, 1, 4).UnitLink(2).TrimmedUnitId(), "U2");
+}
+
+TEST_F(RegisterTest, PiecesGiveTheWholeRegisterInOrder) {
+  for (int32_t n = 1; n <= 11; ++n)
+    Store(n, Rent("Payee " + std::to_string(n), n), "U" + std::to_string(n));
+  tmp_.Write("UnitLink.Dat", tmp_.Read("UnitLink.Dat").substr(0, 7 * 35));  // links 8.. lost
+  const RegisterSnapshot whole = ReadRegister(dir_);
+  for (int32_t size : {1, 3, 4, 11, 2048}) {
+    for (bool with_links : {true, false}) {
+      int32_t next = 1;
+      const int32_t count = ForEachRegisterPiece(
+          dir_, with_links,
+          [&](const RegisterSnapshot& piece, int32_t first) {
+            EXPECT_EQ(first, next);
+            for (int32_t i = 1; i <= piece.Count(); ++i) {
+              EXPECT_EQ(piece.Transaction(i), whole.Transaction(first + i - 1)) << size;
+              EXPECT_EQ(piece.UnitLink(i),
+                        with_links ? whole.UnitLink(first + i - 1) : UnitLinkRecord::Empty());
+            }
+            next += piece.Count();
+          },
+          size);
+      EXPECT_EQ(count, 11);
+      EXPECT_EQ(next, 12) << size;
+    }
+  }
 }
 
 }  // namespace

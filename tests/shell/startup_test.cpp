@@ -75,10 +75,10 @@ TEST_F(StartupTest, AnInterruptedRegisterChangeIsCompletedAtStartUp) {
   TransactionRecord record;
   record.Payee = "Kept";
   record.TypeCode = "I";
-  tmp_.Write("Rent.Jnl", EncodeRegisterJournal(
-                             {{RegisterFile::kRentDat, 0, EncodeTransactionRecord(record)},
-                              {RegisterFile::kUnitLinkDat, 0, EncodeUnitLinkRecord("A1")},
-                              {RegisterFile::kRentIdx, 0, "1\r\n"}}));
+  tmp_.Write("Rent.Jnl",
+             EncodeRegisterJournal({{RegisterFile::kRentDat, 0, EncodeTransactionRecord(record)},
+                                    {RegisterFile::kUnitLinkDat, 0, EncodeUnitLinkRecord("A1")},
+                                    {RegisterFile::kRentIdx, 0, "1\r\n"}}));
   main_ = RunStartup(context_);
   EXPECT_FALSE(tmp_.Exists("Rent.Jnl"));
   EXPECT_EQ(tmp_.Read("Rent.IDX"), "1\r\n");
