@@ -22,7 +22,9 @@
 #include "platform/qt_text.h"
 #include "platform/widgets.h"
 #include "reports/register_scan.h"
+#include "reports/report_csv.h"
 #include "reports/unit_rpt.h"
+#include "surface/csv_file.h"
 
 namespace tenvora {
 
@@ -34,36 +36,55 @@ std::string TextOf(std::string_view stored) { return Cp1252ToUtf8(TrimBlanks(sto
 
 }  // namespace
 
-std::string BuildDepositReport(const DataDir& dir, const DateRangeText& text, DateRange range,
-                               bool* readable) {
+std::vector<DepositEntry> BuildDepositEntries(const DataDir& dir, DateRange range, bool* readable) {
   bool units_readable = true;
   std::unordered_set<std::string> units;
   for (const UnitRecord& unit : ReadUnits(dir, &units_readable)) units.insert(unit.UnitId);
 
+  std::vector<DepositEntry> entries;
+  const ScanStatus status =
+      ScanRegisterWithin(dir, range, [&](const ScannedTransaction& t, Date) {
+        const bool deposit = stored::PaddedEquals(t.record.type_code, kDepositCode) ||
+                             t.record.category.find("Deposit") != std::string_view::npos;
+        if (!deposit) return;
+        DepositEntry entry;
+        entry.number = t.number;
+        entry.received = t.record.amount > Money();
+        entry.unit = t.UnitId();
+        // As the unit check does: an id no unit has is shown as a blank, and an unreadable
+        // unit file never makes a unit look missing.
+        if (entry.received && units_readable && (entry.unit.empty() || !units.contains(entry.unit))) {
+          entry.unit = " ";
+        }
+        entry.name = TextOf(t.record.payee);
+        entry.date = TextOf(t.record.trans_date);
+        entry.amount = t.record.amount;
+        entry.memo = TextOf(t.record.memo);
+        entries.push_back(std::move(entry));
+      });
+  if (readable) *readable = status.readable;
+  return entries;
+}
+
+std::string DepositReportText(const DateRangeText& text, const std::vector<DepositEntry>& entries) {
   std::string report = std::string("Deposit Report") + kLineEnd + "Period : " + text.from +
                        " Through " + text.to + kLineEnd + kLineEnd;
-  bool any = false;
-  const ScanStatus status = ScanRegisterWithin(dir, range, [&](const ScannedTransaction& t, Date) {
-    const bool deposit = stored::PaddedEquals(t.record.type_code, kDepositCode) ||
-                         t.record.category.find("Deposit") != std::string_view::npos;
-    if (!deposit) return;
-    any = true;
-    const bool received = t.record.amount > Money();
-    std::string unit = t.UnitId();
-    // As the unit check does: an id no unit has is shown as a blank, and an unreadable
-    // unit file never makes a unit look missing.
-    if (received && units_readable && (unit.empty() || !units.contains(unit))) unit = " ";
-    report += "Transaction ID : " + std::to_string(t.number) + kLineEnd;
-    report += "UNIT : " + unit + kLineEnd;
-    report += (received ? "Paid By : " : "REFUNDED TO : ") + TextOf(t.record.payee) + kLineEnd;
-    report += "Date : " + TextOf(t.record.trans_date) + kLineEnd;
-    report += "Amount : " + FormatMoney(t.record.amount, "$0.00") + kLineEnd;
-    report += "Memo : " + TextOf(t.record.memo) + kLineEnd;
+  for (const DepositEntry& entry : entries) {
+    report += "Transaction ID : " + std::to_string(entry.number) + kLineEnd;
+    report += "UNIT : " + entry.unit + kLineEnd;
+    report += (entry.received ? "Paid By : " : "REFUNDED TO : ") + entry.name + kLineEnd;
+    report += "Date : " + entry.date + kLineEnd;
+    report += "Amount : " + FormatMoney(entry.amount, "$0.00") + kLineEnd;
+    report += "Memo : " + entry.memo + kLineEnd;
     report += kLineEnd;
-  });
-  if (!any) report += std::string("No Deposits have been recorded.") + kLineEnd + kLineEnd;
-  if (readable) *readable = status.readable;
+  }
+  if (entries.empty()) report += std::string("No Deposits have been recorded.") + kLineEnd + kLineEnd;
   return report;
+}
+
+std::string BuildDepositReport(const DataDir& dir, const DateRangeText& text, DateRange range,
+                               bool* readable) {
+  return DepositReportText(text, BuildDepositEntries(dir, range, readable));
 }
 
 DepositDate::DepositDate(AppContext& context, QWidget* parent)
@@ -95,6 +116,8 @@ DepositDate::DepositDate(AppContext& context, QWidget* parent)
   auto* year = NewButton(this, "This &Year", "thisYearButton");
   auto* go = NewButton(this, "Continue", "continueButton");
   auto* cancel = NewButton(this, "&Cancel", "cancelButton");
+  auto* export_csv = NewButton(this, "Export to C&SV...", "exportCsvButton");
+  connect(export_csv, &QPushButton::clicked, this, &DepositDate::ExportToCsv);
   connect(week, &QPushButton::clicked, this, [this] { Shortcut(RangeShortcut::kThisWeek); });
   connect(month, &QPushButton::clicked, this, [this] { Shortcut(RangeShortcut::kThisMonth); });
   connect(year, &QPushButton::clicked, this, [this] { Shortcut(RangeShortcut::kThisYear); });
@@ -109,6 +132,7 @@ DepositDate::DepositDate(AppContext& context, QWidget* parent)
   top->addWidget(dates, 1);
   top->addLayout(shortcuts);
   auto* commands = new QHBoxLayout;
+  commands->addWidget(export_csv);
   commands->addStretch();
   commands->addWidget(go);
   commands->addWidget(cancel);
@@ -146,6 +170,28 @@ bool DepositDate::Continue() {
   ShowInFinalEdit(context_, text);
   close();
   return true;
+}
+
+bool DepositDate::ExportToCsv() {
+  DateRange range;
+  const RangeProblem problem = CheckDateRange(S(from_->text()), S(to_->text()), &range);
+  if (problem != RangeProblem::kNone) {
+    context_.dialogs().Message(this, QString::fromUtf8(RangeProblemMessage(problem)));
+    (problem == RangeProblem::kFrom ? from_ : to_)->setFocus();
+    return false;
+  }
+  return ExportCsv(this, context_.dialogs(), context_.Data(), "Deposit Report",
+                   [&]() -> std::optional<std::string> {
+                     bool readable = true;
+                     const std::vector<DepositEntry> entries =
+                         BuildDepositEntries(context_.Data(), range, &readable);
+                     if (!readable) {
+                       context_.dialogs().Message(this,
+                                                  QString::fromUtf8(kRegisterUnreadableMessage));
+                       return std::nullopt;
+                     }
+                     return CsvText(DepositReportCsv(entries));
+                   });
 }
 
 DepositDate* OpenDepositDate(AppContext& context) {

@@ -1,7 +1,11 @@
 #pragma once
 
 #include <QWidget>
+#include <cstdint>
 #include <string>
+#include <vector>
+
+#include "common/money.h"
 
 #include "data/data_dir.h"
 #include "reports/date_range.h"
@@ -11,6 +15,24 @@ class QLineEdit;
 namespace tenvora {
 
 class AppContext;
+
+// One deposit of the report, as it lists it: texts trimmed, UTF-8.
+struct DepositEntry {
+  int32_t number = 0;
+  std::string unit;       // " " for a received deposit whose unit RentUnit.Dat lacks
+  bool received = false;  // the amount is above 0; otherwise a refund
+  std::string name;       // "Paid By" or "REFUNDED TO"
+  std::string date;
+  Money amount;
+  std::string memo;
+  friend bool operator==(const DepositEntry&, const DepositEntry&) = default;
+};
+
+// The deposits of the report described below, in transaction-number order.
+std::vector<DepositEntry> BuildDepositEntries(const DataDir& dir, DateRange range,
+                                              bool* readable = nullptr);
+// The report's text for those deposits.
+std::string DepositReportText(const DateRangeText& text, const std::vector<DepositEntry>& entries);
 
 // The deposit report's text, lines ending CR LF: "Deposit Report", the period, then a block
 // for each deposit (type "D", or a category containing "Deposit") whose stored date is a
@@ -30,6 +52,8 @@ class DepositDate : public QWidget {
   void Shortcut(RangeShortcut shortcut);
   // "Continue": false when a date was refused or the register could not be read.
   bool Continue();
+  // "Export to C&SV...": the same deposits as a CSV file the user names; the window stays.
+  bool ExportToCsv();
 
   QLineEdit* FromEdit() const { return from_; }
   QLineEdit* ToEdit() const { return to_; }

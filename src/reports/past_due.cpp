@@ -46,16 +46,20 @@ void PastDueScan::Add(const RegisterSnapshot& piece) {
     if (!PaddedEquals(record.category, kRentsReceived)) continue;
     if (!DatedFrom(record.trans_date, first_day_)) continue;
 
-    const std::string date_text = Cp1252ToUtf8(TrimBlanks(record.trans_date));
-    std::string payee = Cp1252ToUtf8(TrimBlanks(record.payee));
+    PastDuePayment payment;
+    payment.paid_by = Cp1252ToUtf8(TrimBlanks(record.payee));
+    payment.date = Cp1252ToUtf8(TrimBlanks(record.trans_date));
+    payment.amount = record.amount;
     const std::string_view memo = TrimBlanks(record.memo);  // one byte a character
+    if (memo.size() >= 2) payment.memo = Cp1252ToUtf8(memo);
     std::string& paid = report_.paid;
-    paid += "Paid By : " + payee + kLineEnd;
-    paid += "Date : " + date_text + kLineEnd;
-    paid += "Amount : " + FormatMoney(record.amount, "$0.00") + kLineEnd;
-    if (memo.size() >= 2) paid += "Memo : " + Cp1252ToUtf8(memo) + kLineEnd;
+    paid += "Paid By : " + payment.paid_by + kLineEnd;
+    paid += "Date : " + payment.date + kLineEnd;
+    paid += "Amount : " + FormatMoney(payment.amount, "$0.00") + kLineEnd;
+    if (!payment.memo.empty()) paid += "Memo : " + payment.memo + kLineEnd;
     paid += kLineEnd;
-    payers_.insert(std::move(payee));
+    payers_.insert(payment.paid_by);
+    report_.payments.push_back(std::move(payment));
   }
 }
 

@@ -17,8 +17,19 @@ namespace tenvora {
 class AppContext;
 class Surface;
 
+// One rent payment of the last 30 days, as the report lists it (texts trimmed, UTF-8).
+struct PastDuePayment {
+  std::string paid_by;
+  std::string date;
+  Money amount;
+  std::string memo;  // empty when the report leaves the memo line out
+  friend bool operator==(const PastDuePayment&, const PastDuePayment&) = default;
+};
+
 // The two halves of the past due report.
 struct PastDueReport {
+  // The payments `paid` lists, in the same order.
+  std::vector<PastDuePayment> payments;
   // The rent payments of the last 30 days, in register order, as one block of text: for
   // each, "Paid By : ", "Date : ", "Amount : " and (for a memo of two characters or more)
   // "Memo : " lines, then an empty line; every line ends with CR LF.

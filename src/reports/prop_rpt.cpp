@@ -28,7 +28,9 @@
 #include "platform/placement.h"
 #include "platform/qt_text.h"
 #include "platform/widgets.h"
+#include "reports/report_csv.h"
 #include "reports/unit_rpt.h"
+#include "surface/csv_file.h"
 #include "surface/surface.h"
 
 namespace tenvora {
@@ -247,11 +249,14 @@ PropRpt::PropRpt(AppContext& context, QWidget* parent)
   screen_->setChecked(true);
   printer_ = new QRadioButton(QStringLiteral(" Printer"), this);
   printer_->setObjectName(QStringLiteral("printerOption"));
+  csv_ = new QRadioButton(QStringLiteral(" &CSV File"), this);
+  csv_->setObjectName(QStringLiteral("csvOption"));
   auto* print_to = new QGroupBox(QStringLiteral("Print To:"), this);
   print_to->setObjectName(QStringLiteral("printToFrame"));
   auto* print_to_layout = new QVBoxLayout(print_to);
   print_to_layout->addWidget(screen_);
   print_to_layout->addWidget(printer_);
+  print_to_layout->addWidget(csv_);
 
   auto* reports = new QGroupBox(QStringLiteral("Reports"), this);
   reports->setObjectName(QStringLiteral("reportsFrame"));
@@ -351,6 +356,25 @@ bool PropRpt::MakeReport(OwnerReportKind kind) {
     }
   } else {
     owners.push_back(owner);
+  }
+  if (csv_->isChecked()) {
+    const std::string name =
+        owners.size() == 1 ? owners[0] + " " + OwnerReportTitle(kind) : OwnerReportTitle(kind);
+    return ExportCsv(this, dialogs, context_.Data(), name, [&]() -> std::optional<std::string> {
+      bool readable = true;
+      const std::vector<UnitOwnerRecord> unit_owners = ReadUnitOwners(context_.Data(), &readable);
+      if (!readable && std::filesystem::exists(context_.Data().Resolve("PropUnit.dat"))) {
+        dialogs.Message(this, QString::fromUtf8(kUnitOwnersUnreadableMessage));
+        return std::nullopt;
+      }
+      const OwnerReports reports =
+          BuildOwnerReports(context_.Data(), kind, owners, unit_owners, range);
+      if (!reports.readable) {
+        dialogs.Message(this, QString::fromUtf8(kRegisterUnreadableMessage));
+        return std::nullopt;
+      }
+      return CsvText(OwnerReportsCsv(kind, reports));
+    });
   }
   const bool preview = screen_->isChecked();
   {

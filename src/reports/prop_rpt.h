@@ -83,7 +83,9 @@ class PropRpt : public QWidget {
   static PropRpt* Open(AppContext& context);
 
   void ChoosePeriod(const QString& name);
-  // A report command. False when a check refused it or nothing was made.
+  // A report command. False when a check refused it or nothing was made. With "CSV File"
+  // chosen under "Print To:" the report goes to a CSV file the user names, and the window
+  // stays as it is.
   bool MakeReport(OwnerReportKind kind);
   // "&Main Menu" and Esc: unloads the window; the main window shows again.
   void BackToMainMenu();
@@ -95,6 +97,7 @@ class PropRpt : public QWidget {
   QLineEdit* ToEdit() const { return to_; }
   QRadioButton* ScreenOption() const { return screen_; }
   QRadioButton* PrinterOption() const { return printer_; }
+  QRadioButton* CsvOption() const { return csv_; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -108,6 +111,7 @@ class PropRpt : public QWidget {
   QLineEdit* to_ = nullptr;
   QRadioButton* screen_ = nullptr;
   QRadioButton* printer_ = nullptr;
+  QRadioButton* csv_ = nullptr;
 };
 
 }  // namespace tenvora

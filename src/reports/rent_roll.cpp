@@ -15,6 +15,8 @@
 #include "platform/hourglass.h"
 #include "platform/placement.h"
 #include "platform/qt_text.h"
+#include "reports/report_csv.h"
+#include "surface/csv_file.h"
 #include "surface/surface.h"
 
 namespace tenvora {
@@ -160,7 +162,11 @@ RentRoll::RentRoll(AppContext& context, QWidget* parent) : QDialog(parent), cont
   auto* cancel = new QPushButton(QStringLiteral("&Cancel"), this);
   cancel->setObjectName(QStringLiteral("cancelButton"));
   cancel->setAutoDefault(false);
+  auto* export_csv = new QPushButton(QStringLiteral("Export to C&SV..."), this);
+  export_csv->setObjectName(QStringLiteral("exportCsvButton"));
+  export_csv->setAutoDefault(false);
   connect(print, &QPushButton::clicked, this, &RentRoll::PrintRentRoll);
+  connect(export_csv, &QPushButton::clicked, this, &RentRoll::ExportToCsv);
   connect(cancel, &QPushButton::clicked, this, &RentRoll::reject);
 
   auto* top = new QHBoxLayout;
@@ -169,6 +175,7 @@ RentRoll::RentRoll(AppContext& context, QWidget* parent) : QDialog(parent), cont
   auto* commands = new QHBoxLayout;
   commands->addStretch();
   commands->addWidget(print);
+  commands->addWidget(export_csv);
   commands->addWidget(cancel);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(top, 1);
@@ -193,6 +200,17 @@ void RentRoll::PrintRentRoll() {
                     BuildRentRoll(context_.Data(), ReadTenants(context_.Data()), month, year));
   }
   hide();
+}
+
+bool RentRoll::ExportToCsv() {
+  const std::string month = S(month_->currentText());
+  const std::string year = S(year_->currentText());
+  return ExportCsv(this, context_.dialogs(), context_.Data(), "Rent Roll - " + month + " " + year,
+                   [&]() -> std::optional<std::string> {
+                     return CsvText(RentRollCsv(
+                         month, BuildRentRoll(context_.Data(), ReadTenants(context_.Data()),
+                                              month, year)));
+                   });
 }
 
 void RentRoll::reject() { hide(); }

@@ -89,6 +89,8 @@ class RentRoll : public QDialog {
   void Present();
   // "&Print": composes and prints, then hides the window.
   void PrintRentRoll();
+  // "Export to C&SV...": the same month as a CSV file the user names; the window stays.
+  bool ExportToCsv();
 
  protected:
   void reject() override;  // "&Cancel", Esc and the title bar hide the window

@@ -20,6 +20,8 @@
 #include "platform/placement.h"
 #include "platform/qt_text.h"
 #include "platform/widgets.h"
+#include "reports/report_csv.h"
+#include "surface/csv_file.h"
 #include "surface/surface.h"
 
 namespace tenvora {
@@ -111,8 +113,10 @@ UnitRpt::UnitRpt(AppContext& context, QWidget* parent) : QDialog(parent), contex
   auto* view = NewButton(this, "&View", "viewButton");
   auto* print = NewButton(this, "&Print", "printButton");
   auto* cancel = NewButton(this, "&Cancel", "cancelButton");
+  auto* export_csv = NewButton(this, "Export to C&SV...", "exportCsvButton");
   connect(view, &QPushButton::clicked, this, [this] { MakeReport(true); });
   connect(print, &QPushButton::clicked, this, [this] { MakeReport(false); });
+  connect(export_csv, &QPushButton::clicked, this, &UnitRpt::ExportToCsv);
   connect(cancel, &QPushButton::clicked, this, &UnitRpt::reject);
   auto* commands = new QHBoxLayout;
   commands->addStretch();
@@ -123,6 +127,7 @@ UnitRpt::UnitRpt(AppContext& context, QWidget* parent) : QDialog(parent), contex
   auto* right = new QVBoxLayout;
   right->addWidget(range_frame);
   right->addStretch();
+  right->addWidget(export_csv, 0, Qt::AlignRight);
   right->addLayout(commands);
   auto* layout = new QHBoxLayout(this);
   layout->addWidget(unit_frame, 2);
@@ -183,6 +188,30 @@ bool UnitRpt::MakeReport(bool preview) {
   hide();
   if (preview) context_.ShowPreview(false);
   return true;
+}
+
+bool UnitRpt::ExportToCsv() {
+  DateRange range;
+  const RangeProblem problem = CheckDateRange(S(from_->text()), S(to_->text()), &range);
+  if (problem != RangeProblem::kNone) {
+    context_.dialogs().Message(this, QString::fromUtf8(RangeProblemMessage(problem)));
+    (problem == RangeProblem::kFrom ? from_ : to_)->setFocus();
+    return false;
+  }
+  std::optional<std::string> unit;
+  if (units_->currentRow() > 0) unit = S(units_->currentItem()->text());
+  const std::string name = unit ? "Transaction Listing " + *unit : "Transaction Listing";
+  return ExportCsv(this, context_.dialogs(), context_.Data(), name,
+                   [&]() -> std::optional<std::string> {
+                     const TransactionListing listing =
+                         BuildTransactionListing(context_.Data(), unit, range);
+                     if (!listing.readable) {
+                       context_.dialogs().Message(this,
+                                                  QString::fromUtf8(kRegisterUnreadableMessage));
+                       return std::nullopt;
+                     }
+                     return CsvText(TransactionListingCsv(listing));
+                   });
 }
 
 void UnitRpt::reject() { hide(); }

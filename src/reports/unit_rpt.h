@@ -62,6 +62,9 @@ class UnitRpt : public QDialog {
   void Shortcut(RangeShortcut shortcut);
   // "&View" (preview) and "&Print". False when a date was refused or nothing was made.
   bool MakeReport(bool preview);
+  // "Export to C&SV...": the same listing as a CSV file the user names; the window stays.
+  // False when a date was refused, the question cancelled or nothing was written.
+  bool ExportToCsv();
 
   QListWidget* UnitList() const { return units_; }
   QLineEdit* FromEdit() const { return from_; }

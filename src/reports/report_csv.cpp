@@ -1,0 +1,94 @@
+#include "reports/report_csv.h"
+
+#include <string>
+
+namespace tenvora {
+
+namespace {
+
+CsvRow ListingCells(const ListingRow& row) {
+  return {std::to_string(row.number), CsvDateText(row.date), row.payee, CsvAmount(row.amount),
+          row.unit, row.category, row.memo};
+}
+
+const CsvRow kListingHeader = {"ID", "Date", "Payee", "Amount", "Unit", "Category", "Memo"};
+
+}  // namespace
+
+CsvTable TransactionListingCsv(const TransactionListing& listing) {
+  CsvTable table{kListingHeader, {}};
+  for (const ListingRow& row : listing.rows) table.rows.push_back(ListingCells(row));
+  table.rows.push_back({"", "", "Current Balance", CsvAmount(listing.balance), "", "", ""});
+  return table;
+}
+
+CsvTable OwnerReportsCsv(OwnerReportKind kind, const OwnerReports& reports) {
+  CsvTable table;
+  if (kind == OwnerReportKind::kBalance) {
+    table.header = {"Owner",
+                    "Expenses This Period",
+                    "No. of Expense Items",
+                    "Income This Period",
+                    "No. of Income Items",
+                    "Period Balance"};
+    for (const OwnerReport& report : reports.reports) {
+      table.rows.push_back({report.owner, CsvAmount(report.expenses),
+                            std::to_string(report.expense_items), CsvAmount(report.income),
+                            std::to_string(report.income_items),
+                            CsvAmount(report.income - report.expenses)});
+    }
+    return table;
+  }
+  table.header = {"Owner"};
+  table.header.insert(table.header.end(), kListingHeader.begin(), kListingHeader.end());
+  const std::string label =
+      kind == OwnerReportKind::kDeposit ? "Deposits Collected" : "Current Balance";
+  for (const OwnerReport& report : reports.reports) {
+    for (const ListingRow& row : report.rows) {
+      CsvRow cells = ListingCells(row);
+      cells.insert(cells.begin(), report.owner);
+      table.rows.push_back(std::move(cells));
+    }
+    table.rows.push_back({report.owner, "", "", label, CsvAmount(report.total), "", "", ""});
+  }
+  return table;
+}
+
+CsvTable RentRollCsv(std::string_view month, const RentRollReport& report) {
+  CsvTable table{
+      {"Unit ID", "Date Due", "Date Paid", "Amount Due", "Amount Paid", "Paid by", "Purpose"},
+      {}};
+  for (const RentRollEntry& entry : report.entries) {
+    table.rows.push_back({entry.unit_id, entry.date_due, CsvDateText(entry.date_paid),
+                          CsvTypedAmount(entry.amount_due), CsvAmount(entry.amount_paid),
+                          entry.paid_by, entry.purpose});
+  }
+  table.rows.push_back({"Amount Collected For " + std::string(month), "", "", "",
+                        CsvAmount(report.total), "", ""});
+  return table;
+}
+
+CsvTable PastDueCsv(const PastDueReport& report) {
+  CsvTable table{{"Status", "Tenant", "Date", "Amount", "Memo"}, {}};
+  for (const PastDuePayment& payment : report.payments) {
+    table.rows.push_back({"Paid", payment.paid_by, CsvDateText(payment.date),
+                          CsvAmount(payment.amount), payment.memo});
+  }
+  for (const std::string& name : report.not_paid) {
+    table.rows.push_back({"Not paid", name, "", "", ""});
+  }
+  return table;
+}
+
+CsvTable DepositReportCsv(const std::vector<DepositEntry>& entries) {
+  CsvTable table{{"Transaction ID", "Unit", "Kind", "Name", "Date", "Amount", "Memo"}, {}};
+  for (const DepositEntry& entry : entries) {
+    std::string unit = entry.unit == " " ? std::string() : entry.unit;
+    table.rows.push_back({std::to_string(entry.number), std::move(unit),
+                          entry.received ? "Paid" : "Refunded", entry.name,
+                          CsvDateText(entry.date), CsvAmount(entry.amount), entry.memo});
+  }
+  return table;
+}
+
+}  // namespace tenvora
