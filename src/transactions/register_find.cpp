@@ -1,9 +1,15 @@
 #include "transactions/register_find.h"
 
-#include <string.h>  // memmem
+#include <fcntl.h>
+#include <unistd.h>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstring>
 
 #include "common/codepage.h"
@@ -29,33 +35,110 @@ constexpr std::array<unsigned char, 256> MakeFoldTable() {
 }
 constexpr std::array<unsigned char, 256> kFold = MakeFoldTable();
 
-void FoldAll(const char* in, char* out, std::size_t n) {
-  for (std::size_t i = 0; i < n; ++i) out[i] = static_cast<char>(kFold[static_cast<unsigned char>(in[i])]);
+// Every byte that folds to each byte: itself and, for a small letter, its capital.
+struct Variants {
+  std::array<std::array<unsigned char, 2>, 256> of{};
+  constexpr Variants() {
+    for (int c = 0; c < 256; ++c) of[c] = {static_cast<unsigned char>(c), static_cast<unsigned char>(c)};
+    for (int c = 0; c < 256; ++c) {
+      if (kFold[c] != c) of[kFold[c]][1] = static_cast<unsigned char>(c);
+    }
+  }
+};
+constexpr Variants kVariants;
+
+// What a scan looks for: the folded needle, and the two spellings of its first and last
+// bytes, which pick out the places worth comparing.
+struct Probe {
+  const char* folded = nullptr;
+  std::size_t length = 0;
+  std::array<unsigned char, 2> first{};
+  std::array<unsigned char, 2> last{};
+};
+
+inline bool EqualsFolded(const char* at, const Probe& probe) {
+  for (std::size_t k = 0; k < probe.length; ++k) {
+    if (kFold[static_cast<unsigned char>(at[k])] != static_cast<unsigned char>(probe.folded[k])) {
+      return false;
+    }
+  }
+  return true;
 }
 
-// A-Z only, eight bytes at a time: enough when the needle is plain ASCII, since a byte of
-// 0x80 and above can then never be part of a match.
-void FoldAscii(const char* in, char* out, std::size_t n) {
-  constexpr uint64_t kOnes = 0x0101010101010101ULL;
+// Calls visit(offset) for each offset of `bytes` where the needle stands (letter case
+// aside), in order, until visit returns true. Candidates are found 32 (or 16) bytes at a
+// time by their first and last bytes, then compared in full; nothing is copied or folded.
+template <typename Visit>
+bool ScanScalar(const char* bytes, std::size_t from, std::size_t n, const Probe& probe,
+                Visit& visit) {
+  for (std::size_t i = from; i + probe.length <= n; ++i) {
+    if (EqualsFolded(bytes + i, probe) && visit(i)) return true;
+  }
+  return false;
+}
+
+#if defined(__x86_64__)
+template <typename Visit>
+__attribute__((target("avx2"))) bool ScanAvx2(const char* bytes, std::size_t n,
+                                                const Probe& probe, Visit& visit) {
+  const __m256i f0 = _mm256_set1_epi8(static_cast<char>(probe.first[0]));
+  const __m256i f1 = _mm256_set1_epi8(static_cast<char>(probe.first[1]));
+  const __m256i l0 = _mm256_set1_epi8(static_cast<char>(probe.last[0]));
+  const __m256i l1 = _mm256_set1_epi8(static_cast<char>(probe.last[1]));
+  const std::size_t tail = probe.length - 1;
   std::size_t i = 0;
-  for (; i + 8 <= n; i += 8) {
-    uint64_t x;
-    std::memcpy(&x, in + i, 8);
-    const uint64_t heptets = x & (0x7F * kOnes);
-    const uint64_t at_least_a = heptets + (0x80 - 'A') * kOnes;  // high bit: byte >= 'A'
-    const uint64_t above_z = heptets + (0x7F - 'Z') * kOnes;     // high bit: byte > 'Z'
-    const uint64_t upper = at_least_a & ~above_z & ~x & (0x80 * kOnes);
-    x |= upper >> 2;
-    std::memcpy(out + i, &x, 8);
+  for (; i + tail + 32 <= n; i += 32) {
+    const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + i));
+    const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + i + tail));
+    const __m256i fa = _mm256_or_si256(_mm256_cmpeq_epi8(a, f0), _mm256_cmpeq_epi8(a, f1));
+    const __m256i lb = _mm256_or_si256(_mm256_cmpeq_epi8(b, l0), _mm256_cmpeq_epi8(b, l1));
+    auto mask = static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_and_si256(fa, lb)));
+    while (mask) {
+      const std::size_t at = i + static_cast<std::size_t>(__builtin_ctz(mask));
+      if (EqualsFolded(bytes + at, probe) && visit(at)) return true;
+      mask &= mask - 1;
+    }
   }
-  for (; i < n; ++i) {
-    const auto c = static_cast<unsigned char>(in[i]);
-    out[i] = static_cast<char>(static_cast<unsigned>(c - 'A') < 26u ? c + 32 : c);
-  }
+  return ScanScalar(bytes, i, n, probe, visit);
 }
 
-// The searched fields of a stored record, as [start, end) byte offsets: payee, date, memo,
-// category. Type code and amount bytes are never searched.
+template <typename Visit>
+bool ScanSse2(const char* bytes, std::size_t n, const Probe& probe, Visit& visit) {
+  const __m128i f0 = _mm_set1_epi8(static_cast<char>(probe.first[0]));
+  const __m128i f1 = _mm_set1_epi8(static_cast<char>(probe.first[1]));
+  const __m128i l0 = _mm_set1_epi8(static_cast<char>(probe.last[0]));
+  const __m128i l1 = _mm_set1_epi8(static_cast<char>(probe.last[1]));
+  const std::size_t tail = probe.length - 1;
+  std::size_t i = 0;
+  for (; i + tail + 16 <= n; i += 16) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i + tail));
+    const __m128i fa = _mm_or_si128(_mm_cmpeq_epi8(a, f0), _mm_cmpeq_epi8(a, f1));
+    const __m128i lb = _mm_or_si128(_mm_cmpeq_epi8(b, l0), _mm_cmpeq_epi8(b, l1));
+    auto mask = static_cast<uint32_t>(_mm_movemask_epi8(_mm_and_si128(fa, lb)));
+    while (mask) {
+      const std::size_t at = i + static_cast<std::size_t>(__builtin_ctz(mask));
+      if (EqualsFolded(bytes + at, probe) && visit(at)) return true;
+      mask &= mask - 1;
+    }
+  }
+  return ScanScalar(bytes, i, n, probe, visit);
+}
+#endif
+
+template <typename Visit>
+bool Scan(const char* bytes, std::size_t n, const Probe& probe, Visit&& visit) {
+  if (probe.length == 0 || n < probe.length) return false;
+#if defined(__x86_64__)
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  return avx2 ? ScanAvx2(bytes, n, probe, visit) : ScanSse2(bytes, n, probe, visit);
+#else
+  return ScanScalar(bytes, 0, n, probe, visit);
+#endif
+}
+
+// The searched fields of a stored record: payee, date, memo, category. Type code and amount
+// bytes are never searched.
 bool WithinTextField(std::size_t start, std::size_t length) {
   const std::size_t end = start + length;
   constexpr std::pair<std::size_t, std::size_t> kFields[] = {
@@ -69,9 +152,53 @@ bool WithinTextField(std::size_t start, std::size_t length) {
   return false;
 }
 
-// Reused between blocks, so a long search does not fault in fresh pages for every block.
-thread_local std::string fold_buffer;
-thread_local std::string unit_buffer;
+bool Blank(char c) { return c == ' ' || c == '\0'; }
+
+// Whether [start, start + length) of a stored unit id lies within the id as the grid shows
+// it, blanks around it removed.
+bool WithinUnitId(const char* slot, std::size_t start, std::size_t length) {
+  std::size_t first = 0;
+  std::size_t end = kUnitLinkRecordSize;
+  while (first < end && Blank(slot[first])) ++first;
+  while (end > first && Blank(slot[end - 1])) --end;
+  return start >= first && start + length <= end;
+}
+
+// The stored unit ids of links first … first + n - 1, as bytes (blank past the file's end):
+// read straight from UnitLink.Dat, in the same code page as the needle, since decoding each
+// id would cost more than all the rest of the search.
+class UnitLinkBytes {
+ public:
+  explicit UnitLinkBytes(const DataDir& dir)
+      : fd_(::open(dir.Resolve("UnitLink.Dat").c_str(), O_RDONLY | O_CLOEXEC)) {}
+  ~UnitLinkBytes() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  UnitLinkBytes(const UnitLinkBytes&) = delete;
+  UnitLinkBytes& operator=(const UnitLinkBytes&) = delete;
+
+  const std::string& Read(int32_t first, int32_t n) {
+    const std::size_t size = static_cast<std::size_t>(n) * kUnitLinkRecordSize;
+    bytes_.assign(size, ' ');
+    std::size_t done = 0;
+    const auto offset = static_cast<off_t>(first - 1) * static_cast<off_t>(kUnitLinkRecordSize);
+    while (fd_ >= 0 && done < size) {
+      const ssize_t got = ::pread(fd_, bytes_.data() + done, size - done,
+                                  offset + static_cast<off_t>(done));
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) break;
+      done += static_cast<std::size_t>(got);
+    }
+    // A record cut short by the end of the file reads as no unit, as the register reads it.
+    const std::size_t whole = done / kUnitLinkRecordSize * kUnitLinkRecordSize;
+    std::fill(bytes_.begin() + static_cast<std::ptrdiff_t>(whole), bytes_.end(), ' ');
+    return bytes_;
+  }
+
+ private:
+  int fd_ = -1;
+  std::string bytes_;
+};
 
 }  // namespace
 
@@ -99,21 +226,26 @@ std::string RegisterAmountText(Money amount) {
 }
 
 RegisterSearch::RegisterSearch(std::string_view text) {
-  std::string stored = Utf8ToCp1252(text);
+  const std::string stored = Utf8ToCp1252(text);
   valid_ = Cp1252ToUtf8(stored) == text;
-  needle_.resize(stored.size());
-  FoldAll(stored.data(), needle_.data(), stored.size());
-  for (const char c : needle_) {
-    if (static_cast<unsigned char>(c) >= 0x80) ascii_ = false;
+  needle_.reserve(stored.size());
+  for (const char c : stored) {
+    needle_ += static_cast<char>(kFold[static_cast<unsigned char>(c)]);
     if (!std::strchr("$-.0123456789", c) || c == '\0') numeric_ = false;
   }
 }
 
 bool RegisterSearch::Contains(std::string_view haystack) const {
   if (needle_.size() > haystack.size()) return false;
-  std::string folded(haystack.size(), '\0');
-  FoldAll(haystack.data(), folded.data(), haystack.size());
-  return memmem(folded.data(), folded.size(), needle_.data(), needle_.size()) != nullptr;
+  for (std::size_t i = 0; i + needle_.size() <= haystack.size(); ++i) {
+    bool same = true;
+    for (std::size_t k = 0; k < needle_.size() && same; ++k) {
+      same = kFold[static_cast<unsigned char>(haystack[i + k])] ==
+             static_cast<unsigned char>(needle_[k]);
+    }
+    if (same) return true;
+  }
+  return false;
 }
 
 FoundField RegisterSearch::FieldOf(const TransactionBytes& record, std::string_view unit_id) const {
@@ -127,88 +259,57 @@ FoundField RegisterSearch::FieldOf(const TransactionBytes& record, std::string_v
   return FoundField::kNone;
 }
 
-int32_t RegisterSearch::FindInBlock(const RegisterSnapshot& block, int32_t lo, int32_t hi,
+int32_t RegisterSearch::FindInBlock(const RegisterSnapshot& block, std::string_view units,
                                     FindDirection direction) const {
   const bool forward = direction == FindDirection::kNext;
-  const std::size_t length = needle_.size();
-  auto fold = ascii_ ? FoldAscii : FoldAll;
+  const int32_t count = block.Count();
+  Probe probe;
+  probe.folded = needle_.data();
+  probe.length = needle_.size();
+  probe.first = kVariants.of[static_cast<unsigned char>(needle_.front())];
+  probe.last = kVariants.of[static_cast<unsigned char>(needle_.back())];
   int32_t best = 0;
-  // Whether `n` comes before what was found so far, in the search's order.
+  // Whether record n comes before what was found so far, in the search's order.
   auto better = [&](int32_t n) { return best == 0 || (forward ? n < best : n > best); };
 
-  // The stored texts: the block's records lie one after the other, so the stretch lo … hi is
-  // folded and searched in one go; a hit counts when it lies inside one text field.
-  const int32_t stored_hi = std::min(hi, block.StoredRecords());
-  if (lo <= stored_hi) {
-    const char* base = block.Bytes(lo).payee.data();
-    const std::size_t bytes = static_cast<std::size_t>(stored_hi - lo + 1) * kTransactionRecordSize;
-    fold_buffer.resize(bytes);
-    fold(base, fold_buffer.data(), bytes);
-    const char* text = fold_buffer.data();
-    std::size_t from = 0;
-    while (from + length <= bytes) {
-      const void* hit = memmem(text + from, bytes - from, needle_.data(), length);
-      if (!hit) break;
-      const auto at = static_cast<std::size_t>(static_cast<const char*>(hit) - text);
-      if (WithinTextField(at % kTransactionRecordSize, length)) {
-        best = lo + static_cast<int32_t>(at / kTransactionRecordSize);
-        if (forward) break;
-        // Going back, the last hit is wanted: go on from the next record.
-        from = (at / kTransactionRecordSize + 1) * kTransactionRecordSize;
-        continue;
-      }
-      from = at + 1;
-    }
+  // The stored texts: the block's records lie one after the other in one buffer, searched in
+  // one go; a hit counts when it lies inside one text field.
+  const int32_t stored = std::min(count, block.StoredRecords());
+  if (stored > 0) {
+    const char* base = block.Bytes(1).payee.data();
+    const std::size_t bytes = static_cast<std::size_t>(stored) * kTransactionRecordSize;
+    Scan(base, bytes, probe, [&](std::size_t at) {
+      if (!WithinTextField(at % kTransactionRecordSize, probe.length)) return false;
+      best = 1 + static_cast<int32_t>(at / kTransactionRecordSize);
+      return forward;  // going back, the last hit is wanted
+    });
   }
   // Only records the texts did not already beat need their unit and amount looked at.
-  const int32_t unit_lo = forward ? lo : std::max(lo, best + 1);
-  const int32_t unit_hi = forward ? (best ? best - 1 : hi) : hi;
+  const int32_t lo = forward ? 1 : best + 1;
+  const int32_t hi = forward && best ? best - 1 : count;
 
   if (numeric_) {
-    for (int32_t i = unit_lo; i <= unit_hi; ++i) {
-      const int32_t n = forward ? i : unit_lo + unit_hi - i;
-      if (!better(n)) break;
-      const std::string amount = RegisterAmountText(block.Bytes(n).amount);
-      if (memmem(amount.data(), amount.size(), needle_.data(), length)) {
+    for (int32_t i = lo; i <= hi; ++i) {
+      const int32_t n = forward ? i : lo + hi - i;
+      if (Contains(RegisterAmountText(block.Bytes(n).amount))) {
         best = n;
         break;
       }
     }
   }
 
-  // The unit ids, each in a slot of its stored width, searched the same way.
-  if (unit_lo <= unit_hi && length <= kUnitLinkRecordSize) {
-    const std::size_t bytes = static_cast<std::size_t>(unit_hi - unit_lo + 1) * kUnitLinkRecordSize;
-    // Padded with NULs, which no typed text holds, so a needle never runs into the padding.
-    unit_buffer.assign(bytes, '\0');
-    for (int32_t n = unit_lo; n <= unit_hi; ++n) {
-      const UnitLinkRecord link = block.UnitLink(n);
-      std::string_view id = link.TrimmedUnitId();
-      std::string converted;
-      if (std::any_of(id.begin(), id.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
-        converted = Utf8ToCp1252(id);
-        id = converted;
-      }
-      id = id.substr(0, kUnitLinkRecordSize);
-      std::memcpy(unit_buffer.data() + static_cast<std::size_t>(n - unit_lo) * kUnitLinkRecordSize,
-                  id.data(), id.size());
-    }
-    fold(unit_buffer.data(), unit_buffer.data(), bytes);
-    const char* text = unit_buffer.data();
-    std::size_t from = 0;
-    while (from + length <= bytes) {
-      const void* hit = memmem(text + from, bytes - from, needle_.data(), length);
-      if (!hit) break;
-      const auto at = static_cast<std::size_t>(static_cast<const char*>(hit) - text);
-      if (at % kUnitLinkRecordSize + length <= kUnitLinkRecordSize) {
-        const int32_t n = unit_lo + static_cast<int32_t>(at / kUnitLinkRecordSize);
-        if (better(n)) best = n;
-        if (forward) break;
-        from = (at / kUnitLinkRecordSize + 1) * kUnitLinkRecordSize;
-        continue;
-      }
-      from = at + 1;
-    }
+  if (lo <= hi && probe.length <= kUnitLinkRecordSize) {
+    const std::size_t skip = static_cast<std::size_t>(lo - 1) * kUnitLinkRecordSize;
+    const std::size_t bytes = static_cast<std::size_t>(hi - lo + 1) * kUnitLinkRecordSize;
+    const char* base = units.data() + skip;
+    Scan(base, std::min(bytes, units.size() - std::min(skip, units.size())), probe,
+         [&](std::size_t at) {
+           const std::size_t within = at % kUnitLinkRecordSize;
+           if (!WithinUnitId(base + (at - within), within, probe.length)) return false;
+           const int32_t n = lo + static_cast<int32_t>(at / kUnitLinkRecordSize);
+           if (better(n)) best = n;
+           return forward;
+         });
   }
   return best;
 }
@@ -216,20 +317,23 @@ int32_t RegisterSearch::FindInBlock(const RegisterSnapshot& block, int32_t lo, i
 int32_t RegisterSearch::FindWithin(const DataDir& dir, int32_t first, int32_t last,
                                    FindDirection direction, int32_t block_records) const {
   block_records = std::max<int32_t>(block_records, 1);
+  UnitLinkBytes links(dir);
+  auto search = [&](int32_t start, int32_t n) {
+    const RegisterSnapshot block = ReadRegisterRecords(dir, start, n);
+    const int32_t found = FindInBlock(block, links.Read(start, n), direction);
+    return found ? start + found - 1 : 0;
+  };
   if (direction == FindDirection::kNext) {
     for (int32_t start = first; start <= last && start > 0;) {
       const int32_t n = std::min(block_records, last - start + 1);
-      const RegisterSnapshot block = ReadRegisterRecords(dir, start, n);
-      if (const int32_t found = FindInBlock(block, 1, n, direction)) return start + found - 1;
+      if (const int32_t found = search(start, n)) return found;
       start += n;
     }
     return 0;
   }
   for (int32_t end = last; end >= first;) {
     const int32_t start = std::max(first, end - block_records + 1);
-    const int32_t n = end - start + 1;
-    const RegisterSnapshot block = ReadRegisterRecords(dir, start, n);
-    if (const int32_t found = FindInBlock(block, 1, n, direction)) return start + found - 1;
+    if (const int32_t found = search(start, end - start + 1)) return found;
     end = start - 1;
   }
   return 0;

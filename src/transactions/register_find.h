@@ -51,14 +51,13 @@ class RegisterSearch {
   // The matching transaction of first … last (in `direction` order); 0 when none.
   int32_t FindWithin(const DataDir& dir, int32_t first, int32_t last, FindDirection direction,
                      int32_t block_records) const;
-  // Within one block read from the files: records lo … hi of `block` (from 1).
-  int32_t FindInBlock(const RegisterSnapshot& block, int32_t lo, int32_t hi,
+  // Within one block read from the files, `units` the stored unit ids of its records.
+  int32_t FindInBlock(const RegisterSnapshot& block, std::string_view units,
                       FindDirection direction) const;
   bool Contains(std::string_view haystack) const;
 
   std::string needle_;   // folded, in Windows-1252
   bool valid_ = true;    // false: the text cannot be in the register
-  bool ascii_ = true;    // the needle is plain ASCII: only A-Z need folding in what is searched
   bool numeric_ = true;  // the needle could be part of an amount's text
 };
 
