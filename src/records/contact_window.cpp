@@ -183,8 +183,7 @@ void ContactWindow::DeleteEntry() {
   const QList<QListWidgetItem*> selected = name_list_->selectedItems();
   if (selected.isEmpty()) return;
   QListWidgetItem* item = selected.first();
-  if (SaveResult deleted = DeleteContact(context_.Data(), kind_.file, S(item->text()));
-      !deleted) {
+  if (SaveResult deleted = DeleteContact(context_.Data(), kind_.file, S(item->text())); !deleted) {
     ReportWriteFailure(context_, this, std::string(kind_.file).c_str(), deleted.error);
     return;
   }

@@ -20,6 +20,7 @@
 #include "platform/placement.h"
 #include "platform/qt_text.h"
 #include "platform/widgets.h"
+#include "records/unit_sheet.h"
 #include "records/window_parts.h"
 #include "surface/surface.h"
 
@@ -92,15 +93,7 @@ void ComposeUnitDetailsSheet(Surface& surface, const CompanyInfo& company,
                              const UnitDetailRecord& details) {
   surface.SurfacePreview(false);
   surface.SurfaceTitle("Unit Details - " + details.UnitId);
-  Letterhead(surface, company);
-  surface.SurfaceParagraph(" ");
-  surface.SurfaceParagraph("UNIT DATA SHEET ");
-  surface.SurfaceParagraph(" ");
-  surface.SurfaceParagraph(" ");
-  surface.SurfaceBold(false);
-  surface.SurfaceAlign(0);
-  surface.SurfaceFontSize(12);
-  surface.SurfaceText(UnitDetailsBody(details));
+  ComposeDataSheetPage(surface, company, UnitDetailsBody(details));
 }
 
 FrmDetails::FrmDetails(AppContext& context, QWidget* parent)

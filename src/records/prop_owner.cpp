@@ -51,8 +51,8 @@ void PropOwner::BuildWindow() {
   ArrangeWindow(QStringLiteral("Property Owners"), form)->insertWidget(0, name_list_, 2);
 
   SetTabChain({name_edit_, address_edit_, city_edit_, state_edit_, zip_edit_, phone_edit_,
-               comments_edit_, email_edit_, save_button_, new_button_, delete_button_,
-               back_button_, name_list_});
+               comments_edit_, email_edit_, save_button_, new_button_, delete_button_, back_button_,
+               name_list_});
 }
 
 }  // namespace tenvora

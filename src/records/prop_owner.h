@@ -14,8 +14,8 @@ inline constexpr const char* kOwnersFullMessage =
     "Tenvora can keep at most 500 property owners. Delete an owner before adding a new one.";
 
 // The property owners window: the owners of PropOwn.dat in a sorted list, one owner's
-// fields for editing; Employer, Birthday, Company and KnownFor are kept, not shown. The load runs at
-// construction; "&Main Menu" and the close box destroy it and show the main window.
+// fields for editing; Employer, Birthday, Company and KnownFor are kept, not shown. The load runs
+// at construction; "&Main Menu" and the close box destroy it and show the main window.
 class PropOwner : public ContactWindow {
   Q_OBJECT
  public:

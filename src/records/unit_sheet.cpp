@@ -51,7 +51,7 @@ std::string UnitSheetBody(const UnitSheetData& data) {
   return body;
 }
 
-void ComposeUnitSheet(Surface& surface, const CompanyInfo& company, const UnitSheetData& data) {
+void ComposeDataSheetPage(Surface& surface, const CompanyInfo& company, const std::string& body) {
   // Letterhead starts the document: centred, bold, y 1440, the company at 18 and 12 points.
   Letterhead(surface, company);
   surface.SurfaceParagraph(" ");
@@ -61,7 +61,11 @@ void ComposeUnitSheet(Surface& surface, const CompanyInfo& company, const UnitSh
   surface.SurfaceBold(false);
   surface.SurfaceAlign(0);
   surface.SurfaceFontSize(12);
-  surface.SurfaceText(UnitSheetBody(data));
+  surface.SurfaceText(body);
+}
+
+void ComposeUnitSheet(Surface& surface, const CompanyInfo& company, const UnitSheetData& data) {
+  ComposeDataSheetPage(surface, company, UnitSheetBody(data));
 }
 
 }  // namespace tenvora

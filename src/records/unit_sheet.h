@@ -22,6 +22,10 @@ struct UnitSheetData {
 // character.
 std::string UnitSheetBody(const UnitSheetData& data);
 
+// The letterhead, the heading "UNIT DATA SHEET " and `body` in plain 12-point text at the
+// left: the page of both sheets a unit prints (this one and the unit details sheet).
+void ComposeDataSheetPage(Surface& surface, const CompanyInfo& company, const std::string& body);
+
 // The unit data sheet: the letterhead, the heading "UNIT DATA SHEET " and the body, composed
 // on `surface` from StartDocument up to (not including) EndDocument, so the caller decides
 // where it goes.
