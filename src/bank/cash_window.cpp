@@ -100,9 +100,8 @@ Cash::Cash(AppContext& context, QWidget* parent) : QWidget(parent, Qt::Window), 
   body->addLayout(side);
 
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(
-      NewWindowCaption(this, QStringLiteral("Cash"), "titleLabel", CaptionWeight::kBold), 0,
-      Qt::AlignHCenter);
+  layout->addWidget(NewWindowCaption(this, QStringLiteral("Cash"), "titleLabel"), 0,
+                    Qt::AlignHCenter);
   layout->addLayout(body, 1);
 
   // Enter recomputes the total and moves on, down the fields and then to "&Main Menu".

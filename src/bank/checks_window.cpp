@@ -118,9 +118,8 @@ Checks::Checks(AppContext& context, QWidget* parent)
   bottom->addWidget(main_menu);
 
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(
-      NewWindowCaption(this, QStringLiteral("Checks"), "titleLabel", CaptionWeight::kBold), 0,
-      Qt::AlignHCenter);
+  layout->addWidget(NewWindowCaption(this, QStringLiteral("Checks"), "titleLabel"), 0,
+                    Qt::AlignHCenter);
   layout->addLayout(fields);
   layout->addLayout(lists, 1);
   layout->addLayout(bottom);

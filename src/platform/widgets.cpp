@@ -44,8 +44,7 @@ QLineEdit* NewLineEdit(QWidget* parent, const char* object_name) {
   return edit;
 }
 
-QLabel* NewWindowCaption(QWidget* parent, const QString& text, const char* object_name,
-                         CaptionWeight /*weight*/) {
+QLabel* NewWindowCaption(QWidget* parent, const QString& text, const char* object_name) {
   auto* caption = new QLabel(text, parent);
   caption->setObjectName(QString::fromUtf8(object_name));
   QFont big = caption->font();

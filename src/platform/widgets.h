@@ -22,10 +22,8 @@ QLabel* NewLabel(QWidget* parent, const char* text, QWidget* buddy = nullptr);
 QLineEdit* NewLineEdit(QWidget* parent, const char* object_name);
 
 // The large purple caption of the work windows (24 pt, bold, #800080): one style in every
-// window. (Bold is the only weight; callers that still name it may.)
-enum class CaptionWeight { kBold };
-QLabel* NewWindowCaption(QWidget* parent, const QString& text, const char* object_name,
-                         CaptionWeight weight = CaptionWeight::kBold);
+// window.
+QLabel* NewWindowCaption(QWidget* parent, const QString& text, const char* object_name);
 
 // Puts a stored value into a field showing the start of its text: a text longer than the
 // field would otherwise show its end ("ecember Payment").
