@@ -12,7 +12,6 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QShortcut>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -25,6 +24,7 @@
 #include "platform/qt_text.h"
 #include "platform/widgets.h"
 #include "records/prop_owner.h"
+#include "records/window_parts.h"
 #include "surface/surface.h"
 
 namespace tenvora {
@@ -33,19 +33,6 @@ namespace {
 
 constexpr int kWindowWidth = 8865;
 constexpr int kWindowHeight = 5565;
-
-// Stored comments break lines with CR LF; the editor uses LF.
-QString ToEditorText(const std::string& stored) {
-  QString text = Q(stored);
-  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  return text;
-}
-
-std::string FromEditorText(const QString& shown) {
-  QString text = shown;
-  text.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
-  return S(text);
-}
 
 // A caption, its field, and the field's note in a third column when it has one (the
 // field is then as narrow as the short text it takes, but never narrower than that text).
@@ -81,10 +68,7 @@ bool FeeHasUnit(const QString& fee) {
 
 FrmUnits::FrmUnits(AppContext& context, QWidget* parent)
     : QWidget(parent, Qt::Window), context_(context) {
-  setObjectName(QStringLiteral("FrmUnits"));
-  setAttribute(Qt::WA_DeleteOnClose);
-  setWindowTitle(QStringLiteral("Tenvora"));
-  resize(TwipsToPixels(kWindowWidth), TwipsToPixels(kWindowHeight));
+  SetUpWindow(this, "FrmUnits", QStringLiteral("Tenvora"), kWindowWidth, kWindowHeight);
   BuildWindow();
   // A record file cannot hold a double quote; Enter moves on in every field.
   KeyFilter::Install(this, QuoteMode::kApostropheEnterAsTab, context_.dialogs());
@@ -93,22 +77,12 @@ FrmUnits::FrmUnits(AppContext& context, QWidget* parent)
 
 FrmUnits* FrmUnits::Open(AppContext& context) {
   auto* window = new FrmUnits(context);
-  context.RegisterWindow("FrmUnits", window);
-  window->show();
-  if (QWidget* main = context.MainWindow()) main->hide();
+  ShowInPlaceOfMainWindow(context, window);
   return window;
 }
 
 void FrmUnits::BuildWindow() {
-  auto* select_frame = new QGroupBox(QStringLiteral("Select a Unit"));
-  select_frame->setObjectName(QStringLiteral("selectUnitFrame"));
-  unit_list_ = new QListWidget;
-  unit_list_->setObjectName(QStringLiteral("unitList"));
-  QPalette grey = unit_list_->palette();
-  grey.setColor(QPalette::Base, QColor(0xc0, 0xc0, 0xc0));
-  unit_list_->setPalette(grey);
-  auto* select_layout = new QVBoxLayout(select_frame);
-  select_layout->addWidget(unit_list_);
+  QGroupBox* select_frame = NewUnitListFrame(&unit_list_);
 
   unit_id_edit_ = NewLineEdit(this, "unitIdEdit");
   // No length limit on the field itself: it is never typed into, and cutting a longer id
@@ -128,10 +102,7 @@ void FrmUnits::BuildWindow() {
   mortgage_city_state_zip_edit_ = NewLineEdit(this, "mortgageCityStateZipEdit");
   insurance_agent_edit_ = NewLineEdit(this, "insuranceAgentEdit");
   agent_phone_edit_ = NewLineEdit(this, "agentPhoneEdit");
-  owner_combo_ = new QComboBox;
-  owner_combo_->setObjectName(QStringLiteral("ownerCombo"));
-  owner_combo_->setEditable(true);
-  owner_combo_->setInsertPolicy(QComboBox::NoInsert);
+  owner_combo_ = NewDropDown("ownerCombo", true);
   // A long owner name must not widen the window: the box takes the column's width, and its
   // list opens as wide as the longest name.
   owner_combo_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
@@ -200,44 +171,39 @@ void FrmUnits::BuildWindow() {
   layout->addLayout(fields, 1);
   layout->addLayout(buttons);
 
-  QWidget* order[] = {street_address_edit_,
-                      city_state_zip_edit_,
-                      bedrooms_edit_,
-                      garages_edit_,
-                      furnished_edit_,
-                      house_value_edit_,
-                      comments_edit_,
-                      mortgage_company_edit_,
-                      mortgage_address_edit_,
-                      mortgage_city_state_zip_edit_,
-                      insurance_agent_edit_,
-                      agent_phone_edit_,
-                      owner_combo_,
-                      mgmt_fee_edit_,
-                      new_button_,
-                      save_button_,
-                      delete_button_,
-                      print_button_,
-                      main_menu_button_,
-                      unit_list_,
-                      unit_id_edit_};
-  for (std::size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
+  SetTabChain({street_address_edit_,
+               city_state_zip_edit_,
+               bedrooms_edit_,
+               garages_edit_,
+               furnished_edit_,
+               house_value_edit_,
+               comments_edit_,
+               mortgage_company_edit_,
+               mortgage_address_edit_,
+               mortgage_city_state_zip_edit_,
+               insurance_agent_edit_,
+               agent_phone_edit_,
+               owner_combo_,
+               mgmt_fee_edit_,
+               new_button_,
+               save_button_,
+               delete_button_,
+               print_button_,
+               main_menu_button_,
+               unit_list_,
+               unit_id_edit_});
 
   // The UnitId is set by New only and never changed: the field passes the focus on.
   unit_id_edit_->installEventFilter(this);
   mgmt_fee_edit_->installEventFilter(this);
 
-  connect(unit_list_, &QListWidget::itemSelectionChanged, this, [this] {
-    const QList<QListWidgetItem*> selected = unit_list_->selectedItems();
-    if (!selected.isEmpty()) SelectUnit(selected.first()->text());
-  });
+  OnRowSelected(unit_list_, this, [this](const QString& unit_id) { SelectUnit(unit_id); });
   connect(new_button_, &QPushButton::clicked, this, &FrmUnits::NewUnit);
   connect(save_button_, &QPushButton::clicked, this, &FrmUnits::SaveUnitCommand);
   connect(delete_button_, &QPushButton::clicked, this, &FrmUnits::DeleteUnitCommand);
   connect(print_button_, &QPushButton::clicked, this, &FrmUnits::PrintSheet);
   connect(main_menu_button_, &QPushButton::clicked, this, &FrmUnits::BackToMainMenu);
-  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-  connect(escape, &QShortcut::activated, main_menu_button_, &QPushButton::click);
+  ClickOnEscape(this, main_menu_button_);
 }
 
 void FrmUnits::Load() {
@@ -263,11 +229,7 @@ void FrmUnits::FillUnitList() {
   for (const UnitRecord& unit : ReadUnits(context_.Data())) unit_list_->addItem(Q(unit.UnitId));
 }
 
-QStringList FrmUnits::ListedUnits() const {
-  QStringList ids;
-  for (int row = 0; row < unit_list_->count(); ++row) ids << unit_list_->item(row)->text();
-  return ids;
-}
+QStringList FrmUnits::ListedUnits() const { return ListTexts(unit_list_); }
 
 void FrmUnits::ShowUnit(const UnitRecord& unit) {
   ShowFieldText(unit_id_edit_, Q(unit.UnitId));
@@ -282,7 +244,7 @@ void FrmUnits::ShowUnit(const UnitRecord& unit) {
   ShowFieldText(mortgage_city_state_zip_edit_, Q(unit.MortgageCityStateZip));
   ShowFieldText(insurance_agent_edit_, Q(unit.InsuranceAgent));
   ShowFieldText(agent_phone_edit_, Q(unit.AgentPhone));
-  comments_edit_->setPlainText(ToEditorText(unit.UnitComments));
+  comments_edit_->setPlainText(ToMultiLineBox(unit.UnitComments));
 }
 
 void FrmUnits::SelectUnit(const QString& unit_id) {
@@ -316,7 +278,7 @@ UnitRecord FrmUnits::WindowUnit() const {
   unit.MortgageCityStateZip = S(mortgage_city_state_zip_edit_->text());
   unit.InsuranceAgent = S(insurance_agent_edit_->text());
   unit.AgentPhone = S(agent_phone_edit_->text());
-  unit.UnitComments = FromEditorText(comments_edit_->toPlainText());
+  unit.UnitComments = FromMultiLineBox(comments_edit_->toPlainText());
   return unit;
 }
 
@@ -370,12 +332,6 @@ void FrmUnits::NewUnit() {
   street_address_edit_->setFocus();
 }
 
-void FrmUnits::ReportWriteFailure(const char* file, const std::string& error) {
-  context_.dialogs().Message(
-      this, QStringLiteral("Tenvora could not write %1: %2").arg(QString::fromUtf8(file), Q(error)),
-      {}, MsgButtons::kOk, MsgIcon::kExclamation);
-}
-
 void FrmUnits::SaveUnitCommand() {
   // The fee questions come first, so that the completed fee is what gets written.
   LeaveFeeFor(save_button_);
@@ -388,7 +344,7 @@ void FrmUnits::SaveUnitCommand() {
   const UnitRecord unit = WindowUnit();
   const bool is_new = !FindUnit(context_.Data(), unit.UnitId).has_value();
   if (SaveResult saved = SaveUnit(context_.Data(), unit); !saved) {
-    ReportWriteFailure("RentUnit.Dat", saved.error);
+    ReportWriteFailure(context_, this, "RentUnit.Dat", saved.error);
     return;
   }
   const QString unit_id = Q(unit.UnitId);
@@ -399,7 +355,7 @@ void FrmUnits::SaveUnitCommand() {
   if (is_new) emit context_.UnitAdded(unit_id);
   emit context_.UnitsChanged();
   if (!owner_saved) {
-    ReportWriteFailure("PropUnit.dat", owner_saved.error);
+    ReportWriteFailure(context_, this, "PropUnit.dat", owner_saved.error);
     return;
   }
   context_.dialogs().Message(this, QString::fromUtf8(kUnitSavedMessage));
@@ -420,7 +376,7 @@ void FrmUnits::DeleteUnitCommand() {
   }
   const QString unit_id = unit_id_edit_->text();
   if (SaveResult deleted = DeleteUnit(context_.Data(), S(unit_id)); !deleted) {
-    ReportWriteFailure("RentUnit.Dat", deleted.error);
+    ReportWriteFailure(context_, this, "RentUnit.Dat", deleted.error);
     return;
   }
   // The list is read again with no row chosen; the fields still show the removed unit.

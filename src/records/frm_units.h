@@ -80,7 +80,6 @@ class FrmUnits : public QWidget {
   void Load();
   void FillUnitList();
   void ShowUnit(const UnitRecord& unit);
-  void ReportWriteFailure(const char* file, const std::string& error);
   // Asks the fee questions that leaving "Mgmt. Fee" for `button` owes, before its command.
   void LeaveFeeFor(QPushButton* button);
 
