@@ -8,12 +8,11 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <string>
 
 #include "data/record_file.h"
-#include "support/app_fixture.h"
+#include "support/window_fixture.h"
 
 namespace tenvora {
 namespace {
@@ -34,27 +33,16 @@ std::string Entries(int from, int to) {
   return bytes;
 }
 
-class PhoneBookTest : public testing::AppFixture {
+class PhoneBookTest : public testing::WindowFixture<PhoneList> {
  protected:
-  PhoneBookTest() : AppFixture(QDate(2001, 3, 7)) {}
-  ~PhoneBookTest() override { delete window_.data(); }
+  PhoneBookTest() : WindowFixture(QDate(2001, 3, 7)) {}
 
   PhoneList& OpenWindow() {
-    window_ = new PhoneList(context_);
-    window_->show();
-    QApplication::setActiveWindow(window_);
-    return *window_;
+    PhoneList& window = WindowFixture::OpenWindow();
+    QApplication::setActiveWindow(&window);
+    return window;
   }
-  template <typename W = QLineEdit>
-  W* Field(const char* name) {
-    W* field = window_->findChild<W*>(QString::fromUtf8(name));
-    EXPECT_NE(field, nullptr) << name;
-    return field;
-  }
-  void Click(const char* name) { Field<QPushButton>(name)->click(); }
   void Choose(int row) { Field<QListWidget>("nameList")->setCurrentRow(row); }
-
-  QPointer<PhoneList> window_;
 };
 
 TEST_F(PhoneBookTest, ChoosingANameShowsTheFirstEntrySaveReplaces) {

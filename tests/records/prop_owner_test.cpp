@@ -8,7 +8,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <string>
 
@@ -18,8 +17,8 @@
 #include "platform/dialogs.h"
 #include "platform/preferences.h"
 #include "records/contact_categories.h"
-#include "support/app_fixture.h"
 #include "support/temp_data_dir.h"
+#include "support/window_fixture.h"
 #include "surface/capturing_printer.h"
 
 namespace tenvora {
@@ -65,29 +64,17 @@ std::string Owners(int count) {
   return bytes;
 }
 
-class OwnersWindowTest : public testing::AppFixture {
+class OwnersWindowTest : public testing::WindowFixture<PropOwner> {
  protected:
-  OwnersWindowTest() : AppFixture(QDateTime(QDate(2001, 3, 7), QTime(10, 0))) {}
-  ~OwnersWindowTest() override { delete window_.data(); }
+  OwnersWindowTest() : WindowFixture(QDateTime(QDate(2001, 3, 7), QTime(10, 0))) {}
 
   PropOwner& OpenWindow() {
-    window_ = new PropOwner(context_);
-    window_->show();
-    QApplication::setActiveWindow(window_);
-    return *window_;
-  }
-
-  template <typename W = QLineEdit>
-  W* Field(const char* name) {
-    W* field = window_->findChild<W*>(QString::fromUtf8(name));
-    EXPECT_NE(field, nullptr) << name;
-    return field;
+    PropOwner& window = WindowFixture::OpenWindow();
+    QApplication::setActiveWindow(&window);
+    return window;
   }
   QListWidget* List() { return Field<QListWidget>("ownerList"); }
-  void Click(const char* name) { Field<QPushButton>(name)->click(); }
   void Choose(int row) { List()->setCurrentRow(row); }
-
-  QPointer<PropOwner> window_;
 };
 
 TEST_F(OwnersWindowTest, ListIsSortedWithoutRegardToCaseAndKeepsRepeatedNames) {

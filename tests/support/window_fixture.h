@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -27,7 +28,7 @@ class WindowFixture : public AppFixture {
     window_->show();
     return *window_;
   }
-  template <typename F>
+  template <typename F = QLineEdit>
   F* Field(const char* name) {
     F* field = window_->template findChild<F*>(QString::fromUtf8(name));
     EXPECT_NE(field, nullptr) << name;
