@@ -36,7 +36,7 @@ void AppendCsvRow(std::string& out, const CsvRow& row) {
 }
 
 std::string CsvText(const CsvTable& table) {
-  std::string out;
+  std::string out(kCsvByteOrderMark);
   AppendCsvRow(out, table.header);
   for (const CsvRow& row : table.rows) AppendCsvRow(out, row);
   return out;

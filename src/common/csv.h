@@ -10,8 +10,9 @@
 
 namespace tenvora {
 
-// Comma-separated text for spreadsheets, in UTF-8: a header row, then one row per line of
-// what is exported. Every row ends with CR LF. A field holding a comma, a double quote, a
+// Comma-separated text for spreadsheets, in UTF-8 after a byte-order mark (without it
+// spreadsheets take the text for their local code page and garble accented names): a header
+// row, then one row per line of what is exported. Every row ends with CR LF. A field holding a comma, a double quote, a
 // CR or a LF is put in double quotes, its double quotes doubled; every other field is
 // written as it stands.
 using CsvRow = std::vector<std::string>;
@@ -21,9 +22,12 @@ struct CsvTable {
   std::vector<CsvRow> rows;
 };
 
+// The UTF-8 byte-order mark a CSV text begins with.
+inline constexpr std::string_view kCsvByteOrderMark = "\xEF\xBB\xBF";
+
 // Appends one row, ended with CR LF.
 void AppendCsvRow(std::string& out, const CsvRow& row);
-// The whole text: the header, then the rows.
+// The whole text: the byte-order mark, the header, then the rows.
 std::string CsvText(const CsvTable& table);
 
 // A date as yyyy-mm-dd.

@@ -34,7 +34,7 @@ bool RegisterFilesReadable(const DataDir& dir) {
 
 std::optional<std::string> RegisterCsv(const DataDir& dir, int32_t piece_records) {
   if (!RegisterFilesReadable(dir)) return std::nullopt;
-  std::string csv;
+  std::string csv(kCsvByteOrderMark);
   AppendCsvRow(csv, {"ID", "Date", "Payee", "Amount", "Unit", "Category", "Memo", "Type"});
   bool readable = true;
   CsvRow row(8);

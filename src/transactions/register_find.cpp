@@ -202,15 +202,16 @@ class UnitLinkBytes {
 
 }  // namespace
 
-std::string RegisterAmountText(Money amount) {
+namespace {
+
+// The grid's text of an amount written into `text` (no allocation): the search writes one
+// for every record when the needle could be part of one.
+std::string_view AmountText(Money amount, std::array<char, 32>& text) {
   const int64_t value = amount.TenThousandths();
   const uint64_t magnitude =
       value < 0 ? uint64_t{0} - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
-  // Amounts beyond any rent go through the general formatter.
-  if (magnitude >= uint64_t{100000000000000}) return FormatMoney(amount, "$0.00");
   const uint64_t cents = (magnitude + 50) / 100;
-  char text[32];
-  char* end = text + sizeof text;
+  char* const end = text.data() + text.size();
   char* at = end;
   *--at = static_cast<char>('0' + cents % 10);
   *--at = static_cast<char>('0' + cents / 10 % 10);
@@ -222,7 +223,21 @@ std::string RegisterAmountText(Money amount) {
   } while (whole);
   *--at = '$';
   if (value < 0 && cents > 0) *--at = '-';
-  return std::string(at, end);
+  return std::string_view(at, static_cast<std::size_t>(end - at));
+}
+
+// Amounts beyond any rent go through the general formatter.
+bool Ordinary(Money amount) {
+  const int64_t value = amount.TenThousandths();
+  return value > -100000000000000 && value < 100000000000000;
+}
+
+}  // namespace
+
+std::string RegisterAmountText(Money amount) {
+  if (!Ordinary(amount)) return FormatMoney(amount, "$0.00");
+  std::array<char, 32> text;
+  return std::string(AmountText(amount, text));
 }
 
 RegisterSearch::RegisterSearch(std::string_view text) {
@@ -289,9 +304,15 @@ int32_t RegisterSearch::FindInBlock(const RegisterSnapshot& block, std::string_v
   const int32_t hi = forward && best ? best - 1 : count;
 
   if (numeric_) {
+    std::array<char, 32> text;
     for (int32_t i = lo; i <= hi; ++i) {
       const int32_t n = forward ? i : lo + hi - i;
-      if (Contains(RegisterAmountText(block.Bytes(n).amount))) {
+      const Money amount = block.Bytes(n).amount;
+      // Digits, "$", "-" and "." have no letter case: the needle is the text itself.
+      const std::string_view shown =
+          Ordinary(amount) ? AmountText(amount, text) : std::string_view();
+      if (Ordinary(amount) ? shown.find(needle_) != std::string_view::npos
+                           : Contains(RegisterAmountText(amount))) {
         best = n;
         break;
       }

@@ -17,6 +17,7 @@ TEST(CsvTest, QuotesOnlyFieldsThatNeedItAndReadsBackExactly) {
        {"\"", ","}}};
   const std::string text = CsvText(table);
   EXPECT_EQ(text,
+            "\xEF\xBB\xBF"
             "Name,Memo\r\n"
             "plain,\"a, b\"\r\n"
             "\"He said \"\"hi\"\"\",\"two\r\nlines\"\r\n"

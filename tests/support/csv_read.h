@@ -14,8 +14,11 @@ using CsvRows = std::vector<std::vector<std::string>>;
 
 // A strict RFC 4180 reader: rows end with CR LF, a quoted field may hold commas, CR, LF and
 // doubled quotes; anything else (a bare quote, a lone LF, text after a closing quote, no
-// final CR LF) throws, so a writer that strays is caught.
+// final CR LF) throws, so a writer that strays is caught. The text must begin with the UTF-8
+// byte-order mark.
 inline CsvRows ReadCsvStrict(std::string_view text) {
+  if (text.substr(0, 3) != "\xEF\xBB\xBF") throw std::runtime_error("no UTF-8 byte-order mark");
+  text.remove_prefix(3);
   CsvRows rows;
   std::vector<std::string> row;
   std::string field;
@@ -62,12 +65,12 @@ inline CsvRows ReadCsvStrict(std::string_view text) {
   return rows;
 }
 
-// The file read by Python's csv module (UTF-8), each field written back one per line with
+// The file read by Python's csv module (UTF-8 after its byte-order mark), each field written back one per line with
 // its characters as code point numbers; nothing when python3 cannot be run.
 inline std::optional<CsvRows> ReadCsvWithPython(const std::filesystem::path& path) {
   const std::string command =
       "python3 -c \"import csv,sys\n"
-      "with open(sys.argv[1], newline='', encoding='utf-8') as f:\n"
+      "with open(sys.argv[1], newline='', encoding='utf-8-sig') as f:\n"
       "  for row in csv.reader(f):\n"
       "    print('R')\n"
       "    for field in row: print('F', field.encode('utf-8').hex())\n\" '" +
