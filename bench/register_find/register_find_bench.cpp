@@ -34,8 +34,9 @@ constexpr const char* kAmountText = "98765.43";
 // A landlord's folder whose last transaction alone holds the texts looked for.
 struct Setup {
   explicit Setup(int count) : data(count), count(count) {
-    const TransactionRecord last{"Zelda Quincy-Marsh", "I",       "06/20/2025",
-                                 Money::FromCents(9876543), "June Payment", "Rents Received"};
+    const TransactionRecord last{"Zelda Quincy-Marsh", "I",
+                                 "06/20/2025",         Money::FromCents(9876543),
+                                 "June Payment",       "Rents Received"};
     if (!StoreTransaction(data.Dir(), count, last, "101").ok) std::abort();
   }
   bench::LandlordData data;

@@ -12,9 +12,9 @@ namespace tenvora {
 
 // Comma-separated text for spreadsheets, in UTF-8 after a byte-order mark (without it
 // spreadsheets take the text for their local code page and garble accented names): a header
-// row, then one row per line of what is exported. Every row ends with CR LF. A field holding a comma, a double quote, a
-// CR or a LF is put in double quotes, its double quotes doubled; every other field is
-// written as it stands.
+// row, then one row per line of what is exported. Every row ends with CR LF. A field holding a
+// comma, a double quote, a CR or a LF is put in double quotes, its double quotes doubled; every
+// other field is written as it stands.
 using CsvRow = std::vector<std::string>;
 
 struct CsvTable {

@@ -7,8 +7,13 @@ namespace tenvora {
 namespace {
 
 CsvRow ListingCells(const ListingRow& row) {
-  return {std::to_string(row.number), CsvDateText(row.date), row.payee, CsvAmount(row.amount),
-          row.unit, row.category, row.memo};
+  return {std::to_string(row.number),
+          CsvDateText(row.date),
+          row.payee,
+          CsvAmount(row.amount),
+          row.unit,
+          row.category,
+          row.memo};
 }
 
 const CsvRow kListingHeader = {"ID", "Date", "Payee", "Amount", "Unit", "Category", "Memo"};
@@ -56,15 +61,14 @@ CsvTable OwnerReportsCsv(OwnerReportKind kind, const OwnerReports& reports) {
 
 CsvTable RentRollCsv(std::string_view month, const RentRollReport& report) {
   CsvTable table{
-      {"Unit ID", "Date Due", "Date Paid", "Amount Due", "Amount Paid", "Paid by", "Purpose"},
-      {}};
+      {"Unit ID", "Date Due", "Date Paid", "Amount Due", "Amount Paid", "Paid by", "Purpose"}, {}};
   for (const RentRollEntry& entry : report.entries) {
     table.rows.push_back({entry.unit_id, entry.date_due, CsvDateText(entry.date_paid),
                           CsvTypedAmount(entry.amount_due), CsvAmount(entry.amount_paid),
                           entry.paid_by, entry.purpose});
   }
-  table.rows.push_back({"Amount Collected For " + std::string(month), "", "", "",
-                        CsvAmount(report.total), "", ""});
+  table.rows.push_back(
+      {"Amount Collected For " + std::string(month), "", "", "", CsvAmount(report.total), "", ""});
   return table;
 }
 
@@ -85,8 +89,8 @@ CsvTable DepositReportCsv(const std::vector<DepositEntry>& entries) {
   for (const DepositEntry& entry : entries) {
     std::string unit = entry.unit == " " ? std::string() : entry.unit;
     table.rows.push_back({std::to_string(entry.number), std::move(unit),
-                          entry.received ? "Paid" : "Refunded", entry.name,
-                          CsvDateText(entry.date), CsvAmount(entry.amount), entry.memo});
+                          entry.received ? "Paid" : "Refunded", entry.name, CsvDateText(entry.date),
+                          CsvAmount(entry.amount), entry.memo});
   }
   return table;
 }

@@ -27,9 +27,9 @@ bool WriteCsvFile(const QString& path, std::string_view csv, std::string* error)
 
 bool ExportCsv(QWidget* parent, Dialogs& dialogs, const DataDir& data_dir, std::string_view name,
                const std::function<std::optional<std::string>()>& compose) {
-  QString path = dialogs.SaveFileName(parent, QStringLiteral("Export to CSV"),
-                                      ProposedCsvPath(data_dir, name),
-                                      QStringLiteral("CSV Files (*.csv)"));
+  QString path =
+      dialogs.SaveFileName(parent, QStringLiteral("Export to CSV"), ProposedCsvPath(data_dir, name),
+                           QStringLiteral("CSV Files (*.csv)"));
   if (path.isEmpty()) return false;
   if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".csv");
   std::string error;
@@ -44,8 +44,7 @@ bool ExportCsv(QWidget* parent, Dialogs& dialogs, const DataDir& data_dir, std::
     dialogs.Message(parent,
                     QStringLiteral("Tenvora could not write the CSV file:\n\n") +
                         QDir::toNativeSeparators(path) + QStringLiteral("\n\n") +
-                        QString::fromStdString(error) +
-                        QStringLiteral("\n\nNothing was exported."),
+                        QString::fromStdString(error) + QStringLiteral("\n\nNothing was exported."),
                     QString(), MsgButtons::kOk, MsgIcon::kExclamation);
   }
   return written;

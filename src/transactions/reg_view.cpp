@@ -178,8 +178,7 @@ RegView::RegView(AppContext& context, QWidget* parent) : QDialog(parent), contex
   connect(back, &QShortcut::activated, this, [this] { Find(FindDirection::kPrevious); });
   connect(find_edit_, &QLineEdit::textEdited, find_status_, &QLabel::clear);
   connect(next_button, &QPushButton::clicked, this, [this] { Find(FindDirection::kNext); });
-  connect(previous_button, &QPushButton::clicked, this,
-          [this] { Find(FindDirection::kPrevious); });
+  connect(previous_button, &QPushButton::clicked, this, [this] { Find(FindDirection::kPrevious); });
   connect(hide_button, &QPushButton::clicked, this, &RegView::reject);
   auto* bar = new QHBoxLayout(find_bar_);
   bar->setContentsMargins(0, 3, 0, 0);
@@ -254,10 +253,9 @@ bool RegView::Find(FindDirection direction) {
     context_.dialogs().Beep();
     return false;
   }
-  static constexpr int kColumns[] = {RegisterModel::kId,     RegisterModel::kDate,
-                                     RegisterModel::kPayee,  RegisterModel::kAmount,
-                                     RegisterModel::kUnit,   RegisterModel::kCategory,
-                                     RegisterModel::kMemo};
+  static constexpr int kColumns[] = {
+      RegisterModel::kId,   RegisterModel::kDate,     RegisterModel::kPayee, RegisterModel::kAmount,
+      RegisterModel::kUnit, RegisterModel::kCategory, RegisterModel::kMemo};
   GoTo(found.number, kColumns[static_cast<int>(found.field)]);
   if (!found.wrapped) {
     find_status_->clear();
@@ -283,8 +281,8 @@ bool RegView::GoToTransactionNumber() {
         this, QStringLiteral("There is no transaction number %1.").arg(answer->trimmed()));
     return false;
   }
-  const int column = grid_->currentIndex().isValid() ? grid_->currentIndex().column()
-                                                     : int(RegisterModel::kId);
+  const int column =
+      grid_->currentIndex().isValid() ? grid_->currentIndex().column() : int(RegisterModel::kId);
   GoTo(static_cast<int32_t>(n), column);
   return true;
 }

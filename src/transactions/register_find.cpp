@@ -39,7 +39,8 @@ constexpr std::array<unsigned char, 256> kFold = MakeFoldTable();
 struct Variants {
   std::array<std::array<unsigned char, 2>, 256> of{};
   constexpr Variants() {
-    for (int c = 0; c < 256; ++c) of[c] = {static_cast<unsigned char>(c), static_cast<unsigned char>(c)};
+    for (int c = 0; c < 256; ++c)
+      of[c] = {static_cast<unsigned char>(c), static_cast<unsigned char>(c)};
     for (int c = 0; c < 256; ++c) {
       if (kFold[c] != c) of[kFold[c]][1] = static_cast<unsigned char>(c);
     }
@@ -79,8 +80,8 @@ bool ScanScalar(const char* bytes, std::size_t from, std::size_t n, const Probe&
 
 #if defined(__x86_64__)
 template <typename Visit>
-__attribute__((target("avx2"))) bool ScanAvx2(const char* bytes, std::size_t n,
-                                                const Probe& probe, Visit& visit) {
+__attribute__((target("avx2"))) bool ScanAvx2(const char* bytes, std::size_t n, const Probe& probe,
+                                              Visit& visit) {
   const __m256i f0 = _mm256_set1_epi8(static_cast<char>(probe.first[0]));
   const __m256i f1 = _mm256_set1_epi8(static_cast<char>(probe.first[1]));
   const __m256i l0 = _mm256_set1_epi8(static_cast<char>(probe.last[0]));
@@ -183,8 +184,8 @@ class UnitLinkBytes {
     std::size_t done = 0;
     const auto offset = static_cast<off_t>(first - 1) * static_cast<off_t>(kUnitLinkRecordSize);
     while (fd_ >= 0 && done < size) {
-      const ssize_t got = ::pread(fd_, bytes_.data() + done, size - done,
-                                  offset + static_cast<off_t>(done));
+      const ssize_t got =
+          ::pread(fd_, bytes_.data() + done, size - done, offset + static_cast<off_t>(done));
       if (got < 0 && errno == EINTR) continue;
       if (got <= 0) break;
       done += static_cast<std::size_t>(got);

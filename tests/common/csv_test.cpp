@@ -8,13 +8,12 @@ namespace tenvora {
 namespace {
 
 TEST(CsvTest, QuotesOnlyFieldsThatNeedItAndReadsBackExactly) {
-  const CsvTable table{
-      {"Name", "Memo"},
-      {{"plain", "a, b"},
-       {"He said \"hi\"", "two\r\nlines"},
-       {"", "lone\nfeed"},
-       {"Zoë Ångström", " padded "},
-       {"\"", ","}}};
+  const CsvTable table{{"Name", "Memo"},
+                       {{"plain", "a, b"},
+                        {"He said \"hi\"", "two\r\nlines"},
+                        {"", "lone\nfeed"},
+                        {"Zoë Ångström", " padded "},
+                        {"\"", ","}}};
   const std::string text = CsvText(table);
   EXPECT_EQ(text,
             "\xEF\xBB\xBF"
@@ -36,9 +35,9 @@ TEST(CsvTest, DatesAndAmountsInSpreadsheetForm) {
       {"02/30/2001", "02/30/2001"}, {"soon", "soon"},           {"", ""}};
   for (const auto& [typed, csv] : dates) EXPECT_EQ(CsvDateText(typed), csv) << typed;
 
-  const std::pair<int64_t, const char*> amounts[] = {
-      {12345000, "1234.50"}, {-1500000, "-150.00"}, {0, "0.00"},
-      {50, "0.01"},          {-50, "-0.01"},        {-49, "0.00"}};
+  const std::pair<int64_t, const char*> amounts[] = {{12345000, "1234.50"}, {-1500000, "-150.00"},
+                                                     {0, "0.00"},           {50, "0.01"},
+                                                     {-50, "-0.01"},        {-49, "0.00"}};
   for (const auto& [ten_thousandths, csv] : amounts) {
     EXPECT_EQ(CsvAmount(Money::FromTenThousandths(ten_thousandths)), csv) << ten_thousandths;
   }

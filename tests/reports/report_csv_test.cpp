@@ -67,9 +67,10 @@ class ReportCsvTest : public testing::AppFixture {
     testing::WriteRegister(tmp_, kRegister);
     testing::WriteUnits(tmp_, {"A1", "B2", "C3"});
     std::string tenants;
-    const std::array<std::array<const char*, 4>, 3> rows = {{{"A1", "Zoë \"Z\" O'Neil, Jr.", "1", "$1,234.50"},
-                                                             {"B2", "Élodie Brun", "5", "610.50"},
-                                                             {"C3", "Late Payer", "1", "500"}}};
+    const std::array<std::array<const char*, 4>, 3> rows = {
+        {{"A1", "Zoë \"Z\" O'Neil, Jr.", "1", "$1,234.50"},
+         {"B2", "Élodie Brun", "5", "610.50"},
+         {"C3", "Late Payer", "1", "500"}}};
     for (const auto& [unit, name, due, rent] : rows) {
       TenantRecord tenant;
       tenant.UnitId = unit;
@@ -82,8 +83,9 @@ class ReportCsvTest : public testing::AppFixture {
     OwnerRecord owner;
     owner.Name = "Owner, \"One\"";
     tmp_.Write("PropOwn.dat", EncodeRecord(owner.ToRecord()));
-    tmp_.Write("PropUnit.dat", EncodeRecord(UnitOwnerRecord{"A1", "Owner, 'One'", ""}.ToRecord()) +
-                                   EncodeRecord(UnitOwnerRecord{"B2", "Owner, 'One'", ""}.ToRecord()));
+    tmp_.Write("PropUnit.dat",
+               EncodeRecord(UnitOwnerRecord{"A1", "Owner, 'One'", ""}.ToRecord()) +
+                   EncodeRecord(UnitOwnerRecord{"B2", "Owner, 'One'", ""}.ToRecord()));
     main_.show();
   }
   ~ReportCsvTest() override { DeleteOpenWindows(); }
@@ -162,9 +164,8 @@ TEST_F(ReportCsvTest, OwnerListingsAndBalance) {
                      {"Owner, 'One'", "", "", "Current Balance", "-45.99", "", "", ""}}));
   EXPECT_TRUE(window->isVisible());
   const CsvRows deposits = Export([&] { return window->MakeReport(OwnerReportKind::kDeposit); });
-  EXPECT_EQ(deposits.back(),
-            (std::vector<std::string>{"Owner, 'One'", "", "", "Deposits Collected", "200.00", "",
-                                      "", ""}));
+  EXPECT_EQ(deposits.back(), (std::vector<std::string>{"Owner, 'One'", "", "", "Deposits Collected",
+                                                       "200.00", "", "", ""}));
   const CsvRows balance = Export([&] { return window->MakeReport(OwnerReportKind::kBalance); });
   EXPECT_EQ(balance, (CsvRows{{"Owner", "Expenses This Period", "No. of Expense Items",
                                "Income This Period", "No. of Income Items", "Period Balance"},
@@ -185,13 +186,13 @@ TEST_F(ReportCsvTest, RentRollRowsAndTotal) {
   window.findChild<QComboBox*>("yearCombo")->setCurrentText("2001");
   const CsvRows rows = Export([&] { return window.ExportToCsv(); });
   EXPECT_EQ(dialogs_.Log().front().default_text, Proposed("Rent Roll - March 2001.csv"));
-  EXPECT_EQ(rows, (CsvRows{{"Unit ID", "Date Due", "Date Paid", "Amount Due", "Amount Paid",
-                            "Paid by", "Purpose"},
-                           {"A1", "1", "2001-03-01", "1234.50", "1234.50",
-                            "Zoë \"Z\" O'Neil, Jr.", "March Payment"},
-                           {"B2", "5", "2001-03-25", "610.50", "610.50", "Élodie Brun",
-                            "March Payment"},
-                           {"Amount Collected For March", "", "", "", "1845.00", "", ""}}));
+  EXPECT_EQ(
+      rows,
+      (CsvRows{
+          {"Unit ID", "Date Due", "Date Paid", "Amount Due", "Amount Paid", "Paid by", "Purpose"},
+          {"A1", "1", "2001-03-01", "1234.50", "1234.50", "Zoë \"Z\" O'Neil, Jr.", "March Payment"},
+          {"B2", "5", "2001-03-25", "610.50", "610.50", "Élodie Brun", "March Payment"},
+          {"Amount Collected For March", "", "", "", "1845.00", "", ""}}));
   window.PrintRentRoll();
   const std::set<std::string> printed = Texts(printer_.Last());
   EXPECT_TRUE(printed.contains("Amount Paid : $1234.50"));
@@ -199,16 +200,16 @@ TEST_F(ReportCsvTest, RentRollRowsAndTotal) {
 }
 
 TEST_F(ReportCsvTest, PastDueFromTheSamePaymentsAsItsText) {
-  const PastDueReport report =
-      BuildPastDueReport(DataDir(tmp_.Path()), ReadTenants(DataDir(tmp_.Path())), Date{2001, 3, 30});
+  const PastDueReport report = BuildPastDueReport(
+      DataDir(tmp_.Path()), ReadTenants(DataDir(tmp_.Path())), Date{2001, 3, 30});
   const CsvRows rows = testing::ReadCsvStrict(CsvText(PastDueCsv(report)));
-  EXPECT_EQ(rows, (CsvRows{{"Status", "Tenant", "Date", "Amount", "Memo"},
-                           {"Paid", "Zoë \"Z\" O'Neil, Jr.", "2001-03-01", "1234.50",
-                            "March Payment"},
-                           {"Paid", "Élodie Brun", "2001-03-25", "610.50", "March Payment"},
-                           // The tenant file holds no double quote: the name differs.
-                           {"Not paid", "Zoë 'Z' O'Neil, Jr.", "", "", ""},
-                           {"Not paid", "Late Payer", "", "", ""}}));
+  EXPECT_EQ(rows,
+            (CsvRows{{"Status", "Tenant", "Date", "Amount", "Memo"},
+                     {"Paid", "Zoë \"Z\" O'Neil, Jr.", "2001-03-01", "1234.50", "March Payment"},
+                     {"Paid", "Élodie Brun", "2001-03-25", "610.50", "March Payment"},
+                     // The tenant file holds no double quote: the name differs.
+                     {"Not paid", "Zoë 'Z' O'Neil, Jr.", "", "", ""},
+                     {"Not paid", "Late Payer", "", "", ""}}));
   EXPECT_NE(report.paid.find("Amount : $1234.50\r\n"), std::string::npos);
   EXPECT_NE(report.paid.find("Amount : $610.50\r\n"), std::string::npos);
 }
@@ -218,11 +219,11 @@ TEST_F(ReportCsvTest, DepositReportFromTheSameEntriesAsItsText) {
   window->FromEdit()->setText("3/1/2001");
   window->ToEdit()->setText("3/31/2001");
   const CsvRows rows = Export([&] { return window->ExportToCsv(); });
-  EXPECT_EQ(rows, (CsvRows{{"Transaction ID", "Unit", "Kind", "Name", "Date", "Amount", "Memo"},
-                           {"3", "B2", "Paid", "Élodie Brun", "2001-03-05", "300.00",
-                            "Security, \"last\""},
-                           {"4", "B2", "Refunded", "Élodie Brun", "2001-03-20", "-100.00",
-                            "Refund"}}));
+  EXPECT_EQ(
+      rows,
+      (CsvRows{{"Transaction ID", "Unit", "Kind", "Name", "Date", "Amount", "Memo"},
+               {"3", "B2", "Paid", "Élodie Brun", "2001-03-05", "300.00", "Security, \"last\""},
+               {"4", "B2", "Refunded", "Élodie Brun", "2001-03-20", "-100.00", "Refund"}}));
   const std::string text = BuildDepositReport(DataDir(tmp_.Path()), {"3/1/2001", "3/31/2001"},
                                               {Date{2001, 3, 1}, Date{2001, 3, 31}});
   EXPECT_NE(text.find("Amount : $300.00\r\n"), std::string::npos);

@@ -65,8 +65,8 @@ inline CsvRows ReadCsvStrict(std::string_view text) {
   return rows;
 }
 
-// The file read by Python's csv module (UTF-8 after its byte-order mark), each field written back one per line with
-// its characters as code point numbers; nothing when python3 cannot be run.
+// The file read by Python's csv module (UTF-8 after its byte-order mark), each field written back
+// one per line with its characters as code point numbers; nothing when python3 cannot be run.
 inline std::optional<CsvRows> ReadCsvWithPython(const std::filesystem::path& path) {
   const std::string command =
       "python3 -c \"import csv,sys\n"

@@ -43,9 +43,7 @@ class RegViewFindTest : public testing::AppFixture {
     EXPECT_TRUE(view_->Load());
   }
   QAction* Action(const char* name) { return view_->findChild<QAction*>(QString::fromUtf8(name)); }
-  void Type(const QString& text) {
-    view_->FindEdit()->setText(text);
-  }
+  void Type(const QString& text) { view_->FindEdit()->setText(text); }
   std::unique_ptr<RegView> view_;
 };
 

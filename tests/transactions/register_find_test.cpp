@@ -30,16 +30,29 @@ class RegisterFindTest : public ::testing::Test {
   DataDir Dir() const { return DataDir(tmp_.Path()); }
   FoundTransaction Find(std::string_view text, int32_t from,
                         FindDirection direction = FindDirection::kNext, int32_t block = 2048) {
-    return RegisterSearch(text).Find(Dir(), static_cast<int32_t>(kRegister.size()), from,
-                                     direction, block);
+    return RegisterSearch(text).Find(Dir(), static_cast<int32_t>(kRegister.size()), from, direction,
+                                     block);
   }
   testing::TempDataDir tmp_;
 };
 
 TEST_F(RegisterFindTest, AmountTextIsTheGridsFormat) {
-  const int64_t amounts[] = {0,     1,           49,          50,          -49,      -50,
-                             12345, -1500000,    12345000,    999999999,   INT64_MAX, INT64_MIN,
-                             -1,    99999999995, 100000000000000, -100000000000049};
+  const int64_t amounts[] = {0,
+                             1,
+                             49,
+                             50,
+                             -49,
+                             -50,
+                             12345,
+                             -1500000,
+                             12345000,
+                             999999999,
+                             INT64_MAX,
+                             INT64_MIN,
+                             -1,
+                             99999999995,
+                             100000000000000,
+                             -100000000000049};
   for (const int64_t value : amounts) {
     const Money amount = Money::FromTenThousandths(value);
     EXPECT_EQ(RegisterAmountText(amount), FormatMoney(amount, "$0.00")) << value;
@@ -53,13 +66,13 @@ TEST_F(RegisterFindTest, EachFieldWithoutRegardToCase) {
     FoundField field;
   };
   const Case cases[] = {
-      {"3/8/2001", 2, FoundField::kDate},        {"april", 4, FoundField::kDate},
-      {"HARDWARE", 2, FoundField::kPayee},       {"josé ñ", 1, FoundField::kPayee},
-      {"élodie", 3, FoundField::kPayee},         {"$45.99", 2, FoundField::kAmount},
-      {"-$150", 3, FoundField::kAmount},         {"1234.5", 1, FoundField::kAmount},
-      {"12b", 1, FoundField::kUnit},             {"ørsted", 5, FoundField::kUnit},
-      {"UTILIT", 5, FoundField::kCategory},      {"washers", 2, FoundField::kMemo},
-      {"xab", 4, FoundField::kMemo},             {"cdrents", 4, FoundField::kCategory},
+      {"3/8/2001", 2, FoundField::kDate},   {"april", 4, FoundField::kDate},
+      {"HARDWARE", 2, FoundField::kPayee},  {"josé ñ", 1, FoundField::kPayee},
+      {"élodie", 3, FoundField::kPayee},    {"$45.99", 2, FoundField::kAmount},
+      {"-$150", 3, FoundField::kAmount},    {"1234.5", 1, FoundField::kAmount},
+      {"12b", 1, FoundField::kUnit},        {"ørsted", 5, FoundField::kUnit},
+      {"UTILIT", 5, FoundField::kCategory}, {"washers", 2, FoundField::kMemo},
+      {"xab", 4, FoundField::kMemo},        {"cdrents", 4, FoundField::kCategory},
   };
   for (const Case& c : cases) {
     const FoundTransaction found = Find(c.text, 0);
@@ -114,7 +127,8 @@ TEST_F(RegisterFindTest, AgreesWithTheGridsCellsAcrossBlocks) {
         for (const FindDirection direction : {FindDirection::kNext, FindDirection::kPrevious}) {
           int32_t expected = 0;
           for (int32_t step = 1; step <= count && !expected; ++step) {
-            const int32_t start = from == 0 && direction == FindDirection::kPrevious ? count + 1 : from;
+            const int32_t start =
+                from == 0 && direction == FindDirection::kPrevious ? count + 1 : from;
             int32_t n = direction == FindDirection::kNext ? start + step : start - step;
             n = ((n - 1) % count + count) % count + 1;
             if (matches(n)) expected = n;
