@@ -15,13 +15,13 @@ AppContext::AppContext(DataDir data_dir, Dialogs& dialogs, Clock& clock, Printer
       preferences_(preferences),
       surface_(new Surface(printer, this)) {}
 
-void AppContext::ShowPreview(bool modal) {
+void AppContext::ShowPreview(bool modal, std::function<void(QWidget*)> export_csv) {
   auto* preview = Find<fEZPrint>("fEZPrint");
   if (!preview) {
     preview = new fEZPrint(*surface_, dialogs_, data_dir_);
     RegisterWindow("fEZPrint", preview);
   }
-  preview->Present(modal);
+  preview->Present(modal, std::move(export_csv));
 }
 
 void AppContext::ShowMainWindow() const {

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -51,7 +52,8 @@ class AppContext : public QObject {
   Surface& surface() const { return *surface_; }
   // Shows the preview window over the surface's document, loading it on first use;
   // modal after a preview from Final Edit, else modeless.
-  void ShowPreview(bool modal);
+  // A report that can also be exported passes `export_csv` (see fEZPrint::Present).
+  void ShowPreview(bool modal, std::function<void(QWidget*)> export_csv = {});
 
   // Loaded at start-up and replaced by the setup window's save.
   CompanyInfo& Company() { return company_; }

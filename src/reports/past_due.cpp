@@ -2,8 +2,10 @@
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
 
 #include "common/codepage.h"
+#include "common/csv.h"
 #include "common/format.h"
 #include "context/app_context.h"
 #include "data/category_lists.h"
@@ -11,6 +13,8 @@
 #include "platform/clock.h"
 #include "platform/hourglass.h"
 #include "platform/qt_text.h"
+#include "reports/report_csv.h"
+#include "surface/csv_file.h"
 #include "surface/surface.h"
 
 namespace tenvora {
@@ -109,13 +113,19 @@ void ComposePastDueReport(Surface& surface, const CompanyInfo& company,
 }
 
 void ShowPastDueReport(AppContext& context) {
+  auto report = std::make_shared<PastDueReport>();
   {
     Hourglass busy;
-    const PastDueReport report = BuildPastDueReport(context.Data(), ReadTenants(context.Data()),
-                                                    ToDate(context.clock().Today()));
-    ComposePastDueReport(context.surface(), context.Company(), report);
+    *report = BuildPastDueReport(context.Data(), ReadTenants(context.Data()),
+                                 ToDate(context.clock().Today()));
+    ComposePastDueReport(context.surface(), context.Company(), *report);
   }
-  context.ShowPreview(false);
+  // The figures the preview shows, taken into a spreadsheet as they are.
+  AppContext* ctx = &context;
+  context.ShowPreview(false, [ctx, report](QWidget* parent) {
+    ExportCsv(parent, ctx->dialogs(), ctx->Data(), "Past Due Report",
+              [report]() -> std::optional<std::string> { return CsvText(PastDueCsv(*report)); });
+  });
 }
 
 }  // namespace tenvora

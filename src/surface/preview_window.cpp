@@ -143,6 +143,13 @@ fEZPrint::fEZPrint(Surface& surface, Dialogs* dialogs, std::optional<DataDir> da
     save_pdf_->setGeometry(TwipsRect(6660, 60, 1500, 390));
     connect(save_pdf_, &QPushButton::clicked, this, &fEZPrint::SaveAsPdf);
   }
+  export_csv_ = new QPushButton(QStringLiteral("Export to C&SV..."), this);
+  export_csv_->setObjectName(QStringLiteral("exportCsvButton"));
+  export_csv_->setGeometry(TwipsRect(6660, 480, 1500, 390));
+  export_csv_->hide();
+  connect(export_csv_, &QPushButton::clicked, this, [this] {
+    if (export_) export_(this);
+  });
   close_ = new QPushButton(QStringLiteral("&Close"), this);
   close_->setObjectName(QStringLiteral("closeButton"));
   close_->setGeometry(TwipsRect(8220, 60, 1155, 390));
@@ -186,11 +193,19 @@ fEZPrint::fEZPrint(Surface& surface, Dialogs* dialogs, std::optional<DataDir> da
   SyncPages();
 }
 
-void fEZPrint::Present(bool modal) {
+void fEZPrint::Present(bool modal, std::function<void(QWidget*)> export_csv) {
   const Qt::WindowModality wanted = modal ? Qt::ApplicationModal : Qt::NonModal;
   if (windowModality() != wanted) {
     if (isVisible()) hide();
     setWindowModality(wanted);
+  }
+  export_ = std::move(export_csv);
+  export_csv_->setVisible(static_cast<bool>(export_));
+  const int extra = export_ ? 450 : 0;
+  if (extra != bar_extra_) {
+    bar_extra_ = extra;
+    resize(width(), TwipsToPixels(6105 + bar_extra_));
+    resizeEvent(nullptr);
   }
   SyncPages();
   show();
@@ -256,9 +271,9 @@ void fEZPrint::SyncPages() {
 }
 
 void fEZPrint::resizeEvent(QResizeEvent* event) {
-  QWidget::resizeEvent(event);
+  if (event) QWidget::resizeEvent(event);
   viewport_width_ = std::max(0, width() * 15 - kViewportLeft);
-  viewport_->setGeometry(TwipsToPixels(kViewportLeft), TwipsToPixels(kViewportTop),
+  viewport_->setGeometry(TwipsToPixels(kViewportLeft), TwipsToPixels(kViewportTop + bar_extra_),
                          std::max(0, width() - TwipsToPixels(kViewportLeft)),
                          TwipsToPixels(kViewportHeight));
 }

@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -72,8 +73,10 @@ class fEZPrint : public QWidget {
   explicit fEZPrint(Surface& surface, QWidget* parent = nullptr);
   fEZPrint(Surface& surface, Dialogs& dialogs, DataDir data_dir, QWidget* parent = nullptr);
 
-  // Shows the window, modeless or modal (modal after a preview from Final Edit).
-  void Present(bool modal);
+  // Shows the window, modeless or modal (modal after a preview from Final Edit). A report
+  // that can also be taken into a spreadsheet passes `export_csv`: the window then offers
+  // "Export to C&SV..." on a second row of its bar, which calls it with the window.
+  void Present(bool modal, std::function<void(QWidget*)> export_csv = {});
 
   // "Save as &PDF...": the surface's document as it prints (its own paper, whatever
   // orientation the preview shows it in).
@@ -104,6 +107,10 @@ class fEZPrint : public QWidget {
   QLabel* current_ = nullptr;
   QPushButton* close_ = nullptr;
   QPushButton* save_pdf_ = nullptr;
+  QPushButton* export_csv_ = nullptr;
+  std::function<void(QWidget*)> export_;
+  // How far the viewport sits below its usual place (the second row of the bar), in twips.
+  int bar_extra_ = 0;
   Dialogs* dialogs_ = nullptr;
   std::optional<DataDir> data_dir_;
   QScrollArea* viewport_ = nullptr;

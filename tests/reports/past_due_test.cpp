@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QPushButton>
+
 #include <QApplication>
 #include <cstring>
 
@@ -198,6 +200,22 @@ TEST_F(PastDueWindowTest, ReportIsPreviewedNeverPrinted) {
     EXPECT_EQ(runs[i].align, Align::kCentre) << runs[i].text;
   }
   EXPECT_EQ(runs[0].y, 1440);
+
+  // The preview offers the same figures for a spreadsheet.
+  auto* export_csv = preview->findChild<QPushButton*>("exportCsvButton");
+  ASSERT_NE(export_csv, nullptr);
+  EXPECT_TRUE(export_csv->isVisible());
+  const QString path = QString::fromStdString((tmp_ / "due.csv").string());
+  dialogs_.PushFileName(path);
+  export_csv->click();
+  const std::string csv = tmp_.Read("due.csv");
+  EXPECT_NE(csv.find("Ann Lee"), std::string::npos) << csv;
+  EXPECT_NE(csv.find("2001-03-02"), std::string::npos) << csv;
+  EXPECT_NE(csv.find("500.00"), std::string::npos) << csv;
+
+  // A preview of a document without an export shows no such command.
+  context_.ShowPreview(false);
+  EXPECT_FALSE(export_csv->isVisible());
 }
 
 // The same register read from the data folder in pieces of any size gives the same report as
