@@ -71,9 +71,10 @@ std::size_t StreamRentDat(const Setup& setup) {
 // nothing looked for: what the find costs before it searches anything.
 int32_t ReadBlocks(const Setup& setup) {
   int32_t stored = 0;
+  RegisterBlockReader reader(setup.data.Dir(), false);
   for (int32_t first = 1; first <= setup.count; first += kRegisterPieceRecords) {
     const int32_t n = std::min<int32_t>(kRegisterPieceRecords, setup.count - first + 1);
-    stored += ReadRegisterRecords(setup.data.Dir(), first, n).StoredRecords();
+    stored += reader.Read(first, n).StoredRecords();
   }
   return stored;
 }

@@ -506,33 +506,48 @@ void ReadPiece(int fd, off_t offset, std::size_t size, std::string* buffer) {
 
 }  // namespace
 
+RegisterBlockReader::RegisterBlockReader(const DataDir& dir, bool with_unit_links) {
+  RecoverRegister(dir);
+  rent_fd_ = ::open(dir.Resolve(kRentDat).c_str(), O_RDONLY | O_CLOEXEC);
+  if (with_unit_links) links_fd_ = ::open(dir.Resolve(kUnitLinkDat).c_str(), O_RDONLY | O_CLOEXEC);
+}
+
+RegisterBlockReader::~RegisterBlockReader() {
+  if (rent_fd_ >= 0) ::close(rent_fd_);
+  if (links_fd_ >= 0) ::close(links_fd_);
+}
+
+const RegisterSnapshot& RegisterBlockReader::Read(int32_t first, int32_t n) {
+  std::string rent_bytes;
+  std::string link_bytes;
+  block_.ReleaseBuffers(&rent_bytes, &link_bytes);
+  if (first < 1 || n <= 0) {
+    block_ = RegisterSnapshot(std::max(n, 0), "", "");
+    return block_;
+  }
+  const auto records = static_cast<std::size_t>(n);
+  const off_t index = static_cast<off_t>(first - 1);
+  ReadPiece(rent_fd_, index * static_cast<off_t>(kTransactionRecordSize),
+            records * kTransactionRecordSize, &rent_bytes);
+  ReadPiece(links_fd_, index * static_cast<off_t>(kUnitLinkRecordSize),
+            records * kUnitLinkRecordSize, &link_bytes);
+  block_ = RegisterSnapshot(n, std::move(rent_bytes), std::move(link_bytes));
+  return block_;
+}
+
 int32_t ForEachRegisterPiece(
     const DataDir& dir, bool with_unit_links,
     const std::function<void(const RegisterSnapshot& piece, int32_t first)>& visit,
     int32_t piece_records) {
   const int32_t count = ReadTransactionCount(dir);
   piece_records = std::max<int32_t>(piece_records, 1);
-  const int rent = ::open(dir.Resolve(kRentDat).c_str(), O_RDONLY | O_CLOEXEC);
-  const int links =
-      with_unit_links ? ::open(dir.Resolve(kUnitLinkDat).c_str(), O_RDONLY | O_CLOEXEC) : -1;
-  std::string rent_bytes;
-  std::string link_bytes;
+  RegisterBlockReader reader(dir, with_unit_links);
   for (int32_t first = 1; first <= count && first > 0;) {
     const int32_t n = std::min<int32_t>(piece_records, count - first + 1);
-    const auto records = static_cast<std::size_t>(n);
-    const off_t index = static_cast<off_t>(first - 1);
-    ReadPiece(rent, index * static_cast<off_t>(kTransactionRecordSize),
-              records * kTransactionRecordSize, &rent_bytes);
-    ReadPiece(links, index * static_cast<off_t>(kUnitLinkRecordSize), records * kUnitLinkRecordSize,
-              &link_bytes);
-    RegisterSnapshot piece(n, std::move(rent_bytes), std::move(link_bytes));
-    visit(piece, first);
-    piece.ReleaseBuffers(&rent_bytes, &link_bytes);
+    visit(reader.Read(first, n), first);
     if (n < piece_records) break;
     first += n;
   }
-  if (rent >= 0) ::close(rent);
-  if (links >= 0) ::close(links);
   return count;
 }
 

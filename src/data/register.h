@@ -225,6 +225,26 @@ RegisterSnapshot ReadRegister(const DataDir& dir, bool with_unit_links = true);
 // Count() is n. Records past the data read empty, as in ReadRegister.
 RegisterSnapshot ReadRegisterRecords(const DataDir& dir, int32_t first, int32_t n);
 
+// Reads stretches of the register again and again through files it keeps open and buffers
+// it reuses, for loops that walk a long register a block at a time (forwards or backwards).
+class RegisterBlockReader {
+ public:
+  // `with_unit_links` false leaves UnitLink.Dat alone (every UnitLink() of a block is blank).
+  RegisterBlockReader(const DataDir& dir, bool with_unit_links);
+  ~RegisterBlockReader();
+  RegisterBlockReader(const RegisterBlockReader&) = delete;
+  RegisterBlockReader& operator=(const RegisterBlockReader&) = delete;
+
+  // Records first … first + n - 1, as ReadRegisterRecords gives them; valid until the next
+  // call.
+  const RegisterSnapshot& Read(int32_t first, int32_t n);
+
+ private:
+  int rent_fd_ = -1;
+  int links_fd_ = -1;
+  RegisterSnapshot block_;
+};
+
 // The whole register in order, a piece at a time, so that memory stays flat however long it
 // is: `visit(piece, first)` is called for records first … first + piece.Count() - 1, where
 // piece record i is transaction first + i - 1. The count is read once at the start. Returns

@@ -340,8 +340,10 @@ int32_t RegisterSearch::FindWithin(const DataDir& dir, int32_t first, int32_t la
                                    FindDirection direction, int32_t block_records) const {
   block_records = std::max<int32_t>(block_records, 1);
   UnitLinkBytes links(dir);
+  // The unit links are searched in their own bytes, so the blocks leave them out.
+  RegisterBlockReader reader(dir, false);
   auto search = [&](int32_t start, int32_t n) {
-    const RegisterSnapshot block = ReadRegisterRecords(dir, start, n);
+    const RegisterSnapshot& block = reader.Read(start, n);
     const int32_t found = FindInBlock(block, links.Read(start, n), direction);
     return found ? start + found - 1 : 0;
   };
