@@ -53,18 +53,7 @@ Setup& SetupFor(int64_t count) {
 // The floor: Rent.Dat read from start to end through one buffer the size of a register
 // piece, with nothing done to the bytes.
 std::size_t StreamRentDat(const Setup& setup) {
-  static std::vector<char> buffer(kRegisterPieceRecords * kTransactionRecordSize);
-  const int fd = ::open(setup.data.Path("Rent.Dat").c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return 0;
-  std::size_t total = 0;
-  for (;;) {
-    const ssize_t got = ::read(fd, buffer.data(), buffer.size());
-    if (got <= 0) break;
-    total += static_cast<std::size_t>(got);
-    benchmark::DoNotOptimize(buffer.data());
-  }
-  ::close(fd);
-  return total;
+  return bench::StreamFile(setup.data.Path("Rent.Dat"));
 }
 
 // The register read through the data layer's blocks alone, as the find reads it, with

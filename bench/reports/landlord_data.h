@@ -1,5 +1,6 @@
 #pragma once
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -7,6 +8,7 @@
 #include <fstream>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "common/date.h"
 #include "common/format.h"
@@ -16,6 +18,23 @@
 #include "data/unit_records.h"
 
 namespace tenvora::bench {
+
+// The floor every register benchmark compares with: the file read from start to end through
+// one buffer the size of a register piece, with nothing done to the bytes. Returns the bytes
+// read.
+inline std::size_t StreamFile(const std::filesystem::path& path) {
+  static std::vector<char> buffer(kRegisterPieceRecords * kTransactionRecordSize);
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return 0;
+  std::size_t total = 0;
+  for (;;) {
+    const ssize_t got = ::read(fd, buffer.data(), buffer.size());
+    if (got <= 0) break;
+    total += static_cast<std::size_t>(got);
+  }
+  ::close(fd);
+  return total;
+}
 
 // A landlord's data folder: `units` units each with a tenant (a few vacant), and a register
 // of `count` transactions, month after month up to `today`: every tenant's rent in the
