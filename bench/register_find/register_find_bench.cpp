@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "bench/reports/landlord_data.h"
+#include "bench/support/median_reporter.h"
 #include "transactions/register_find.h"
 
 namespace tenvora {
@@ -104,34 +105,7 @@ BENCHMARK(BM_ReadRegisterBlocks)->Apply(Sizes);
 BENCHMARK(BM_FindPayee)->Apply(Sizes);
 BENCHMARK(BM_FindAmount)->Apply(Sizes);
 
-// Keeps the median of each benchmark's repetitions, so the ratios are of medians.
-class MedianReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
-        std::string name = run.benchmark_name();
-        name = name.substr(0, name.rfind("_median"));
-        medians_[name] = run.GetAdjustedRealTime();
-      }
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-
-  // The median time of `bench` at `count` transactions, in milliseconds; 0 when not run.
-  double Median(const std::string& bench, int count) const {
-    const std::string prefix = bench + "/transactions:" + std::to_string(count) + "/";
-    for (const auto& [name, time] : medians_) {
-      if (name.rfind(prefix, 0) == 0 || name == prefix.substr(0, prefix.size() - 1)) return time;
-    }
-    return 0;
-  }
-
- private:
-  std::map<std::string, double> medians_;
-};
-
-void PrintSummary(const MedianReporter& reporter) {
+void PrintSummary(const bench::MedianReporter& reporter) {
   const std::pair<const char*, const char*> measured[] = {
       {"BM_ReadRegisterBlocks", "register blocks read only"},
       {"BM_FindPayee", "find a payee's text"},
@@ -161,7 +135,7 @@ void PrintSummary(const MedianReporter& reporter) {
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  tenvora::MedianReporter reporter;
+  tenvora::bench::MedianReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   tenvora::PrintSummary(reporter);
   benchmark::Shutdown();

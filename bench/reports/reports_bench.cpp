@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "bench/reports/landlord_data.h"
+#include "bench/support/median_reporter.h"
 #include "context/app_context.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
@@ -202,34 +203,6 @@ BENCHMARK(BM_RegisterListingTail)->Apply(ReportSizes);
 BENCHMARK(BM_RegisterViewFirstScreen)->Apply(ViewSizes);
 BENCHMARK(BM_RegisterViewMemory)->Apply(ViewSizes)->Iterations(3);
 
-// Keeps the median of each benchmark's repetitions, so the ratios are of medians.
-class MedianReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
-        std::string name = run.benchmark_name();
-        name = name.substr(0, name.rfind("_median"));
-        medians_[name] = run.GetAdjustedRealTime();
-      }
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-
-  // The median time of `bench` at `count` transactions, in milliseconds; 0 when not run.
-  double Median(const std::string& bench, int count) const {
-    // The name goes on with the repetition settings, which versions write differently.
-    const std::string prefix = bench + "/transactions:" + std::to_string(count) + "/";
-    for (const auto& [name, time] : medians_) {
-      if (name.rfind(prefix, 0) == 0 || name == prefix.substr(0, prefix.size() - 1)) return time;
-    }
-    return 0;
-  }
-
- private:
-  std::map<std::string, double> medians_;
-};
-
 // Peak memory of one run of `work`, in a child process so that nothing measured before
 // counts: the child's resident size when it starts subtracted from its peak.
 double PeakMegabytes(const std::function<void()>& work) {
@@ -262,7 +235,7 @@ double PeakMegabytes(const std::function<void()>& work) {
   return grown;
 }
 
-void PrintSummary(const MedianReporter& reporter) {
+void PrintSummary(const bench::MedianReporter& reporter) {
   struct Measured {
     const char* bench;
     const char* label;
@@ -315,7 +288,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  tenvora::MedianReporter reporter;
+  tenvora::bench::MedianReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   tenvora::PrintSummary(reporter);
   benchmark::Shutdown();
