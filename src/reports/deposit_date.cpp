@@ -21,6 +21,7 @@
 #include "platform/placement.h"
 #include "platform/qt_text.h"
 #include "platform/widgets.h"
+#include "reports/range_fields.h"
 #include "reports/register_scan.h"
 #include "reports/report_csv.h"
 #include "reports/unit_rpt.h"
@@ -42,26 +43,25 @@ std::vector<DepositEntry> BuildDepositEntries(const DataDir& dir, DateRange rang
   for (const UnitRecord& unit : ReadUnits(dir, &units_readable)) units.insert(unit.UnitId);
 
   std::vector<DepositEntry> entries;
-  const ScanStatus status =
-      ScanRegisterWithin(dir, range, [&](const ScannedTransaction& t, Date) {
-        const bool deposit = stored::PaddedEquals(t.record.type_code, kDepositCode) ||
-                             t.record.category.find("Deposit") != std::string_view::npos;
-        if (!deposit) return;
-        DepositEntry entry;
-        entry.number = t.number;
-        entry.received = t.record.amount > Money();
-        entry.unit = t.UnitId();
-        // As the unit check does: an id no unit has is shown as a blank, and an unreadable
-        // unit file never makes a unit look missing.
-        if (entry.received && units_readable && (entry.unit.empty() || !units.contains(entry.unit))) {
-          entry.unit = " ";
-        }
-        entry.name = TextOf(t.record.payee);
-        entry.date = TextOf(t.record.trans_date);
-        entry.amount = t.record.amount;
-        entry.memo = TextOf(t.record.memo);
-        entries.push_back(std::move(entry));
-      });
+  const ScanStatus status = ScanRegisterWithin(dir, range, [&](const ScannedTransaction& t, Date) {
+    const bool deposit = stored::PaddedEquals(t.record.type_code, kDepositCode) ||
+                         t.record.category.find("Deposit") != std::string_view::npos;
+    if (!deposit) return;
+    DepositEntry entry;
+    entry.number = t.number;
+    entry.received = t.record.amount > Money();
+    entry.unit = t.UnitId();
+    // As the unit check does: an id no unit has is shown as a blank, and an unreadable
+    // unit file never makes a unit look missing.
+    if (entry.received && units_readable && (entry.unit.empty() || !units.contains(entry.unit))) {
+      entry.unit = " ";
+    }
+    entry.name = TextOf(t.record.payee);
+    entry.date = TextOf(t.record.trans_date);
+    entry.amount = t.record.amount;
+    entry.memo = TextOf(t.record.memo);
+    entries.push_back(std::move(entry));
+  });
   if (readable) *readable = status.readable;
   return entries;
 }
@@ -78,7 +78,8 @@ std::string DepositReportText(const DateRangeText& text, const std::vector<Depos
     report += "Memo : " + entry.memo + kLineEnd;
     report += kLineEnd;
   }
-  if (entries.empty()) report += std::string("No Deposits have been recorded.") + kLineEnd + kLineEnd;
+  if (entries.empty())
+    report += std::string("No Deposits have been recorded.") + kLineEnd + kLineEnd;
   return report;
 }
 
@@ -149,13 +150,9 @@ void DepositDate::Shortcut(RangeShortcut shortcut) {
 }
 
 bool DepositDate::Continue() {
-  DateRange range;
-  const RangeProblem problem = CheckDateRange(S(from_->text()), S(to_->text()), &range);
-  if (problem != RangeProblem::kNone) {
-    context_.dialogs().Message(this, QString::fromUtf8(RangeProblemMessage(problem)));
-    (problem == RangeProblem::kFrom ? from_ : to_)->setFocus();
-    return false;
-  }
+  const std::optional<DateRange> checked = CheckRangeFields(this, context_.dialogs(), from_, to_);
+  if (!checked) return false;
+  const DateRange& range = *checked;
   std::string text;
   bool readable = true;
   {
@@ -173,13 +170,9 @@ bool DepositDate::Continue() {
 }
 
 bool DepositDate::ExportToCsv() {
-  DateRange range;
-  const RangeProblem problem = CheckDateRange(S(from_->text()), S(to_->text()), &range);
-  if (problem != RangeProblem::kNone) {
-    context_.dialogs().Message(this, QString::fromUtf8(RangeProblemMessage(problem)));
-    (problem == RangeProblem::kFrom ? from_ : to_)->setFocus();
-    return false;
-  }
+  const std::optional<DateRange> checked = CheckRangeFields(this, context_.dialogs(), from_, to_);
+  if (!checked) return false;
+  const DateRange& range = *checked;
   return ExportCsv(this, context_.dialogs(), context_.Data(), "Deposit Report",
                    [&]() -> std::optional<std::string> {
                      bool readable = true;

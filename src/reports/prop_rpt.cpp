@@ -28,6 +28,7 @@
 #include "platform/placement.h"
 #include "platform/qt_text.h"
 #include "platform/widgets.h"
+#include "reports/range_fields.h"
 #include "reports/report_csv.h"
 #include "reports/unit_rpt.h"
 #include "surface/csv_file.h"
@@ -337,13 +338,9 @@ bool PropRpt::MakeReport(OwnerReportKind kind) {
     dialogs.Message(this, QString::fromUtf8(kNoOwnerMessage));
     return false;
   }
-  DateRange range;
-  const RangeProblem problem = CheckDateRange(S(from_->text()), S(to_->text()), &range);
-  if (problem != RangeProblem::kNone) {
-    dialogs.Message(this, QString::fromUtf8(RangeProblemMessage(problem)));
-    (problem == RangeProblem::kFrom ? from_ : to_)->setFocus();
-    return false;
-  }
+  const std::optional<DateRange> checked = CheckRangeFields(this, dialogs, from_, to_);
+  if (!checked) return false;
+  const DateRange& range = *checked;
   std::vector<std::string> owners;
   if (owner == kAllOwners) {
     for (int row = 0; row < owner_list_->count(); ++row) {

@@ -20,6 +20,7 @@
 #include "platform/placement.h"
 #include "platform/qt_text.h"
 #include "platform/widgets.h"
+#include "reports/range_fields.h"
 #include "reports/report_csv.h"
 #include "surface/csv_file.h"
 #include "surface/surface.h"
@@ -167,13 +168,9 @@ void UnitRpt::Shortcut(RangeShortcut shortcut) {
 }
 
 bool UnitRpt::MakeReport(bool preview) {
-  DateRange range;
-  const RangeProblem problem = CheckDateRange(S(from_->text()), S(to_->text()), &range);
-  if (problem != RangeProblem::kNone) {
-    context_.dialogs().Message(this, QString::fromUtf8(RangeProblemMessage(problem)));
-    (problem == RangeProblem::kFrom ? from_ : to_)->setFocus();
-    return false;
-  }
+  const std::optional<DateRange> checked = CheckRangeFields(this, context_.dialogs(), from_, to_);
+  if (!checked) return false;
+  const DateRange& range = *checked;
   std::optional<std::string> unit;
   if (units_->currentRow() > 0) unit = S(units_->currentItem()->text());
   {
@@ -191,27 +188,21 @@ bool UnitRpt::MakeReport(bool preview) {
 }
 
 bool UnitRpt::ExportToCsv() {
-  DateRange range;
-  const RangeProblem problem = CheckDateRange(S(from_->text()), S(to_->text()), &range);
-  if (problem != RangeProblem::kNone) {
-    context_.dialogs().Message(this, QString::fromUtf8(RangeProblemMessage(problem)));
-    (problem == RangeProblem::kFrom ? from_ : to_)->setFocus();
-    return false;
-  }
+  const std::optional<DateRange> checked = CheckRangeFields(this, context_.dialogs(), from_, to_);
+  if (!checked) return false;
+  const DateRange& range = *checked;
   std::optional<std::string> unit;
   if (units_->currentRow() > 0) unit = S(units_->currentItem()->text());
   const std::string name = unit ? "Transaction Listing " + *unit : "Transaction Listing";
-  return ExportCsv(this, context_.dialogs(), context_.Data(), name,
-                   [&]() -> std::optional<std::string> {
-                     const TransactionListing listing =
-                         BuildTransactionListing(context_.Data(), unit, range);
-                     if (!listing.readable) {
-                       context_.dialogs().Message(this,
-                                                  QString::fromUtf8(kRegisterUnreadableMessage));
-                       return std::nullopt;
-                     }
-                     return CsvText(TransactionListingCsv(listing));
-                   });
+  return ExportCsv(
+      this, context_.dialogs(), context_.Data(), name, [&]() -> std::optional<std::string> {
+        const TransactionListing listing = BuildTransactionListing(context_.Data(), unit, range);
+        if (!listing.readable) {
+          context_.dialogs().Message(this, QString::fromUtf8(kRegisterUnreadableMessage));
+          return std::nullopt;
+        }
+        return CsvText(TransactionListingCsv(listing));
+      });
 }
 
 void UnitRpt::reject() { hide(); }
