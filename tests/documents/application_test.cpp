@@ -8,22 +8,14 @@
 
 #include "documents/frm_lease.h"
 #include "support/app_fixture.h"
+#include "support/text_lines.h"
 
 namespace tenvora {
 namespace {
 
 using ::testing::ElementsAre;
 
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (true) {
-    const std::size_t end = text.find("\r\n", start);
-    lines.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
-    if (end == std::string::npos) return lines;
-    start = end + 2;
-  }
-}
+using testing::Lines;
 
 // The lines that follow `line`, `count` of them.
 std::vector<std::string> After(const std::vector<std::string>& lines, const std::string& line,

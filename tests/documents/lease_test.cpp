@@ -10,6 +10,7 @@
 #include "documents/final_edit.h"
 #include "documents/frm_lease.h"
 #include "support/app_fixture.h"
+#include "support/text_lines.h"
 
 namespace tenvora {
 namespace {
@@ -17,16 +18,7 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (true) {
-    const std::size_t end = text.find("\r\n", start);
-    lines.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
-    if (end == std::string::npos) return lines;
-    start = end + 2;
-  }
-}
+using testing::Lines;
 
 // The line that starts with `start`, or "<none>".
 std::string LineStarting(const std::string& text, const std::string& start) {

@@ -9,6 +9,7 @@
 #include "common/format.h"
 #include "documents/frm_lease.h"
 #include "support/app_fixture.h"
+#include "support/text_lines.h"
 
 namespace tenvora {
 namespace {
@@ -16,16 +17,7 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (true) {
-    const std::size_t end = text.find("\r\n", start);
-    lines.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
-    if (end == std::string::npos) return lines;
-    start = end + 2;
-  }
-}
+using testing::Lines;
 
 std::vector<std::string> Head(const std::string& text, std::size_t count) {
   std::vector<std::string> lines = Lines(text);

@@ -7,22 +7,14 @@
 #include <vector>
 
 #include "support/app_fixture.h"
+#include "support/text_lines.h"
 
 namespace tenvora {
 namespace {
 
 using ::testing::ElementsAre;
 
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (true) {
-    const std::size_t end = text.find("\r\n", start);
-    lines.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
-    if (end == std::string::npos) return lines;
-    start = end + 2;
-  }
-}
+using testing::Lines;
 
 UnitRecord Unit(const char* id, const char* street) {
   UnitRecord unit;
