@@ -59,6 +59,18 @@ std::uint64_t FileSyncCount() { return sync_count.load(std::memory_order_relaxed
 
 int SyncFile(int fd) { return CountedSync(fd); }
 
+std::size_t ReadAt(int fd, char* out, std::size_t size, long long offset) {
+  std::size_t done = 0;
+  while (done < size) {
+    const ssize_t got =
+        ::pread(fd, out + done, size - done, static_cast<off_t>(offset) + static_cast<off_t>(done));
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    done += static_cast<std::size_t>(got);
+  }
+  return done;
+}
+
 bool WriteAt(int fd, std::string_view bytes, long long offset) {
   const char* p = bytes.data();
   std::size_t left = bytes.size();

@@ -32,6 +32,9 @@ std::uint64_t FileSyncCount();
 int SyncFile(int fd);
 // Writes all of `bytes` at `offset` (pwrite until done; EINTR retried). False on an error.
 bool WriteAt(int fd, std::string_view bytes, long long offset);
+// Reads up to `size` bytes at `offset` into `out` (pread until done; EINTR retried). The
+// number read: fewer where the file ends or a read fails.
+std::size_t ReadAt(int fd, char* out, std::size_t size, long long offset);
 
 // Creates the file with its first-run contents when FileExists says no: "0" for Rent.IDX,
 // the default expense categories for ExpList.Dat, nothing for any other name.

@@ -91,35 +91,32 @@ std::string ReadFixedRecord(const std::filesystem::path& path, int32_t n, std::s
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return {};
   std::string bytes(size, '\0');
-  off_t offset = static_cast<off_t>(n - 1) * static_cast<off_t>(size);
-  std::size_t done = 0;
-  while (done < size) {
-    ssize_t got = ::pread(fd, bytes.data() + done, size - done, offset + done);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) break;
-    done += static_cast<std::size_t>(got);
-  }
+  const std::size_t done =
+      ReadAt(fd, bytes.data(), size, static_cast<long long>(n - 1) * static_cast<long long>(size));
   ::close(fd);
   if (done < size) return {};
   return bytes;
+}
+
+// Reads `size` bytes at `offset` into `buffer` (kept at its capacity between pieces); fewer
+// where the file ends, none when it is not open.
+void ReadPiece(int fd, off_t offset, std::size_t size, std::string* buffer) {
+  if (fd < 0) {
+    buffer->clear();
+    return;
+  }
+  // Only grown, never shrunk: after the first piece this costs nothing.
+  if (buffer->size() < size) buffer->resize(size);
+  buffer->resize(ReadAt(fd, buffer->data(), size, offset));
 }
 
 // `size` bytes of the file from `offset`, fewer where the file ends first; none when it
 // cannot be read.
 std::string ReadFileRange(const std::filesystem::path& path, off_t offset, std::size_t size) {
   std::string bytes;
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return bytes;
-  bytes.resize(size);
-  std::size_t done = 0;
-  while (done < size) {
-    ssize_t got = ::pread(fd, bytes.data() + done, size - done, offset + static_cast<off_t>(done));
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) break;
-    done += static_cast<std::size_t>(got);
-  }
-  ::close(fd);
-  bytes.resize(done);
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  ReadPiece(fd, offset, size, &bytes);
+  if (fd >= 0) ::close(fd);
   return bytes;
 }
 
@@ -233,8 +230,11 @@ TransactionCountState ReadTransactionCountState(const DataDir& dir) {
   // A journal left by an interrupted change is settled before anything is read. When that
   // fails the files are still consistent as they stand (the journal only repeats bytes), so
   // reading goes on; writing refuses until it succeeds.
-  RecoverRegister(dir);
   TransactionCountState state;
+  if (SaveResult recovered = RecoverRegister(dir); !recovered) {
+    state.settled = false;
+    state.error = recovered.error;
+  }
   struct stat info {};
   if (::stat(dir.Resolve(kRentDat).c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
     state.stored_records = static_cast<int32_t>(std::min<std::uint64_t>(
@@ -290,6 +290,16 @@ TransactionCountState ReadTransactionCountState(const DataDir& dir) {
 
 int32_t ReadTransactionCount(const DataDir& dir) { return ReadTransactionCountState(dir).count; }
 
+namespace {
+
+// Ok when the register may be written from `state`; else why not.
+SaveResult Writable(const TransactionCountState& state) {
+  if (!state.settled || !state.readable) return SaveResult::Failed(state.error);
+  return SaveResult::Ok();
+}
+
+}  // namespace
+
 SaveResult WriteTransactionCount(const DataDir& dir, int32_t count) {
   if (count < 0) return SaveResult::Failed("A transaction count cannot be negative");
   std::string error;
@@ -301,8 +311,8 @@ SaveResult WriteTransactionCount(const DataDir& dir, int32_t count) {
 }
 
 SaveResult RebuildUnitLinks(const DataDir& dir) {
-  SaveResult ready = RecoverRegister(dir);
-  if (!ready) return ready;
+  const TransactionCountState state = ReadTransactionCountState(dir);
+  if (!state.settled) return SaveResult::Failed(state.error);
   const std::filesystem::path path = dir.Resolve(kUnitLinkDat);
   struct stat info {};
   // Only a lost link file is rebuilt: one that is there but cannot be read still holds the
@@ -310,8 +320,7 @@ SaveResult RebuildUnitLinks(const DataDir& dir) {
   if (::lstat(path.c_str(), &info) == 0 || errno != ENOENT) {
     return SaveResult::Failed("UnitLink.Dat is there but cannot be read; it was left as it is");
   }
-  const TransactionCountState state = ReadTransactionCountState(dir);
-  if (!state.readable) return SaveResult::Failed(state.error);
+  if (SaveResult ready = Writable(state); !ready) return ready;
   std::string bytes;
   bytes.reserve(static_cast<std::size_t>(state.count) * kUnitLinkRecordSize);
   for (int32_t i = 0; i < state.count; ++i) bytes += EmptyUnitLinkBytes();
@@ -335,10 +344,8 @@ UnitLinkRecord ReadUnitLink(const DataDir& dir, int32_t n) {
 
 SaveResult StoreTransaction(const DataDir& dir, int32_t n, const TransactionRecord& record,
                             std::string_view unit_id) {
-  SaveResult ready = RecoverRegister(dir);
-  if (!ready) return ready;
   const TransactionCountState state = ReadTransactionCountState(dir);
-  if (!state.readable) return SaveResult::Failed(state.error);
+  if (SaveResult ready = Writable(state); !ready) return ready;
   // One past the last transaction at most: a save never pads the register out.
   if (n < 1 || n > state.count + 1 || n > kMaxTransactionNumber) {
     return SaveResult::Failed("Invalid transaction number " + std::to_string(n));
@@ -372,16 +379,15 @@ TransactionRecord VoidedRecord(const TransactionRecord& record) {
 }
 
 SaveResult VoidTransaction(const DataDir& dir, int32_t n) {
-  SaveResult ready = RecoverRegister(dir);
-  if (!ready) return ready;
   const TransactionCountState state = ReadTransactionCountState(dir);
-  if (!state.readable) return SaveResult::Failed(state.error);
+  if (SaveResult ready = Writable(state); !ready) return ready;
   if (n < 1 || n > state.count) {
     return SaveResult::Failed("Invalid transaction number " + std::to_string(n));
   }
   std::vector<RegisterWrite> writes = {
       {RegisterFile::kRentDat, static_cast<std::uint64_t>(n - 1) * kTransactionRecordSize,
-       EncodeTransactionRecord(VoidedRecord(ReadTransaction(dir, n)))}};
+       EncodeTransactionRecord(VoidedRecord(DecodeTransactionRecord(
+           ReadFixedRecord(dir.Resolve(kRentDat), n, kTransactionRecordSize))))}};
   if (!state.canonical)
     writes.push_back({RegisterFile::kRentIdx, 0, EncodeNumberLine(state.count)});
   return ApplyRegisterChange(dir, writes);
@@ -389,16 +395,10 @@ SaveResult VoidTransaction(const DataDir& dir, int32_t n) {
 
 VerifyUnitLinksResult VerifyUnitLinks(const DataDir& dir) {
   VerifyUnitLinksResult result;
-  const SaveResult ready = RecoverRegister(dir);
-  if (!ready) {
+  const TransactionCountState state = ReadTransactionCountState(dir);
+  if (SaveResult ready = Writable(state); !ready) {
     result.ok = false;
     result.error = ready.error;
-    return result;
-  }
-  const TransactionCountState state = ReadTransactionCountState(dir);
-  if (!state.readable) {
-    result.ok = false;
-    result.error = state.error;
     return result;
   }
   const int32_t count = state.count;
@@ -481,30 +481,6 @@ void RegisterSnapshot::ReleaseBuffers(std::string* rent_dat, std::string* unit_l
   *unit_link_dat = std::move(unit_link_dat_);
   *this = RegisterSnapshot();
 }
-
-namespace {
-
-// Reads `size` bytes at `offset` into `buffer` (kept at its capacity between pieces); fewer
-// where the file ends, none when it is not open.
-void ReadPiece(int fd, off_t offset, std::size_t size, std::string* buffer) {
-  if (fd < 0) {
-    buffer->clear();
-    return;
-  }
-  // Only grown, never shrunk: after the first piece this costs nothing.
-  if (buffer->size() < size) buffer->resize(size);
-  std::size_t done = 0;
-  while (done < size) {
-    ssize_t got =
-        ::pread(fd, buffer->data() + done, size - done, offset + static_cast<off_t>(done));
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) break;
-    done += static_cast<std::size_t>(got);
-  }
-  buffer->resize(done);
-}
-
-}  // namespace
 
 RegisterBlockReader::RegisterBlockReader(const DataDir& dir, bool with_unit_links) {
   RecoverRegister(dir);

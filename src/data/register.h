@@ -99,6 +99,9 @@ struct TransactionCountState {
   // False when Rent.IDX is there but cannot be read (no permission, a folder, a read error):
   // nothing may then write the register, since the count it would write from is unknown.
   bool readable = true;
+  // False when a journal left by an interrupted change could not be settled: the files are
+  // consistent as they stand and can be read, but nothing may write the register.
+  bool settled = true;
   std::string error;
   // Rent.IDX holds exactly the count's line; when not, the next register write rewrites it.
   bool canonical = false;

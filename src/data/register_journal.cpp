@@ -166,8 +166,7 @@ Before Capture(const DataDir& dir, const OpenFiles& files, const RegisterWrite& 
   const off_t offset = static_cast<off_t>(write.offset);
   if (offset < info.st_size) {
     before.bytes.resize(std::min<std::size_t>(write.bytes.size(), info.st_size - offset));
-    const ssize_t got = ::pread(fd, before.bytes.data(), before.bytes.size(), offset);
-    before.bytes.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+    before.bytes.resize(ReadAt(fd, before.bytes.data(), before.bytes.size(), offset));
   }
   return before;
 }

@@ -1,11 +1,7 @@
 #include "data/summary.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <bit>
-#include <cerrno>
 #include <cstring>
 #include <vector>
 
@@ -130,36 +126,15 @@ SummaryFigures ComputeSummaryFigures(const RegisterSnapshot& snapshot) {
 }
 
 SummaryFigures ReadSummaryFigures(const DataDir& dir) {
-  const int32_t count = ReadTransactionCount(dir);
   SummaryAccumulator sum;
-  if (count <= 0) return sum.Finish(count);
-  int fd = ::open(dir.Resolve("Rent.Dat").c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd >= 0) {
-    constexpr std::size_t kRecordsPerRead = 2048;
-    std::vector<char> buffer(kRecordsPerRead * kTransactionRecordSize);
-    std::size_t left = static_cast<std::size_t>(count);
-    off_t offset = 0;
-    while (left > 0) {
-      const std::size_t want = std::min(left, kRecordsPerRead) * kTransactionRecordSize;
-      std::size_t got = 0;
-      while (got < want) {
-        ssize_t n = ::pread(fd, buffer.data() + got, want - got, offset + static_cast<off_t>(got));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        got += static_cast<std::size_t>(n);
-      }
-      const std::size_t records = got / kTransactionRecordSize;
-      for (std::size_t i = 0; i < records; ++i) {
-        sum.Add(RegisterSnapshot::BytesOf(buffer.data() + i * kTransactionRecordSize));
-      }
-      sum.KeepLastRentDate();
-      // A short read is the end of the data: the records past it read as empty ones.
-      if (got < want) break;
-      left -= records;
-      offset += static_cast<off_t>(got);
-    }
-    ::close(fd);
-  }
+  const int32_t count =
+      ForEachRegisterPiece(dir, false, [&sum](const RegisterSnapshot& piece, int32_t) {
+        // Numbers past the stored records read as empty records, which add nothing.
+        const int32_t stored = std::min(piece.Count(), piece.StoredRecords());
+        for (int32_t n = 1; n <= stored; ++n) sum.Add(piece.Bytes(n));
+        // The next piece reuses the buffer the last rent date points into.
+        sum.KeepLastRentDate();
+      });
   return sum.Finish(count);
 }
 
