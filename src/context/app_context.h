@@ -93,6 +93,9 @@ class AppContext : public QObject {
   void UnitDeleted(const QString& unit_id);
   void TenantsChanged();
   void RegisterChanged();
+  // The data folder's files were replaced by a restore: a window holding anything read before
+  // closes (or reads again) before the change signals follow, so it never writes old data back.
+  void DataRestored();
 
  private:
   DataDir data_dir_;

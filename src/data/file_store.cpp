@@ -10,6 +10,8 @@
 #include <fstream>
 #include <system_error>
 
+#include "data/io_faults.h"
+
 namespace tenvora {
 namespace {
 
@@ -29,15 +31,12 @@ std::string ErrnoText(const std::string& what, const std::filesystem::path& path
   return what + " " + path.string() + ": " + std::strerror(errno);
 }
 
-bool WriteAll(int fd, std::string_view bytes) {
+bool WriteAll(int fd, const std::filesystem::path& path, std::string_view bytes) {
   const char* p = bytes.data();
   std::size_t left = bytes.size();
   while (left > 0) {
-    ssize_t n = ::write(fd, p, left);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
+    ssize_t n = io::Write(fd, path, p, left);
+    if (n < 0) return false;
     p += n;
     left -= static_cast<std::size_t>(n);
   }
@@ -46,10 +45,9 @@ bool WriteAll(int fd, std::string_view bytes) {
 
 bool SyncFolder(const std::filesystem::path& folder, std::string* error) {
   const std::filesystem::path where = folder.empty() ? std::filesystem::path(".") : folder;
-  int fd = ::open(where.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  bool ok = fd >= 0 && CountedSync(fd) == 0;
+  sync_count.fetch_add(1, std::memory_order_relaxed);
+  const bool ok = io::SyncFolder(where) == 0;
   if (!ok) SetError(error, ErrnoText("Cannot flush the folder", where));
-  if (fd >= 0) ::close(fd);
   return ok;
 }
 
@@ -114,16 +112,26 @@ bool FileExists(const DataDir& dir, std::string_view name) {
   return static_cast<bool>(in);
 }
 
+int CreateTempFile(const std::filesystem::path& temp) {
+  // unlink never follows a link: it takes the link itself away.
+  if (io::Unlink(temp) != 0 && errno != ENOENT) return -1;
+  return io::Open(temp, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+}
+
 bool ReplaceFile(const std::filesystem::path& target, std::string_view bytes,
-                 const std::filesystem::path& temp, std::string* error) {
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+                 const std::filesystem::path& temp, std::string* error, std::string* warning) {
+  int fd = CreateTempFile(temp);
   if (fd < 0) {
     SetError(error, ErrnoText("Cannot create", temp));
     return false;
   }
-  bool ok = WriteAll(fd, bytes) && CountedSync(fd) == 0;
+  bool ok = WriteAll(fd, temp, bytes);
+  if (ok) {
+    sync_count.fetch_add(1, std::memory_order_relaxed);
+    ok = io::Fsync(fd, temp) == 0;
+  }
   if (!ok) SetError(error, ErrnoText("Cannot write", temp));
-  if (::close(fd) != 0 && ok) {
+  if (io::Close(fd, temp) != 0 && ok) {
     ok = false;
     SetError(error, ErrnoText("Cannot write", temp));
   }
@@ -131,14 +139,16 @@ bool ReplaceFile(const std::filesystem::path& target, std::string_view bytes,
     ::unlink(temp.c_str());
     return false;
   }
-  if (::rename(temp.c_str(), target.c_str()) != 0) {
+  if (io::Rename(temp, target) != 0) {
     SetError(error, ErrnoText("Cannot replace", target));
     ::unlink(temp.c_str());
     return false;
   }
-  // The new content is in place, but until the folder is flushed a power cut could still
-  // bring the old one back: that is a failed save, not a saved one.
-  return SyncFolder(target.parent_path(), error);
+  // The new content is in place. Until the folder is flushed a power cut could still bring
+  // the old one back, but reporting that as a failure would make a retry do the change twice.
+  std::string flush_error;
+  if (!SyncFolder(target.parent_path(), &flush_error)) SetError(warning, flush_error);
+  return true;
 }
 
 bool AppendToFile(const std::filesystem::path& path, std::string_view bytes, std::string* error) {
@@ -153,7 +163,7 @@ bool AppendToFile(const std::filesystem::path& path, std::string_view bytes, std
     ::close(fd);
     return false;
   }
-  bool ok = WriteAll(fd, bytes) && CountedSync(fd) == 0;
+  bool ok = WriteAll(fd, path, bytes) && CountedSync(fd) == 0;
   if (!ok) {
     SetError(error, ErrnoText("Cannot write", path));
     // Half a record at the end would swallow the next one: cut back to the old length.

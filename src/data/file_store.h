@@ -17,9 +17,19 @@ bool FileExists(const DataDir& dir, std::string_view name);
 
 // Replaces `target` with `bytes` so that a crash at any instant leaves either the old file
 // or the new one: the bytes go to `temp` (in the same folder), are flushed to disk, and the
-// temporary file is renamed over the target; then the folder itself is flushed.
+// temporary file is renamed over the target; then the folder itself is flushed. Whatever
+// stands at `temp` (a leftover of a crash, a planted link) is removed first and the temporary
+// file created new (O_EXCL | O_NOFOLLOW), so a link there never redirects the write.
+// False, with `error` set and the target as it was, when the new content did not land. True
+// once it is in place; when the folder could not be flushed afterwards `warning` gets the
+// reason (UnconfirmedSaveMessage): the change stands, and a retry would make it twice.
 bool ReplaceFile(const std::filesystem::path& target, std::string_view bytes,
-                 const std::filesystem::path& temp, std::string* error = nullptr);
+                 const std::filesystem::path& temp, std::string* error = nullptr,
+                 std::string* warning = nullptr);
+
+// Creates `temp` new for writing, after removing whatever stood at its name (a link is
+// removed, never followed). -1 with errno set on failure.
+int CreateTempFile(const std::filesystem::path& temp);
 
 // Appends bytes to a file, creating it when missing, and flushes them to disk.
 bool AppendToFile(const std::filesystem::path& path, std::string_view bytes,

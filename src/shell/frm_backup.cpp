@@ -254,6 +254,7 @@ void ReloadAfterRestore(AppContext& context) {
   LoadCompanyInfo(context.Data(), context.Company());
   context.Lists() = HeldLists{};
   context.Buffers() = TenantBuffers{};
+  emit context.DataRestored();
   for (const char* name : kWindowsHoldingData) {
     if (QWidget* window = context.FindWindow(name)) window->close();
   }
