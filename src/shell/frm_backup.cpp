@@ -1,5 +1,6 @@
 #include "shell/frm_backup.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
@@ -11,6 +12,8 @@
 #include <QPushButton>
 #include <QStorageInfo>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <iterator>
 
 #include "context/app_context.h"
 #include "data/company.h"
@@ -31,11 +34,13 @@ constexpr int kWindowWidth = 6630;
 constexpr int kWindowHeight = 3465;
 constexpr const char* kWindowName = "FrmBackup";
 
-// Windows kept across actions that hold what they read from the data files.
+// Windows that hold what they read from the data files: the ones kept across actions (by
+// their registry name) and the report windows that list units or tenants read at their load
+// (by object name; they are not registered). The bank deposit windows follow DataRestored.
 constexpr const char* kWindowsHoldingData[] = {
-    "FrmUnits", "FrmInfo",  "FormerTenant", "FrmDetails", "PropOwner", "PhoneList",
-    "Vehicle",  "Revision", "TransFrm",     "Receipt",    "WorkOrder", "Config",
-    "UnitRpt",  "RentRoll", "PropRpt",      "Invoice"};
+    "FrmUnits", "FrmInfo",  "FormerTenant", "FrmDetails",  "PropOwner", "PhoneList", "Vehicle",
+    "Revision", "TransFrm", "Receipt",      "WorkOrder",   "Config",    "UnitRpt",   "RentRoll",
+    "PropRpt",  "Invoice",  "GenForm",      "DepositDate", "Balance"};
 
 QString WithSeparator(QString path) {
   if (!path.endsWith(QLatin1Char('/'))) path += QLatin1Char('/');
@@ -188,6 +193,18 @@ void FrmBackup::ShowStatus(const QString& text) {
   status_label_->repaint();
 }
 
+void FrmBackup::ShowFailure(const BackupResult& result) {
+  // The status keeps the file that failed; a failure of no one file shows its reason there.
+  ShowStatus(Q(result.failed_status.empty() ? result.error : result.failed_status));
+  context_.dialogs().Message(this, QString::fromLatin1(kBackupFailedMessage));
+}
+
+void FrmBackup::ShowWarning(const BackupResult& result) {
+  if (result.warning.empty()) return;
+  context_.dialogs().Message(this, Q(UnconfirmedSaveMessage(result.warning)), {}, MsgButtons::kOk,
+                             MsgIcon::kExclamation);
+}
+
 void FrmBackup::BackUp() {
   const MsgAnswer answer = context_.dialogs().Message(
       this,
@@ -195,15 +212,37 @@ void FrmBackup::BackUp() {
           QStringLiteral("? "),
       QStringLiteral("File Backup"), MsgButtons::kYesNo, MsgIcon::kStop);
   if (answer != MsgAnswer::kYes) return;
-  BackupResult result;
-  {
+  auto run = [this](BackupMode mode) {
     Hourglass busy;
-    result = BackUpDataFiles(context_.Data().Root(), S(folder_),
-                             [this](const std::string& status) { ShowStatus(Q(status)); });
+    return BackUpDataFiles(
+        context_.Data().Root(), S(folder_),
+        [this](const std::string& status) { ShowStatus(Q(status)); }, mode);
+  };
+  BackupResult result = run(BackupMode::kBesideOld);
+  if (!result.ok && result.no_room) {
+    const QString sizes = Q(BackupRoomText(result));
+    if (result.free_bytes + result.old_backup_bytes < result.needed_bytes) {
+      // Not even replacing the old backup would make room.
+      ShowStatus(QStringLiteral("Not enough room: ") + sizes);
+      context_.dialogs().Message(this, QString::fromLatin1(kBackupFailedMessage));
+      UpdateButtons();
+      return;
+    }
+    const MsgAnswer in_place = context_.dialogs().Message(
+        this,
+        QStringLiteral("There is not room in ") + folder_ +
+            QStringLiteral(" to keep the old backup while the new one is written (") + sizes +
+            QStringLiteral("). Replace the old backup in place? If the back up then stops part "
+                           "way, the folder holds no usable backup until a back up completes."),
+        QStringLiteral("File Backup"), MsgButtons::kYesNo, MsgIcon::kExclamation);
+    if (in_place != MsgAnswer::kYes) {
+      ShowStatus(QString());
+      return;
+    }
+    result = run(BackupMode::kInPlace);
   }
   if (!result.ok) {
-    if (!result.failed_status.empty()) ShowStatus(Q(result.failed_status));
-    context_.dialogs().Message(this, QString::fromLatin1(kBackupFailedMessage));
+    ShowFailure(result);
     UpdateButtons();
     return;
   }
@@ -213,6 +252,7 @@ void FrmBackup::BackUp() {
       this, QStringLiteral("Back Up Complete. Please Label this disk with with 'Tenvora Backup - "
                            "Date ") +
                 context_.clock().Now().date().toString(QStringLiteral("MM/dd/yyyy")));
+  ShowWarning(result);
   accept();
 }
 
@@ -234,13 +274,13 @@ void FrmBackup::Restore() {
                               [this](const std::string& status) { ShowStatus(Q(status)); });
   }
   if (!result.ok) {
-    if (!result.failed_status.empty()) ShowStatus(Q(result.failed_status));
-    context_.dialogs().Message(this, QString::fromLatin1(kBackupFailedMessage));
+    ShowFailure(result);
     return;
   }
   ReloadAfterRestore(context_);
   ShowStatus(QString());
   context_.dialogs().Message(this, QStringLiteral("Restore Complete"));
+  ShowWarning(result);
   accept();
 }
 
@@ -257,6 +297,13 @@ void ReloadAfterRestore(AppContext& context) {
   emit context.DataRestored();
   for (const char* name : kWindowsHoldingData) {
     if (QWidget* window = context.FindWindow(name)) window->close();
+  }
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    const QByteArray name = window->objectName().toUtf8();
+    if (std::any_of(std::begin(kWindowsHoldingData), std::end(kWindowsHoldingData),
+                    [&](const char* held) { return name == held; })) {
+      window->close();
+    }
   }
   emit context.CompanyChanged();
   emit context.UnitsChanged();

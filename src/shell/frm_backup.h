@@ -14,6 +14,7 @@ class QPushButton;
 namespace tenvora {
 
 class AppContext;
+struct BackupResult;
 
 inline constexpr const char* kBackupFailedMessage = "Could not back up files to Drive ";
 
@@ -53,6 +54,8 @@ class FrmBackup : public QDialog {
   void FillFolderList();
   void UpdateButtons();
   void ShowStatus(const QString& text);
+  void ShowFailure(const BackupResult& result);
+  void ShowWarning(const BackupResult& result);
 
   AppContext& context_;
   QString data_folder_;  // with a trailing separator, from the load on

@@ -9,6 +9,7 @@
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/preferences.h"
+#include "shell/backup_files.h"
 #include "shell/commands.h"
 #include "shell/form2.h"
 #include "shell/main_frm.h"
@@ -25,6 +26,17 @@ std::unique_ptr<MainFrm> RunStartup(AppContext& context) {
     return nullptr;
   }
   context.HoldFolderLock(std::move(lock));
+  // A restore a crash interrupted is completed (or undone) before anything reads the data.
+  // A folder where that cannot be done is not opened: the program would read, and then
+  // write over, a mix of old and restored files.
+  if (SaveResult settled = SettleRestore(context.Data()); !settled) {
+    context.dialogs().Message(
+        nullptr,
+        QString::fromStdString("The last restore into this data folder could not be finished: " +
+                               settled.error),
+        {}, MsgButtons::kOk, MsgIcon::kStop);
+    return nullptr;
+  }
   // A register change a crash interrupted is completed (or, never begun, dropped) before
   // anything reads the register.
   if (SaveResult recovered = RecoverRegister(context.Data()); !recovered) {

@@ -168,7 +168,10 @@ TEST_F(FrmBackupTest, ARestoreThatFailsChangesNothingAndSaysWhichFile) {
   EXPECT_EQ(Status(), "Restoring up Rent.dat");
   EXPECT_TRUE(window_->isVisible());
   EXPECT_EQ(tmp_.Read("Company.Dat"), company);
-  EXPECT_EQ(DataFilesIn(tmp_.Path()).size(), FirstRunFiles().size());
+  std::vector<std::string> files;
+  std::string error;
+  ASSERT_TRUE(DataFilesIn(tmp_.Path(), &files, &error));
+  EXPECT_EQ(files.size(), FirstRunFiles().size());
 }
 
 }  // namespace
