@@ -510,7 +510,8 @@ std::string SizeText(std::uint64_t bytes) {
   char text[32];
   const double value = static_cast<double>(bytes);
   if (value < kKilo * kKilo) {
-    std::snprintf(text, sizeof text, "%lld KB", std::max(1LL, std::llround(value / kKilo)));
+    std::snprintf(text, sizeof text, "%lld KB",
+                  bytes == 0 ? 0LL : std::max(1LL, std::llround(value / kKilo)));
   } else if (value < kKilo * kKilo * kKilo) {
     std::snprintf(text, sizeof text, "%.1f MB", value / (kKilo * kKilo));
   } else {

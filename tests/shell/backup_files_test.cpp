@@ -716,7 +716,7 @@ TEST(BackupRoomTest, SizesAreStatedAsTheWindowShowsThem) {
     std::uint64_t bytes;
     const char* text;
   } cases[] = {
-      {0, "1 KB"},         {1500, "1 KB"},      {655360, "640 KB"},
+      {0, "0 KB"},         {1, "1 KB"},         {1500, "1 KB"},         {655360, "640 KB"},
       {3355443, "3.2 MB"}, {1153434, "1.1 MB"}, {1610612736, "1.5 GB"},
   };
   for (const auto& c : cases) EXPECT_EQ(SizeText(c.bytes), c.text) << c.bytes;

@@ -7,11 +7,19 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 #include "data/company.h"
 #include "data/file_store.h"
+#include "data/io_faults.h"
+#include "reports/balance.h"
+#include "reports/deposit_date.h"
+#include "reports/gen_form.h"
 #include "shell/backup_files.h"
+#include "shell/startup.h"
+#include "shell_test_fixture.h"
 #include "support/app_fixture.h"
 
 namespace tenvora {
@@ -172,6 +180,137 @@ TEST_F(FrmBackupTest, ARestoreThatFailsChangesNothingAndSaysWhichFile) {
   std::string error;
   ASSERT_TRUE(DataFilesIn(tmp_.Path(), &files, &error));
   EXPECT_EQ(files.size(), FirstRunFiles().size());
+}
+
+TEST_F(FrmBackupTest, WithoutRoomBesideTheOldBackupItAsksBeforeReplacingItInPlace) {
+  ASSERT_TRUE(BackUpDataFiles(tmp_.Path(), elsewhere_.Path(), nullptr).ok);
+  elsewhere_.Write("Company.Dat", std::string(5000, 'o'));  // the old backup makes room
+  const std::string old_company = elsewhere_.Read("Company.Dat");
+  ASSERT_TRUE(SaveCompanyInfo(DataDir(tmp_.Path()), {"Newer", "", "", ""}));
+  SetFreeSpaceProbeForTesting([](const fs::path&) { return std::uint64_t{0}; });
+  window_->ChooseFolder(Folder(elsewhere_.Path()));
+
+  dialogs_.PushAnswer(MsgAnswer::kYes);
+  dialogs_.PushAnswer(MsgAnswer::kNo);
+  window_->BackUp();
+  auto shown = dialogs_.Messages();
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_TRUE(shown[1].text.startsWith("There is not room in " + Folder(elsewhere_.Path()) +
+                                       "/ to keep the old backup while the new one is written "
+                                       "(needs "))
+      << shown[1].text.toStdString();
+  EXPECT_TRUE(shown[1].text.contains(" KB, 0 KB free). ")) << shown[1].text.toStdString();
+  EXPECT_TRUE(
+      shown[1].text.endsWith("Replace the old backup in place? If the back up then stops "
+                             "part way, the folder holds no usable backup until a back "
+                             "up completes."));
+  EXPECT_EQ(shown[1].title, "File Backup");
+  EXPECT_EQ(shown[1].buttons, MsgButtons::kYesNo);
+  EXPECT_EQ(shown[1].icon, MsgIcon::kExclamation);
+  EXPECT_TRUE(window_->isVisible());
+  EXPECT_EQ(elsewhere_.Read("Company.Dat"), old_company);
+
+  dialogs_.PushAnswer(MsgAnswer::kYes);
+  dialogs_.PushAnswer(MsgAnswer::kYes);
+  window_->BackUp();
+  SetFreeSpaceProbeForTesting(nullptr);
+  EXPECT_TRUE(dialogs_.MessageTexts().back().startsWith("Back Up Complete."));
+  EXPECT_EQ(elsewhere_.Read("Company.Dat"), tmp_.Read("Company.Dat"));
+  EXPECT_FALSE(window_->isVisible());
+}
+
+TEST_F(FrmBackupTest, WithoutRoomEvenInPlaceTheBackUpFailsWithTheSizes) {
+  SetFreeSpaceProbeForTesting([](const fs::path&) { return std::uint64_t{0}; });
+  window_->ChooseFolder(Folder(elsewhere_.Path()));
+  dialogs_.PushAnswer(MsgAnswer::kYes);
+  window_->BackUp();
+  SetFreeSpaceProbeForTesting(nullptr);
+  EXPECT_EQ(dialogs_.MessageTexts().size(), 2);
+  EXPECT_EQ(dialogs_.MessageTexts().back(), "Could not back up files to Drive ");
+  EXPECT_TRUE(Status().startsWith("Not enough room: needs ")) << Status().toStdString();
+  EXPECT_TRUE(Status().endsWith(", 0 KB free"));
+  EXPECT_FALSE(FileExists(DataDir(elsewhere_.Path()), "Rent.idx"));
+}
+
+TEST_F(FrmBackupTest, AFolderThatCannotBeListedIsAFailedCommandWithItsReason) {
+  CreateDataFiles(DataDir(elsewhere_.Path()));
+  const std::string company = tmp_.Read("Company.Dat");
+  window_->ChooseFolder(Folder(elsewhere_.Path()));
+  SetIoFaultHookForTesting([this](IoCall call, const fs::path& path) {
+    return call == IoCall::kListFolder && path == tmp_.Path() ? EIO : 0;
+  });
+  for (const bool restoring : {false, true}) {
+    dialogs_.PushAnswer(MsgAnswer::kYes);
+    restoring ? window_->Restore() : window_->BackUp();
+    EXPECT_EQ(dialogs_.MessageTexts().back(), "Could not back up files to Drive ");
+    EXPECT_EQ(Status(), Folder(tmp_.Path()).prepend("Cannot list ") + ": " + std::strerror(EIO));
+    EXPECT_TRUE(window_->isVisible());
+  }
+  SetIoFaultHookForTesting(nullptr);
+  EXPECT_EQ(tmp_.Read("Company.Dat"), company);
+  for (const auto& entry : fs::directory_iterator(tmp_.Path())) {
+    EXPECT_EQ(entry.path().filename().string().rfind("Before restore", 0), std::string::npos);
+  }
+}
+
+TEST_F(FrmBackupTest, RestoreClosesTheReportWindowsHoldingWhatTheyReadAtTheirLoad) {
+  CreateDataFiles(DataDir(elsewhere_.Path()));
+  QList<QPointer<QWidget>> open = {OpenDepositDate(context_), OpenBalance(context_),
+                                   GenForm::Build(context_)};
+  for (const QPointer<QWidget>& window : open) ASSERT_TRUE(window);
+  window_->ChooseFolder(Folder(elsewhere_.Path()));
+  dialogs_.PushAnswer(MsgAnswer::kYes);
+  window_->Restore();
+  ASSERT_EQ(dialogs_.MessageTexts().back(), "Restore Complete");
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  for (const QPointer<QWidget>& window : open) {
+    EXPECT_TRUE(window.isNull() || !window->isVisible())
+        << (window ? window->objectName().toStdString() : "");
+  }
+}
+
+// The start-up settles a restore a crash interrupted before it reads anything.
+using RestoreStartupTest = ShellTest;
+
+TEST_F(RestoreStartupTest, ARestoreStoppedAtEachRenameIsCompletedBeforeTheDataIsRead) {
+  for (const int renames_made : {0, 1, 7, 18}) {
+    testing::TempDataDir data;
+    testing::TempDataDir backup;
+    CreateDataFiles(DataDir(backup.Path()));
+    ASSERT_TRUE(SaveCompanyInfo(DataDir(backup.Path()), {"Restored", "", "", ""}));
+    CreateDataFiles(DataDir(data.Path()));
+    ASSERT_TRUE(SaveCompanyInfo(DataDir(data.Path()), {"Current", "", "", ""}));
+    int renames = 0;
+    SetBackupStepHookForTesting([&](std::string_view step) {
+      return !(step.starts_with("rename ") && renames++ == renames_made);
+    });
+    EXPECT_FALSE(RestoreDataFiles(data.Path(), backup.Path(), "Before restore x", nullptr).ok);
+    SetBackupStepHookForTesting(nullptr);
+    ASSERT_TRUE(data.Exists("Restore.Jnl"));
+
+    ScriptedDialogs dialogs;
+    Preferences preferences(QString::fromStdString((data / "prefs.ini").string()));
+    preferences.SetShowTitle(false);
+    AppContext context(DataDir(data.Path()), dialogs, clock_, printer_, preferences);
+    std::unique_ptr<MainFrm> main = RunStartup(context);
+    ASSERT_TRUE(main) << renames_made;
+    EXPECT_TRUE(dialogs.MessageTexts().isEmpty());
+    EXPECT_FALSE(data.Exists("Restore.Jnl"));
+    EXPECT_EQ(context.Company().CompanyName, "Restored") << renames_made;
+    for (std::string_view name : FirstRunFiles()) {
+      EXPECT_EQ(data.Read(name), backup.Read(name)) << renames_made << " " << name;
+    }
+  }
+}
+
+TEST_F(RestoreStartupTest, AFolderWhoseRestoreCannotBeSettledIsNotOpened) {
+  CreateDataFiles(DataDir(tmp_.Path()));
+  tmp_.Write("Restore.Jnl", "not a journal");
+  EXPECT_EQ(RunStartup(context_), nullptr);
+  EXPECT_EQ(dialogs_.MessageTexts(),
+            QStringList{QString::fromStdString(
+                "The last restore into this data folder could not be finished: " +
+                (tmp_ / "Restore.Jnl").string() + " is damaged")});
 }
 
 }  // namespace
