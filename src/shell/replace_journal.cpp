@@ -448,6 +448,9 @@ bool TakeBack(const JournalPlace& place, ReplaceJournal journal, std::string* er
 
 // Settles whatever change the folder's journal records.
 Settled Settle(const JournalPlace& place, std::string* error) {
+  // A journal cut short while it was written never took effect; its temporary file goes
+  // (where the folder can be written to: a backup on read-only media has none).
+  io::Unlink(place.root / (place.name + ".Tmp"));
   ReplaceJournal journal;
   switch (ReadJournal(place.Path(), &journal, error)) {
     case JournalFound::kNone:
