@@ -111,8 +111,9 @@ bool CopyInPieces(const fs::path& from, const fs::path& to, std::string* error) 
     return false;
   }
   struct stat info {};
-  if (io::Fstat(in, from, &info) != 0 || !S_ISREG(info.st_mode)) {
-    if (S_ISDIR(info.st_mode)) errno = EISDIR;
+  const bool looked = io::Fstat(in, from, &info) == 0;
+  if (!looked || !S_ISREG(info.st_mode)) {
+    if (looked) errno = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
     *error = ErrnoText("Cannot read", from);
     ::close(in);
     return false;
@@ -507,12 +508,10 @@ CommitResult Commit(const JournalPlace& place, ReplaceJournal journal) {
     result.at_entry = true;
     return result;
   }
+  // Every file is in place. Old files or a journal that cannot be removed now are removed
+  // by the next settling of the folder; only a folder left unflushed is worth a word.
   std::string error;
-  if (!FinishForward(place, journal, &error, &result.warning)) {
-    // Every file is in place; only the old ones or the journal could not be removed. The
-    // next settling of the folder finishes that.
-    result.warning = error;
-  }
+  FinishForward(place, journal, &error, &result.warning);
   return result;
 }
 
