@@ -70,9 +70,11 @@ class FrmBackup : public QDialog {
 
 // After a restore the files on disk are not the ones the program read: the held company
 // information is read again, the held lists and tenant fields are dropped so their next use
-// reads the restored files, the windows kept across actions that hold what they read are
-// closed (a later Save there would write the old records back; they are built afresh from
-// the files when next opened), and every change signal is raised.
+// reads the restored files, DataRestored is raised (the bank windows follow it), the windows
+// that hold what they read are closed, both those kept across actions (a later Save there
+// would write the old records back; they are built afresh from the files when next opened)
+// and the report windows listing units or tenants read at their load, and every change
+// signal is raised.
 void ReloadAfterRestore(AppContext& context);
 
 }  // namespace tenvora
