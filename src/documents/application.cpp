@@ -112,7 +112,7 @@ std::string ComposeRentalApplication() {
 }
 
 void ShowRentalApplication(AppContext& context) {
-  ShowInFinalEdit(context, ComposeRentalApplication());
+  ShowInFinalEdit(context, ComposeRentalApplication(), kRentalApplicationTitle);
 }
 
 }  // namespace tenvora

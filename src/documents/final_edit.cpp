@@ -26,10 +26,11 @@ class KeepingPrinter : public Printer {
 }  // namespace
 
 void ComposeFinalEdit(Surface& surface, const CompanyInfo& company, const std::string& text,
-                      bool preview) {
+                      const std::string& title, bool preview) {
   surface.SurfacePreview(preview);
   Letterhead(surface, company, preview ? 14 : 12);
-  surface.SurfaceTitle(FinalEditTitle(text));
+  // Never the text's first line: a statement would be named after its first heading.
+  surface.SurfaceTitle(title.empty() ? std::string("Document") : title);
   surface.SurfaceBold(false);
   surface.SurfaceAlign(0);
   surface.SurfaceFontSize(10);
@@ -37,25 +38,13 @@ void ComposeFinalEdit(Surface& surface, const CompanyInfo& company, const std::s
   surface.SurfaceAction(Surface::EndDocument);
 }
 
-Document FinalEditPrintout(const CompanyInfo& company, const std::string& text, int orientation) {
+Document FinalEditPrintout(const CompanyInfo& company, const std::string& text,
+                           const std::string& title, int orientation) {
   KeepingPrinter keeper;
   Surface surface(keeper);
   surface.SurfaceOrientation(orientation);
-  ComposeFinalEdit(surface, company, text, false);
+  ComposeFinalEdit(surface, company, text, title, false);
   return std::move(keeper.Kept());
-}
-
-std::string FinalEditTitle(const std::string& text) {
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find_first_of("\r\n", start);
-    if (end == std::string::npos) end = text.size();
-    std::string line =
-        QString::fromStdString(text.substr(start, end - start)).simplified().toStdString();
-    if (!line.empty()) return line;
-    start = end + 1;
-  }
-  return "Final Edit";
 }
 
 bool SaveDocumentText(const std::filesystem::path& path, const std::string& text) {

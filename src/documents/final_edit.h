@@ -16,18 +16,17 @@ class Surface;
 
 // Composes the document below the company letterhead and ends it: with `preview` the
 // document stays on the surface for the preview window (and the three lines under the
-// company name are 14 points instead of 12); without, it goes to the printer.
+// company name are 14 points instead of 12); without, it goes to the printer. `title` names
+// it (an empty one as "Document"); a form feed in the text starts a new page.
 void ComposeFinalEdit(Surface& surface, const CompanyInfo& company, const std::string& text,
-                      bool preview);
+                      const std::string& title, bool preview);
 
 // The document "Printer" would send to the printer, composed on a surface of its own so the
 // run's surface (and what the preview shows) stays as it was; `orientation` is the run's
 // surface orientation (0 portrait, 1 landscape), which the printout follows. What "Save as
 // &PDF..." writes.
-Document FinalEditPrintout(const CompanyInfo& company, const std::string& text, int orientation);
-
-// The printout's title: the text's first line that is not blank, trimmed.
-std::string FinalEditTitle(const std::string& text);
+Document FinalEditPrintout(const CompanyInfo& company, const std::string& text,
+                           const std::string& title, int orientation);
 
 // Saves the text as one field of a record file: in double quotes, then CR LF (a double
 // quote inside would end the field early, so it is stored as an apostrophe). Creates or

@@ -110,13 +110,13 @@ QString FrmLease::Folder() const { return QString::fromStdString(context_.Data()
 
 void FrmLease::PrintToPrinter() {
   Hourglass busy;
-  ComposeFinalEdit(context_.surface(), context_.Company(), DocumentText(), false);
+  ComposeFinalEdit(context_.surface(), context_.Company(), DocumentText(), title_, false);
 }
 
 void FrmLease::PrintPreview() {
   {
     Hourglass busy;
-    ComposeFinalEdit(context_.surface(), context_.Company(), DocumentText(), true);
+    ComposeFinalEdit(context_.surface(), context_.Company(), DocumentText(), title_, true);
   }
   context_.ShowPreview(true);
 }
@@ -142,7 +142,7 @@ void FrmLease::SaveAsPdf() {
   Document printout;
   {
     Hourglass busy;
-    printout = FinalEditPrintout(context_.Company(), DocumentText(),
+    printout = FinalEditPrintout(context_.Company(), DocumentText(), title_,
                                  context_.surface().SurfaceOrientation());
   }
   SaveDocumentAsPdf(this, context_.dialogs(), context_.Data(), printout);
@@ -162,6 +162,8 @@ void FrmLease::Open() {
     return;
   }
   SetDocumentText(text);
+  // An opened file is the document its name says.
+  title_ = QFileInfo(name).completeBaseName().toStdString();
 }
 
 void FrmLease::PrinterSetup() { context_.dialogs().PrintSetup(this); }
@@ -209,9 +211,10 @@ FrmLease& FinalEditWindow(AppContext& context) {
   return *window;
 }
 
-void ShowInFinalEdit(AppContext& context, const std::string& text) {
+void ShowInFinalEdit(AppContext& context, const std::string& text, const std::string& title) {
   FrmLease& window = FinalEditWindow(context);
   window.SetDocumentText(text);
+  window.SetDocumentTitle(title);
   window.show();
   window.raise();
   window.activateWindow();

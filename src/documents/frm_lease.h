@@ -21,10 +21,14 @@ class FrmLease : public QMainWindow {
 
   explicit FrmLease(AppContext& context, QWidget* parent = nullptr);
 
-  // Replaces the whole text.
+  // Replaces the whole text (the title stays).
   void SetDocumentText(const std::string& text);
   // The text with CR LF line ends.
   std::string DocumentText() const;
+  // What the document is ("Tenant List", "Lease - Ann Lee - B2"): the name of its print
+  // job and of the PDF proposed for it. The window's caption stays "Final Edit".
+  void SetDocumentTitle(const std::string& title) { title_ = title; }
+  const std::string& DocumentTitle() const { return title_; }
 
   void SetTag(const QString& tag) { tag_ = tag; }
   const QString& Tag() const { return tag_; }
@@ -53,14 +57,16 @@ class FrmLease : public QMainWindow {
 
   AppContext& context_;
   QPlainTextEdit* text_ = nullptr;
+  std::string title_;
   QString tag_;
 };
 
 // The Final Edit window of the run, created (centred on the screen) on first use.
 FrmLease& FinalEditWindow(AppContext& context);
 
-// Shows a document builder's text in Final Edit, replacing what it held.
-void ShowInFinalEdit(AppContext& context, const std::string& text);
+// Shows a document builder's text in Final Edit, replacing what it held, under the title
+// that names it.
+void ShowInFinalEdit(AppContext& context, const std::string& text, const std::string& title);
 
 // The main menu's "&File" > "&Open": shows Final Edit, which then asks for a file to open.
 void OpenFinalEdit(AppContext& context);

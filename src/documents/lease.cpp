@@ -9,6 +9,7 @@
 #include "documents/frm_lease.h"
 #include "platform/dialogs.h"
 #include "platform/qt_text.h"
+#include "surface/document.h"
 
 namespace tenvora {
 namespace {
@@ -473,19 +474,25 @@ std::string ComposeBlankLease(const CompanyInfo& company) {
   return ComposeExtended(values, company);
 }
 
-void ShowSimpleLease(AppContext& context) {
-  ShowInFinalEdit(context, ComposeSimpleLease(context.Buffers(), CompanyFromFile(context)));
+std::string LeaseTitle(const TenantBuffers& tenant, std::string_view unit_id) {
+  return JoinTitle({"Lease", tenant.RenterName, unit_id});
 }
 
-void ShowExtendedLease(AppContext& context, QWidget* parent) {
+void ShowSimpleLease(AppContext& context, std::string_view unit_id) {
+  ShowInFinalEdit(context, ComposeSimpleLease(context.Buffers(), CompanyFromFile(context)),
+                  LeaseTitle(context.Buffers(), unit_id));
+}
+
+void ShowExtendedLease(AppContext& context, QWidget* parent, std::string_view unit_id) {
   const TenantBuffers tenant = context.Buffers();
   const CompanyInfo company = CompanyFromFile(context);
   const ExtendedLeaseAnswers answers = AskExtendedLeaseQuestions(context.dialogs(), parent);
-  ShowInFinalEdit(context, ComposeExtendedLease(tenant, company, answers));
+  ShowInFinalEdit(context, ComposeExtendedLease(tenant, company, answers),
+                  LeaseTitle(tenant, unit_id));
 }
 
 void ShowBlankLease(AppContext& context) {
-  ShowInFinalEdit(context, ComposeBlankLease(CompanyFromFile(context)));
+  ShowInFinalEdit(context, ComposeBlankLease(CompanyFromFile(context)), kBlankLeaseTitle);
 }
 
 }  // namespace tenvora

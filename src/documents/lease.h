@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "data/company.h"
 #include "data/unit_records.h"
@@ -61,13 +62,18 @@ std::string ComposeExtendedLease(const TenantBuffers& tenant, const CompanyInfo&
 // hand; the landlord's details are the company's.
 std::string ComposeBlankLease(const CompanyInfo& company);
 
+// A lease's title: "Lease - <renter> - <unit>" (the parts typed); the blank form's.
+std::string LeaseTitle(const TenantBuffers& tenant, std::string_view unit_id);
+inline constexpr const char* kBlankLeaseTitle = "Lease - Blank Form";
+
 // The commands, each showing its lease in Final Edit. The tenant's values are the current
 // record buffers (the tenants window fills them first); the landlord's are read from
-// Company.Dat each time (a missing or short file leaves its values empty).
+// Company.Dat each time (a missing or short file leaves its values empty). `unit_id` is the
+// tenant's unit, for the title.
 // The tenants window's "&Simple Lease".
-void ShowSimpleLease(AppContext& context);
+void ShowSimpleLease(AppContext& context, std::string_view unit_id = {});
 // The tenants window's "&Extended Lease": asks the nine questions over `parent` first.
-void ShowExtendedLease(AppContext& context, QWidget* parent);
+void ShowExtendedLease(AppContext& context, QWidget* parent, std::string_view unit_id = {});
 // The main window's "&Blank Lease".
 void ShowBlankLease(AppContext& context);
 

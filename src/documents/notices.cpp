@@ -10,6 +10,7 @@
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/qt_text.h"
+#include "surface/document.h"
 
 namespace tenvora {
 namespace {
@@ -301,10 +302,35 @@ std::optional<std::string> BuildNotice(Notice which, const TenantRecord& tenant,
   return std::nullopt;
 }
 
+std::string NoticeTitle(Notice which, const TenantRecord& tenant) {
+  const char* kind = "";
+  switch (which) {
+    case Notice::kDepositWitholding:
+      kind = "Deposit Withholding";
+      break;
+    case Notice::kRaiseRent:
+      kind = "Rent Increase";
+      break;
+    case Notice::kFiveDayNotice:
+      kind = "Five Day Notice";
+      break;
+    case Notice::kTermination:
+      kind = "Notice to Terminate";
+      break;
+    case Notice::kChangeOfLocks:
+      kind = "Notice of Change of Locks";
+      break;
+    case Notice::kContractualLien:
+      kind = "Notice of Contractual Lien";
+      break;
+  }
+  return JoinTitle({kind, tenant.RenterName});
+}
+
 void ShowNotice(AppContext& context, Notice which, const TenantRecord& tenant, QWidget* parent) {
   const std::optional<std::string> letter = BuildNotice(
       which, tenant, context.Company(), ToDate(context.clock().Today()), context.dialogs(), parent);
-  if (letter) ShowInFinalEdit(context, *letter);
+  if (letter) ShowInFinalEdit(context, *letter, NoticeTitle(which, tenant));
 }
 
 }  // namespace tenvora

@@ -76,6 +76,9 @@ enum class Notice {
   kContractualLien,
 };
 
+// The letter's title: its kind and the tenant ("Notice to Terminate - Ann Lee").
+std::string NoticeTitle(Notice which, const TenantRecord& tenant);
+
 // The questions each letter asks, in order (each in an input box titled with the program's
 // name, no default answer).
 inline constexpr const char* kRaiseRentIncreaseQuestion =

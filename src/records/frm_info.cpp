@@ -27,6 +27,7 @@
 #include "records/former_tenant.h"
 #include "records/tenant_form_layout.h"
 #include "records/tenant_sheet.h"
+#include "records/typed_value_note.h"
 #include "surface/surface.h"
 
 namespace tenvora {
@@ -172,6 +173,10 @@ void FrmInfo::BuildWindow() {
               {NewLabel(this, "Se&curity", security_deposit_), security_deposit_,
                NewLabel(this, "P&et", pet_deposit_), pet_deposit_,
                NewLabel(this, "Cleaning &Fee", cleaning_fee_), cleaning_fee_});
+  // The amounts reports compute with count as the number they start with ("$600" as 0).
+  grid.AddRow(new QLabel(this),
+              {NewTypedValueNote(rent_amount_), NewTypedValueNote(security_deposit_),
+               NewTypedValueNote(pet_deposit_), NewTypedValueNote(cleaning_fee_)});
   grid.AddRow(NewLabel(this, "Pet &Types", pet_types_), {pet_types_});
   grid.AddRow(NewLabel(this, "Other &Occupants", other_occupants_), {other_occupants_});
 

@@ -24,6 +24,7 @@
 #include "platform/qt_text.h"
 #include "platform/widgets.h"
 #include "records/prop_owner.h"
+#include "records/typed_value_note.h"
 #include "records/window_parts.h"
 #include "surface/surface.h"
 
@@ -128,10 +129,12 @@ void FrmUnits::BuildWindow() {
   AddRow(unit_grid, 4, "No. &Garages ", garages_edit_);
   AddRow(unit_grid, 5, "&Furnished?", furnished_edit_);
   AddRow(unit_grid, 6, "&Value of House:", house_value_edit_, "(Do not include land.)");
+  // Schedule E depreciates the number the value starts with: "$62,000" would count as 0.
+  unit_grid->addWidget(NewTypedValueNote(house_value_edit_), 7, 1, 1, 2);
   auto* comments_label = NewLabel(nullptr, "&Comments", comments_edit_);
-  unit_grid->addWidget(comments_label, 7, 0, Qt::AlignTop);
-  unit_grid->addWidget(comments_edit_, 7, 1, 1, 2);
-  unit_grid->setRowStretch(7, 1);
+  unit_grid->addWidget(comments_label, 8, 0, Qt::AlignTop);
+  unit_grid->addWidget(comments_edit_, 8, 1, 1, 2);
+  unit_grid->setRowStretch(8, 1);
 
   auto* money_column = new QVBoxLayout;
   money_column->setSpacing(0);
@@ -147,6 +150,7 @@ void FrmUnits::BuildWindow() {
   fee_row->addWidget(mgmt_fee_edit_);
   fee_row->addStretch(1);
   money_column->addLayout(fee_row);
+  money_column->addWidget(NewTypedValueNote(mgmt_fee_edit_));
   money_column->addStretch(1);
 
   new_button_ = NewButton(this, "&New", "newButton");

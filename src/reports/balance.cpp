@@ -24,6 +24,7 @@
 #include "platform/widgets.h"
 #include "reports/register_scan.h"
 #include "reports/unit_rpt.h"
+#include "surface/document.h"
 
 namespace tenvora {
 
@@ -167,7 +168,12 @@ std::string BalanceStatement(const TenantRecord& tenant, const std::vector<Ledge
     out.Add("Unable to compute rents due with this start period.");
   }
 
-  std::string text = std::string(kLineEnd) + kLineEnd + out.Text();
+  // Whose statement it is comes before the two empty lines the statement opens with.
+  std::string head = tenant.RenterName;
+  if (!TrimBlanks(tenant.UnitId).empty())
+    head += " - Unit " + std::string(TrimBlanks(tenant.UnitId));
+  head += " - as of " + FormatDate(today, "mm/dd/yyyy");
+  std::string text = head + kLineEnd + kLineEnd + kLineEnd + out.Text();
   Lines paid;
   paid.Add("------------- RENTS PAID ---------------");
   paid.Add();
@@ -193,10 +199,14 @@ std::string BalanceStatement(const TenantRecord& tenant, const std::vector<Ledge
 std::string JoinStatements(const std::vector<std::string>& statements) {
   std::string text;
   for (std::size_t i = 0; i < statements.size(); ++i) {
-    if (i > 0) text += std::string(66, '=') + kLineEnd;
+    if (i > 0) text += std::string(66, '=') + kLineEnd + "\f";
     text += statements[i];
   }
   return text;
+}
+
+std::string StatementTitle(const TenantRecord& tenant) {
+  return JoinTitle({"Statement", tenant.RenterName, tenant.UnitId});
 }
 
 Balance::Balance(AppContext& context, QWidget* parent)
@@ -265,7 +275,7 @@ bool Balance::Print() {
     context_.dialogs().Message(this, QString::fromUtf8(kRegisterUnreadableMessage));
     return false;
   }
-  ShowInFinalEdit(context_, text);
+  ShowInFinalEdit(context_, text, row == 0 ? kAllStatementsTitle : StatementTitle(chosen[0]));
   close();
   return true;
 }

@@ -47,13 +47,19 @@ std::vector<Date> RentDueDates(Date lease_start, Date today);
 std::string RentAmountText(std::string_view rent_amount);
 Money RentAmountValue(std::string_view rent_amount);
 
-// The statement of one tenant, lines ending CR LF: deposits, credits and fees, rents due,
-// rents paid, and the balance.
+// The statement of one tenant, lines ending CR LF: whose it is ("Linda Kowalski - Unit B2 -
+// as of 03/15/2026"), then deposits, credits and fees, rents due, rents paid, and the
+// balance.
 std::string BalanceStatement(const TenantRecord& tenant, const std::vector<LedgerEntry>& ledger,
                              Date today);
 
-// Several statements one after another, separated by a line of 66 "=".
+// Several statements one after another, separated by a line of 66 "=" and a form feed, so
+// that each starts on a page of its own.
 std::string JoinStatements(const std::vector<std::string>& statements);
+
+// The title of the statement of one tenant ("Statement - Linda Kowalski - B2"), or of all.
+std::string StatementTitle(const TenantRecord& tenant);
+inline constexpr const char* kAllStatementsTitle = "Statements - All Tenants";
 
 // "Balance Report": choose a tenant, or "All", and put the statement into Final Edit.
 class Balance : public QWidget {

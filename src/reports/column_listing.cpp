@@ -54,7 +54,7 @@ ListingRow ListingRowOf(const ScannedTransaction& transaction, Money amount) {
           transaction.UnitId(), TextOf(record.category),   TextOf(record.memo)};
 }
 
-void ComposeListingHeadings(Surface& surface) {
+void ComposeListingHeadings(Surface& surface, int y) {
   using C = ListingColumns;
   surface.SurfaceAlign(0);
   surface.SurfaceFontSize(kListingPoints);
@@ -63,17 +63,17 @@ void ComposeListingHeadings(Surface& surface) {
       {C::kId, "ID"},         {C::kDate, "DATE"}, {C::kPayee, "PAYEE"},
       {C::kAmount, "AMOUNT"}, {C::kUnit, "UNIT"}, {C::kCategoryHeading, "CATEGORY"},
       {C::kMemo, "MEMO"}};
-  for (const auto& [x, text] : headings) Cell(surface, x, C::kHeadingY, text);
+  for (const auto& [x, text] : headings) Cell(surface, x, y, text);
   surface.SurfaceBold(false);
 }
 
-int ComposeListingRows(Surface& surface, const std::vector<ListingRow>& rows) {
+int ComposeListingRows(Surface& surface, const std::vector<ListingRow>& rows, int first_y) {
   using C = ListingColumns;
   static const ColumnFitter fitter;
   const int gap = Surface::kCellGap;
   const int right = surface.SurfacePageWidth() - surface.SurfaceMargin();
   const int lowest = surface.SurfacePageHeight() - surface.SurfaceBottomMargin();
-  int y = C::kFirstRowY;
+  int y = first_y;
   for (const ListingRow& row : rows) {
     // The number is never cut: a long one may reach into the date column.
     Cell(surface, C::kId, y, std::to_string(row.number));

@@ -47,15 +47,17 @@ struct ListingColumns {
   static constexpr int kMargin = 1080;
 };
 
-// "ID", "DATE", "PAYEE", "AMOUNT", "UNIT", "CATEGORY", "MEMO" at SurfaceY 3780, left-aligned,
-// 8 points, bold; bold is off afterwards.
-void ComposeListingHeadings(Surface& surface);
+// "ID", "DATE", "PAYEE", "AMOUNT", "UNIT", "CATEGORY", "MEMO" at SurfaceY `y` (3780 unless a
+// longer heading above needs more room), left-aligned, 8 points, bold; bold is off
+// afterwards.
+void ComposeListingHeadings(Surface& surface, int y = ListingColumns::kHeadingY);
 
-// The rows from y 3780 + 360 on, 180 apart, the amount as "$0.00;($0.00)". When a row leaves
-// y below the page's lowest line less 500, a new page starts at y 720 (headings are not
-// repeated). A text too wide for its column is cut short before the next column, so columns
+// The rows from `first_y` (the headings' y + 360) on, 180 apart, the amount as "$0.00;($0.00)".
+// When a row leaves y below the page's lowest line less 500, a new page starts at y 720 (headings
+// are not repeated). A text too wide for its column is cut short before the next column, so columns
 // never run into each other. Returns the y after the last row.
-int ComposeListingRows(Surface& surface, const std::vector<ListingRow>& rows);
+int ComposeListingRows(Surface& surface, const std::vector<ListingRow>& rows,
+                       int first_y = ListingColumns::kFirstRowY);
 
 // The closing line 360 below `y`: `label` at x 2160 (none when empty) and `total` text at
 // x 5040.

@@ -22,6 +22,8 @@ RangeProblem CheckDateRange(std::string_view from, std::string_view to, DateRang
   if (!first) return RangeProblem::kFrom;
   const std::optional<Date> last = ParseDateText(to);
   if (!last) return RangeProblem::kTo;
+  // A reversed range would list nothing and show a $0.00 balance as if that were the truth.
+  if (*last < *first) return RangeProblem::kOrder;
   if (range) *range = DateRange{*first, *last};
   return RangeProblem::kNone;
 }
@@ -32,6 +34,8 @@ const char* RangeProblemMessage(RangeProblem problem) {
       return kInvalidFromMessage;
     case RangeProblem::kTo:
       return kInvalidToMessage;
+    case RangeProblem::kOrder:
+      return kFromAfterToMessage;
     case RangeProblem::kNone:
       break;
   }

@@ -29,9 +29,12 @@ inline constexpr const char* kInvalidFromMessage =
 inline constexpr const char* kInvalidToMessage =
     "You must enter a valid 'Through' Date to generate the Report.";
 
-enum class RangeProblem { kNone, kFrom, kTo };
+inline constexpr const char* kFromAfterToMessage = "The From date is after the To date.";
 
-// From is checked first, then To; on kNone `range` holds both dates.
+enum class RangeProblem { kNone, kFrom, kTo, kOrder };
+
+// From is checked first, then To, then that From is not after To (kOrder); on kNone `range`
+// holds both dates.
 RangeProblem CheckDateRange(std::string_view from, std::string_view to, DateRange* range);
 // The message for a problem (empty for kNone).
 const char* RangeProblemMessage(RangeProblem problem);

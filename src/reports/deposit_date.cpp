@@ -98,8 +98,10 @@ DepositDate::DepositDate(AppContext& context, QWidget* parent)
   to_ = NewLineEdit(this, "toEdit");
   {
     Hourglass busy;
-    to_->setText(Q(FormatDate(ToDate(context.clock().Today()), "mm/d/yyyy")));
-    from_->setText(Q(FirstTransactionDate(context.Data())));
+    const DateRangeText whole =
+        WholeRegisterRange(context.Data(), ToDate(context.clock().Today()), "mm/d/yyyy");
+    to_->setText(Q(whole.to));
+    from_->setText(Q(whole.from));
   }
   connect(from_, &QLineEdit::returnPressed, this, [this] { to_->setFocus(); });
   connect(to_, &QLineEdit::returnPressed, this, [this] { Continue(); });
@@ -164,7 +166,7 @@ bool DepositDate::Continue() {
     context_.dialogs().Message(this, QString::fromUtf8(kRegisterUnreadableMessage));
     return false;
   }
-  ShowInFinalEdit(context_, text);
+  ShowInFinalEdit(context_, text, "Deposit Report");
   close();
   return true;
 }

@@ -24,6 +24,11 @@ class AppContext;
 std::string ComposeVacancyList(const std::vector<UnitRecord>& units,
                                const std::vector<TenantRecord>& tenants);
 
+// The lists' titles (the expiring leases' is its question's title too).
+inline constexpr const char* kVacancyListTitle = "Vacancy List";
+inline constexpr const char* kExpiredLeasesTitle = "Expired Leases";
+inline constexpr const char* kTenantListTitle = "Tenant List";
+
 // The question of the expiring-leases list and its default answer.
 inline constexpr const char* kExpiringLeasesPrompt =
     "Enter the number days from today for which this report shall be computed.";

@@ -91,6 +91,15 @@ const char* OwnerReportTitle(OwnerReportKind kind) {
   return "";
 }
 
+std::string OwnerReportsTitle(OwnerReportKind kind, const std::vector<std::string>& owners,
+                              const DateRangeText& range) {
+  // The period as typed, with "/" as "-" so that the file name keeps the dates readable.
+  std::string period = range.from + " to " + range.to;
+  std::replace(period.begin(), period.end(), '/', '-');
+  const std::string owner = owners.size() == 1 ? owners[0] : std::string(kAllOwners);
+  return JoinTitle({std::string("Owner ") + OwnerReportTitle(kind), owner, period});
+}
+
 OwnerReports BuildOwnerReports(const DataDir& dir, OwnerReportKind kind,
                                const std::vector<std::string>& owners,
                                const std::vector<UnitOwnerRecord>& unit_owners, DateRange range) {
@@ -146,8 +155,9 @@ void ComposeOwnerReports(Surface& surface, OwnerReportKind kind, const OwnerRepo
   const std::string title = OwnerReportTitle(kind);
   surface.SurfaceMargin(ListingColumns::kMargin);
   surface.SurfacePreview(preview);
-  surface.SurfaceTitle(reports.reports.size() == 1 ? reports.reports[0].owner + " " + title
-                                                   : title);
+  std::vector<std::string> owners;
+  for (const OwnerReport& report : reports.reports) owners.push_back(report.owner);
+  surface.SurfaceTitle(OwnerReportsTitle(kind, owners, range));
   surface.SurfaceAction(Surface::StartDocument);
   bool first = true;
   for (const OwnerReport& report : reports.reports) {

@@ -38,6 +38,11 @@ enum class OwnerReportKind { kExpense, kIncome, kDeposit, kBalance };
 // "Expense Report", "Income Report", "Deposit Report", "Balance Report".
 const char* OwnerReportTitle(OwnerReportKind kind);
 
+// The title of the reports of `owners` (more than one: "All Owners") over `range` as typed:
+// "Owner Expense Report - Maple Holdings - Jan-1-2026 to Mar-31-2026".
+std::string OwnerReportsTitle(OwnerReportKind kind, const std::vector<std::string>& owners,
+                              const DateRangeText& range);
+
 // One owner's report: the listing (expense, income, deposit) or the totals (balance).
 struct OwnerReport {
   std::string owner;

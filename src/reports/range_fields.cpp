@@ -13,7 +13,7 @@ std::optional<DateRange> CheckRangeFields(QWidget* window, Dialogs& dialogs, QLi
   const RangeProblem problem = CheckDateRange(S(from->text()), S(to->text()), &range);
   if (problem == RangeProblem::kNone) return range;
   dialogs.Message(window, QString::fromUtf8(RangeProblemMessage(problem)));
-  (problem == RangeProblem::kFrom ? from : to)->setFocus();
+  (problem == RangeProblem::kTo ? to : from)->setFocus();
   return std::nullopt;
 }
 

@@ -11,6 +11,7 @@
 #include "platform/hourglass.h"
 #include "platform/qt_text.h"
 #include "reports/register_scan.h"
+#include "surface/document.h"
 #include "surface/line_printer.h"
 
 namespace tenvora {
@@ -47,6 +48,7 @@ const std::array<ScheduleELine, kScheduleELineCount>& ScheduleELines() {
 
 ScheduleE ComputeScheduleE(const DataDir& dir, const std::vector<UnitRecord>& units, int year) {
   ScheduleE report;
+  report.year = year;
   report.totals.resize(units.size());
   // unit id -> the units of that id (a repeated id gets the same totals on each page).
   std::unordered_map<std::string, std::vector<std::size_t>> by_id;
@@ -161,10 +163,15 @@ std::vector<PrintedLine> ScheduleEPage(const UnitRecord& unit, const ScheduleETo
   return page;
 }
 
+std::string ScheduleETitle(int year, const UnitRecord& unit) {
+  return JoinTitle({"Schedule E " + std::to_string(year), unit.UnitId});
+}
+
 void PrintScheduleE(LinePrinter& printer, const std::vector<UnitRecord>& units,
                     const ScheduleE& report) {
   printer.FontName("FixedSys");
   for (std::size_t i = 0; i < units.size() && i < report.totals.size(); ++i) {
+    printer.Title(ScheduleETitle(report.year, units[i]));
     for (const PrintedLine& line : ScheduleEPage(units[i], report.totals[i])) {
       printer.Bold(line.bold);
       printer.PrintLine(line.text);
@@ -189,7 +196,8 @@ std::optional<int> ScheduleEYear(std::string_view answer) {
 void PrintScheduleEReport(AppContext& context, QWidget* parent) {
   const QString current_year = QString::number(context.clock().Today().year());
   std::optional<int> year;
-  while (!year) {
+  for (bool again = false; !year; again = true) {
+    if (again) context.dialogs().Message(parent, QString::fromUtf8(kScheduleEYearRetryNote));
     const std::optional<QString> answer = context.dialogs().Prompt(
         parent, QString::fromUtf8(kScheduleEYearPrompt), QStringLiteral("Tenvora"), current_year);
     if (!answer) return;  // Cancel prints nothing
@@ -206,7 +214,7 @@ void PrintScheduleEReport(AppContext& context, QWidget* parent) {
     context.dialogs().Message(parent, QString::fromUtf8(kScheduleERegisterUnreadableMessage));
     return;
   }
-  LinePrinter printer(context.printer(), "Schedule E " + std::to_string(*year));
+  LinePrinter printer(context.printer());
   PrintScheduleE(printer, units, report);
 }
 

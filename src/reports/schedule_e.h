@@ -40,6 +40,7 @@ struct ScheduleETotals {
 };
 
 struct ScheduleE {
+  int year = 0;
   std::vector<ScheduleETotals> totals;  // one per unit, in the units' order
   bool readable = true;                 // false: Rent.Dat could not be read
 };
@@ -63,15 +64,23 @@ Money StraightLineDepreciation(std::string_view house_value);
 // The page of one unit, line by line.
 std::vector<PrintedLine> ScheduleEPage(const UnitRecord& unit, const ScheduleETotals& totals);
 
-// Prints each unit's page as a job of its own, in the printer face "FixedSys".
+// A unit's page's title: "Schedule E 2026 - A101".
+std::string ScheduleETitle(int year, const UnitRecord& unit);
+
+// Prints each unit's page as a job of its own, titled by ScheduleETitle, in the printer face
+// "FixedSys".
 void PrintScheduleE(LinePrinter& printer, const std::vector<UnitRecord>& units,
                     const ScheduleE& report);
 
 // The year answer: four digits (blanks around allowed), else none.
 std::optional<int> ScheduleEYear(std::string_view answer);
 
-// "&Schedule E Assistance Report": asks for the year (again until it is a year; Cancel
-// prints nothing), then prints a page per unit.
+// The note that leads the year question when it is asked again.
+inline constexpr const char* kScheduleEYearRetryNote =
+    "Please enter a four-digit year, such as 2026.";
+
+// "&Schedule E Assistance Report": asks for the year (again, after a note, until it is a
+// year; Cancel prints nothing), then prints a page per unit.
 void PrintScheduleEReport(AppContext& context, QWidget* parent = nullptr);
 
 }  // namespace tenvora

@@ -8,6 +8,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "common/format.h"
 #include "context/app_context.h"
@@ -31,6 +32,7 @@ TransactionListing BuildTransactionListing(const DataDir& dir,
                                            const std::optional<std::string>& unit,
                                            DateRange range) {
   TransactionListing listing;
+  listing.period = range;
   if (unit && unit->empty()) {
     listing.readable = RegisterReadable(dir, ReadTransactionCount(dir));
     return listing;
@@ -56,22 +58,39 @@ void ComposeTransactionListing(Surface& surface, const CompanyInfo& company,
                                const TransactionListing& listing, bool preview) {
   surface.SurfaceMargin(ListingColumns::kMargin);
   surface.SurfacePreview(preview);
-  surface.SurfaceTitle("Transaction Listing");
+  surface.SurfaceTitle(JoinTitle({"Transaction Listing", unit ? *unit : std::string()}));
   Letterhead(surface, company);
   surface.SurfaceParagraph(" ");
   surface.SurfaceFontSize(18);
   surface.SurfaceParagraph("Transaction Listing");
   surface.SurfaceFontSize(12);
   surface.SurfaceParagraph(unit ? " Unit ID : " + *unit : std::string(" "));
-  ComposeListingHeadings(surface);
-  const int y = ComposeListingRows(surface, listing.rows);
+  if (listing.period) {
+    surface.SurfaceFontSize(10);
+    surface.SurfaceParagraph("Period : " + FormatDate(listing.period->from, "mm/dd/yyyy") +
+                             " Through " + FormatDate(listing.period->to, "mm/dd/yyyy"));
+  }
+  const int heading_y = std::max(ListingColumns::kHeadingY, surface.SurfaceY() + 90);
+  ComposeListingHeadings(surface, heading_y);
+  const int y = ComposeListingRows(
+      surface, listing.rows, heading_y + ListingColumns::kFirstRowY - ListingColumns::kHeadingY);
   ComposeListingTotal(surface, y, "Current Balance", FormatMoney(listing.balance, "$0.00;($0.00)"));
   surface.SurfaceAction(Surface::EndDocument);
 }
 
-std::string FirstTransactionDate(const DataDir& dir) {
-  if (ReadTransactionCount(dir) < 1) return {};
-  return std::string(ReadTransaction(dir, 1).TrimmedTransDate());
+DateRangeText WholeRegisterRange(const DataDir& dir, Date today, const char* to_format) {
+  std::optional<Date> earliest;
+  std::optional<Date> latest;
+  ScanRegister(dir, [&](const ScannedTransaction& t) {
+    const std::optional<Date> stored = ReadStoredDate(t.record.trans_date);
+    if (!stored) return;
+    const Date date = *stored;
+    if (!earliest || date < *earliest) earliest = date;
+    if (!latest || *latest < date) latest = date;
+  });
+  const Date to = latest && today < *latest ? *latest : today;
+  return {earliest ? FormatDate(*earliest, "mm/dd/yyyy") : std::string(),
+          FormatDate(to, to_format)};
 }
 
 UnitRpt::UnitRpt(AppContext& context, QWidget* parent) : QDialog(parent), context_(context) {
@@ -89,8 +108,10 @@ UnitRpt::UnitRpt(AppContext& context, QWidget* parent) : QDialog(parent), contex
 
   from_ = NewLineEdit(this, "fromEdit");
   to_ = NewLineEdit(this, "toEdit");
-  from_->setText(Q(FirstTransactionDate(context.Data())));
-  to_->setText(Q(FormatDate(ToDate(context.clock().Today()), "m-d-yyyy")));
+  const DateRangeText whole =
+      WholeRegisterRange(context.Data(), ToDate(context.clock().Today()), "m-d-yyyy");
+  from_->setText(Q(whole.from));
+  to_->setText(Q(whole.to));
   auto* week = NewButton(this, "This &Week", "thisWeekButton");
   auto* month = NewButton(this, "This &Month", "thisMonthButton");
   auto* year = NewButton(this, "This &Year", "thisYearButton");

@@ -29,7 +29,8 @@ inline constexpr const char* kRegisterUnreadableMessage =
 struct TransactionListing {
   std::vector<ListingRow> rows;  // in transaction-number order
   Money balance;
-  bool readable = true;  // false: Rent.Dat could not be read
+  std::optional<DateRange> period;  // the range it was built for
+  bool readable = true;             // false: Rent.Dat could not be read
 };
 
 // Every transaction with a valid date within `range` and, when `unit` is given, whose unit
@@ -40,15 +41,19 @@ struct TransactionListing {
 TransactionListing BuildTransactionListing(const DataDir& dir,
                                            const std::optional<std::string>& unit, DateRange range);
 
-// "Transaction Listing" under the letterhead, margins 1080; with `preview` the document
-// stays for the preview window, otherwise EndDocument prints it.
+// "Transaction Listing" under the letterhead, then the unit line and the period ("Period :
+// 01/01/2026 Through 12/31/2026"), margins 1080; the column headings stand at 3780 or, when
+// the heading reaches further, just below it. With `preview` the document stays for the
+// preview window, otherwise EndDocument prints it.
 void ComposeTransactionListing(Surface& surface, const CompanyInfo& company,
                                const std::optional<std::string>& unit,
                                const TransactionListing& listing, bool preview);
 
-// The From text the report windows open with: the first transaction's date as stored,
-// blanks removed; empty for an empty register.
-std::string FirstTransactionDate(const DataDir& dir);
+// The range the transaction and deposit report windows open with: From the earliest valid
+// date in the register as "mm/dd/yyyy" (empty when there is none), To the later of `today`
+// and the latest valid date in the window's `to_format`, so that neither a transaction
+// entered late with an earlier date nor a post-dated one is left out.
+DateRangeText WholeRegisterRange(const DataDir& dir, Date today, const char* to_format);
 
 // "Transaction Report": pick a unit or "All Units" and a date range, then view or print.
 class UnitRpt : public QDialog {

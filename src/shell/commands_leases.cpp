@@ -22,10 +22,10 @@ void OnTenantDocument(AppContext& context, TenantDocument which, const TenantRec
                       QWidget* window) {
   switch (which) {
     case TenantDocument::kSimpleLease:
-      ShowSimpleLease(context);
+      ShowSimpleLease(context, fields.UnitId);
       return;
     case TenantDocument::kExtendedLease:
-      ShowExtendedLease(context, window);
+      ShowExtendedLease(context, window, fields.UnitId);
       return;
     case TenantDocument::kDepositWitholding:
       ShowNotice(context, Notice::kDepositWitholding, fields, window);
@@ -63,15 +63,17 @@ void ConnectLeaseCommands(MainFrm& main_window, AppContext& context) {
   auto on_click = [&main_window](MainButton button, auto command) {
     QObject::connect(main_window.Button(button), &QAbstractButton::clicked, &main_window, command);
   };
-  on_click(MainButton::kVacancyList, [ctx] { ShowInFinalEdit(*ctx, VacancyList(ctx->Data())); });
+  on_click(MainButton::kVacancyList,
+           [ctx] { ShowInFinalEdit(*ctx, VacancyList(ctx->Data()), kVacancyListTitle); });
   on_click(MainButton::kExpiringLeases, [ctx, main] {
     // A cancelled question leaves Final Edit as it was.
     if (std::optional<std::string> list = AskExpiringLeases(*ctx, main)) {
-      ShowInFinalEdit(*ctx, *list);
+      ShowInFinalEdit(*ctx, *list, kExpiringLeasesTitle);
     }
   });
   on_click(MainButton::kExpiredLeases, [ctx] {
-    ShowInFinalEdit(*ctx, ExpiredLeases(ctx->Data(), ToDate(ctx->clock().Today())));
+    ShowInFinalEdit(*ctx, ExpiredLeases(ctx->Data(), ToDate(ctx->clock().Today())),
+                    kExpiredLeasesTitle);
   });
   on_click(MainButton::kTenantList, [ctx] {
     std::string list;
@@ -79,7 +81,7 @@ void ConnectLeaseCommands(MainFrm& main_window, AppContext& context) {
       Hourglass busy;
       list = TenantList(ctx->Data());
     }
-    ShowInFinalEdit(*ctx, list);
+    ShowInFinalEdit(*ctx, list, kTenantListTitle);
   });
 
   QObject::connect(&TenantDocumentHooks::For(context), &TenantDocumentHooks::Requested,

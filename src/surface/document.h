@@ -1,6 +1,8 @@
 #pragma once
 
+#include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tenvora {
@@ -51,6 +53,11 @@ struct Document {
   Orientation orientation = Orientation::kPortrait;
   std::vector<Page> pages;
 };
+
+// A document's name from its kind and what it concerns: the parts that are not blank,
+// trimmed, joined by " - " ("Lease - Linda Kowalski - B2"). It names the print job, the PDF
+// proposed for it and its file in Printouts, so it carries no date of its own.
+std::string JoinTitle(std::initializer_list<std::string_view> parts);
 
 // The paper size in twips for an orientation (landscape swaps the sides).
 inline int PaperWidth(Orientation o) {

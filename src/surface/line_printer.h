@@ -21,6 +21,9 @@ class LinePrinter {
 
   explicit LinePrinter(Printer& printer, std::string title = "Listing");
 
+  // The title of the jobs begun from now on (a job already begun keeps its own).
+  void Title(std::string title) { title_ = std::move(title); }
+
   // For the lines printed from now on (the face stays until changed, also across jobs).
   void FontName(std::string_view name);
   void Bold(bool bold);

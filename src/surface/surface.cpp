@@ -88,6 +88,18 @@ int FitChars(const QString& text, int from, int to, double room, const QFontMetr
 
 }  // namespace
 
+std::string JoinTitle(std::initializer_list<std::string_view> parts) {
+  std::string title;
+  for (std::string_view part : parts) {
+    const QString trimmed =
+        QString::fromUtf8(part.data(), static_cast<qsizetype>(part.size())).simplified();
+    if (trimmed.isEmpty()) continue;
+    if (!title.empty()) title += " - ";
+    title += trimmed.toStdString();
+  }
+  return title;
+}
+
 Surface::Surface(Printer& printer, QObject* parent) : QObject(parent), printer_(printer) {}
 
 Surface::~Surface() = default;
@@ -344,6 +356,14 @@ void Surface::BreakLine() {
 
 void Surface::Emit(const QString& text, bool end_paragraph) {
   EnsureDocument();
+  // A form feed ends the page: what follows it starts at the top of the next one.
+  const qsizetype form_feed = text.indexOf(QLatin1Char('\f'));
+  if (form_feed >= 0) {
+    if (form_feed > 0) Emit(text.left(form_feed), false);
+    AddPage();
+    Emit(text.mid(form_feed + 1), end_paragraph);
+    return;
+  }
   Metrics& m = CurrentMetrics();
   const double left = indent_;
   const double right = RightEdge(left);

@@ -55,7 +55,7 @@ class FinalEditPdfTest : public ::testing::Test {
 };
 
 TEST_F(FinalEditPdfTest, SavesWhatPrinterPrintsAndLeavesThePreviewAlone) {
-  ShowInFinalEdit(context_, LongNotice());
+  ShowInFinalEdit(context_, LongNotice(), "Five Day Notice - José Núñez");
   Window().PrintToPrinter();
   ASSERT_EQ(printer_.Printed().size(), 1u);
   const Document printed = printer_.Last();
@@ -65,7 +65,7 @@ TEST_F(FinalEditPdfTest, SavesWhatPrinterPrintsAndLeavesThePreviewAlone) {
   const std::vector<std::string> previewed =
       testing::DocumentPageWords(context_.surface().CurrentDocument());
 
-  const std::string path = (dir_ / "Printouts" / "Notice to Pay Rent or Quit.pdf").string();
+  const std::string path = (dir_ / "Printouts" / "Five Day Notice - José Núñez.pdf").string();
   dialogs_.PushFileName(QString::fromStdString(path));
   QAction* action = Window().findChild<QAction*>("saveAsPdfAction");
   ASSERT_NE(action, nullptr);
@@ -88,10 +88,12 @@ TEST_F(FinalEditPdfTest, ThePrintoutIsWhatThePrinterGetsInEitherOrientation) {
     SCOPED_TRACE(orientation);
     printer_.Clear();
     context_.surface().SurfaceOrientation(orientation);
-    ComposeFinalEdit(context_.surface(), context_.Company(), LongNotice(), false);
-    const Document printout = FinalEditPrintout(context_.Company(), LongNotice(), orientation);
+    ComposeFinalEdit(context_.surface(), context_.Company(), LongNotice(), "Five Day Notice",
+                     false);
+    const Document printout =
+        FinalEditPrintout(context_.Company(), LongNotice(), "Five Day Notice", orientation);
     const Document& printed = printer_.Last();
-    EXPECT_EQ(printout.title, "Notice to Pay Rent or Quit");
+    EXPECT_EQ(printout.title, "Five Day Notice");
     EXPECT_EQ(printout.title, printed.title);
     EXPECT_EQ(printout.width, printed.width);
     EXPECT_EQ(printout.height, printed.height);
@@ -105,7 +107,7 @@ TEST_F(FinalEditPdfTest, ThePrintoutIsWhatThePrinterGetsInEitherOrientation) {
 }
 
 TEST_F(FinalEditPdfTest, ACancelledDialogWritesNothingAndAFailureIsReported) {
-  ShowInFinalEdit(context_, "Lease, Unit 4");
+  ShowInFinalEdit(context_, "Lease, Unit 4", "Lease - Ann Lee - 4");
   Window().SaveAsPdf();
   EXPECT_TRUE(dialogs_.MessageTexts().isEmpty());
 

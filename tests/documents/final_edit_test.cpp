@@ -28,10 +28,10 @@ TEST(ComposeFinalEdit, PrintedAndPreviewedDifferOnlyInTheCompanyLinesSize) {
     CapturingPrinter printer;
     Surface surface(printer);
     ComposeFinalEdit(surface, kCompany, "\r\nNOTICE TO PAY RENT\r\nDear Ann,\r\nPlease pay.",
-                     c.preview);
+                     "Five Day Notice - Ann Lee", c.preview);
     ASSERT_EQ(printer.Printed().size(), c.printed);
     const Document& doc = surface.CurrentDocument();
-    EXPECT_EQ(doc.title, "NOTICE TO PAY RENT");
+    EXPECT_EQ(doc.title, "Five Day Notice - Ann Lee");  // never the text's first line
     const auto& runs = doc.pages.at(0).texts;
     ASSERT_EQ(runs.size(), 7u);
     EXPECT_EQ(runs[0].text, "Maple Street Rentals");
@@ -53,9 +53,31 @@ TEST(ComposeFinalEdit, PrintedAndPreviewedDifferOnlyInTheCompanyLinesSize) {
   }
 }
 
-TEST(FinalEditTitle, FirstLineThatIsNotBlank) {
-  EXPECT_EQ(FinalEditTitle("  \r\n\r\n  RESIDENTIAL   LEASE \r\nbody"), "RESIDENTIAL LEASE");
-  EXPECT_EQ(FinalEditTitle(""), "Final Edit");
+TEST(ComposeFinalEdit, AnUntitledTextIsADocumentNotItsFirstLine) {
+  CapturingPrinter printer;
+  Surface surface(printer);
+  ComposeFinalEdit(surface, kCompany, "------------- DEPOSITS ---------------\r\nbody", "", false);
+  EXPECT_EQ(printer.Last().title, "Document");
+}
+
+TEST(ComposeFinalEdit, AFormFeedStartsTheNextPageAtItsTop) {
+  CapturingPrinter printer;
+  Surface surface(printer);
+  ComposeFinalEdit(surface, kCompany, "Ann Lee\r\nfirst\r\n====\r\n\fBob Ray\r\nsecond", "t",
+                   false);
+  const Document& doc = printer.Last();
+  ASSERT_EQ(doc.pages.size(), 2u);
+  ASSERT_FALSE(doc.pages[1].texts.empty());
+  EXPECT_EQ(doc.pages[1].texts[0].text, "Bob Ray");
+  EXPECT_EQ(doc.pages[1].texts[0].y, 1440);  // the top margin
+  EXPECT_EQ(doc.pages[1].texts[0].x, 1440);
+  EXPECT_EQ(doc.pages[1].texts[1].text, "second");
+  for (const Page& page : doc.pages) {
+    for (const TextRun& run : page.texts) {
+      EXPECT_EQ(run.text.find('\f'), std::string::npos) << run.text;
+    }
+  }
+  EXPECT_EQ(doc.pages[0].texts.back().text, "====");
 }
 
 class DocumentFileTest : public ::testing::Test {

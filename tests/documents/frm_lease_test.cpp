@@ -74,11 +74,10 @@ TEST_F(FrmLeaseTest, CaptionsMenusAndButtons) {
     }
     menus << menu->text() + ": " + items.join(QStringLiteral(", "));
   }
-  EXPECT_EQ(
-      menus,
-      (QStringList{"&File: &Open, &Save As, Save as &PDF..., -, Print Pre&view, &Print, "
-                   "P&rinter Setup, -, &Close",
-                   "&Edit: &Copy, Cu&t, &Paste"}));
+  EXPECT_EQ(menus,
+            (QStringList{"&File: &Open, &Save As, Save as &PDF..., -, Print Pre&view, &Print, "
+                         "P&rinter Setup, -, &Close",
+                         "&Edit: &Copy, Cu&t, &Paste"}));
   QStringList buttons;
   for (const char* name : {"previewButton", "printerButton", "fileButton", "closeButton"}) {
     buttons << Button(name)->text();
@@ -87,16 +86,18 @@ TEST_F(FrmLeaseTest, CaptionsMenusAndButtons) {
 }
 
 TEST_F(FrmLeaseTest, SaveAsThenOpenGivesBackTheSameText) {
-  ShowInFinalEdit(context_, kLease);
+  ShowInFinalEdit(context_, kLease, "Lease - Ann Lee - 4");
   dialogs_.PushFileName(Path("lease"));  // the default extension is added
   Window().SaveAs();
   EXPECT_EQ(dir_.Read("lease.Txt"),
             "\"Lease, Unit 4\r\n\r\nRent: $600.00, due the 1st\r\nSigned, Ann\"\r\n");
 
-  ShowInFinalEdit(context_, "something else");
+  ShowInFinalEdit(context_, "something else", "Something");
   dialogs_.PushFileName(Path("lease.Txt"));
   Window().Open();
   EXPECT_EQ(Window().DocumentText(), kLease);
+  EXPECT_EQ(Window().DocumentTitle(), "lease");  // an opened file is named by its file
+  EXPECT_EQ(Window().windowTitle(), "Final Edit");
   ASSERT_EQ(dialogs_.Log().size(), 2u);
   EXPECT_EQ(dialogs_.Log()[0].kind, "save");
   EXPECT_EQ(dialogs_.Log()[0].filter, "Text Files (*.Txt)");
@@ -106,7 +107,7 @@ TEST_F(FrmLeaseTest, SaveAsThenOpenGivesBackTheSameText) {
 }
 
 TEST_F(FrmLeaseTest, CancelledDialogsDoNothing) {
-  ShowInFinalEdit(context_, kLease);
+  ShowInFinalEdit(context_, kLease, "Lease - Ann Lee - 4");
   Window().SaveAs();
   Window().SaveToFile();
   Window().Open();
@@ -118,7 +119,7 @@ TEST_F(FrmLeaseTest, CancelledDialogsDoNothing) {
 }
 
 TEST_F(FrmLeaseTest, SaveFailuresAreReportedBySaveAsOnly) {
-  ShowInFinalEdit(context_, kLease);
+  ShowInFinalEdit(context_, kLease, "Lease - Ann Lee - 4");
   dialogs_.PushFileName(Path("no-folder/lease.Txt"));
   Window().SaveAs();
   EXPECT_THAT(dialogs_.MessageTexts(),
@@ -136,7 +137,7 @@ TEST_F(FrmLeaseTest, SaveFailuresAreReportedBySaveAsOnly) {
 }
 
 TEST_F(FrmLeaseTest, OpenFailureLeavesTheTextAndSaysWhy) {
-  ShowInFinalEdit(context_, kLease);
+  ShowInFinalEdit(context_, kLease, "Lease - Ann Lee - 4");
   dialogs_.PushFileName(Path("missing.Txt"));
   Window().Open();
   EXPECT_THAT(dialogs_.MessageTexts(),
@@ -161,7 +162,7 @@ TEST_F(FrmLeaseTest, LoadOpenRunsOnceWhenTheWindowFirstComesUp) {
 }
 
 TEST_F(FrmLeaseTest, PrinterPrintsBelowTheLetterheadAndPreviewShowsTheModalPreview) {
-  ShowInFinalEdit(context_, kLease);
+  ShowInFinalEdit(context_, kLease, "Lease - Ann Lee - 4");
   Button("printerButton")->click();
   ASSERT_EQ(printer_.Printed().size(), 1u);
   const auto& printed = printer_.Last().pages.at(0).texts;
@@ -180,11 +181,11 @@ TEST_F(FrmLeaseTest, PrinterPrintsBelowTheLetterheadAndPreviewShowsTheModalPrevi
 }
 
 TEST_F(FrmLeaseTest, CloseHidesAndKeepsTheTextWhileTheTitleBarBoxUnloads) {
-  ShowInFinalEdit(context_, kLease);
+  ShowInFinalEdit(context_, kLease, "Lease - Ann Lee - 4");
   Button("closeButton")->click();
   EXPECT_FALSE(Window().isVisible());
   EXPECT_EQ(Window().DocumentText(), kLease);
-  ShowInFinalEdit(context_, "the next document");
+  ShowInFinalEdit(context_, "the next document", "Next");
   EXPECT_EQ(Window().DocumentText(), "the next document");
 
   main_window_.hide();
@@ -197,7 +198,7 @@ TEST_F(FrmLeaseTest, CloseHidesAndKeepsTheTextWhileTheTitleBarBoxUnloads) {
 }
 
 TEST_F(FrmLeaseTest, ClipboardCommands) {
-  ShowInFinalEdit(context_, "keep this");
+  ShowInFinalEdit(context_, "keep this", "Keep");
   auto* text = Window().findChild<QPlainTextEdit*>("documentText");
   text->selectAll();
   Window().Cut();
@@ -238,12 +239,13 @@ TEST(FinalEditWithoutAPrinter, ALongDocumentEndsAsAPdfOfAllItsPages) {
             ". The tenant shall keep the premises clean, safe and in good repair, and shall "
             "tell the landlord at once of any damage.\r\n\r\n";
   }
-  ShowInFinalEdit(context, text);
+  ShowInFinalEdit(context, text, "Lease - Ann Lee - B/2");
   FinalEditWindow(context).PrintToPrinter();
 
   const int pages = static_cast<int>(context.surface().CurrentDocument().pages.size());
   EXPECT_GE(pages, 3);
-  const std::string name = "Printouts/2024-03-15 100000 RESIDENTIAL LEASE.pdf";
+  // Named by its title, made safe as a file name, never by its first line.
+  const std::string name = "Printouts/2024-03-15 100000 Lease - Ann Lee - B_2.pdf";
   ASSERT_TRUE(dir.Exists(name));
   EXPECT_EQ(PdfPageCount(dir.Read(name)), pages);
   EXPECT_EQ(dialogs.MessageTexts().size(), 1);

@@ -4,6 +4,7 @@
 
 #include <QListWidget>
 #include <QPointer>
+#include <filesystem>
 
 #include "common/format.h"
 #include "data/record_file.h"
@@ -86,6 +87,7 @@ TEST(BalanceStatementTest, TheWorkedExample) {
   const auto ledgers = GatherLedgers(DataDir(dir.Path()), tenants, &readable);
   ASSERT_TRUE(readable);
   EXPECT_EQ(BalanceStatement(tenants[0], ledgers[0], Date{2001, 4, 20}),
+            "Ann Lee - Unit A1 - as of 04/20/2001\r\n"
             "\r\n\r\n"
             "------------- DEPOSITS ---------------\r\n\r\n"
             "----- DEPOSIT -----\r\nUNIT : A1\r\nPaid By : Ann Lee\r\nDate : 01/10/2001\r\n"
@@ -183,9 +185,62 @@ TEST_F(BalanceWindowTest, AllGivesEveryListedStatementInOrder) {
   }
   parts.push_back(text.substr(at));
   ASSERT_EQ(parts.size(), 4u);
+  EXPECT_TRUE(parts[0].starts_with("Ann Lee - Unit A1 - as of 04/20/2001\r\n\r\n\r\n---"));
   EXPECT_TRUE(parts[0].ends_with("Current Balance DUE : ($900.00)\r\n"));
+  // Each further statement starts a page of its own with whose it is.
+  EXPECT_TRUE(parts[1].starts_with("\fAnn Lee - Unit B2 - as of 04/20/2001\r\n\r\n\r\n---"));
   EXPECT_NE(parts[1].find("03/01/2001 Rent Due : 900"), std::string::npos);
+  EXPECT_TRUE(parts[2].starts_with("\fVacant - Unit C3 - as of 04/20/2001\r\n"));
   EXPECT_NE(parts[2].find("Start Period = \r\n"), std::string::npos);
+  EXPECT_TRUE(parts[3].starts_with("\fVacant - Unit E5 - as of 04/20/2001\r\n"));
+}
+
+// The file name "Save as PDF..." proposes for what Final Edit holds.
+std::string ProposedPdfName(AppContext& context, ScriptedDialogs& dialogs) {
+  dialogs.ClearLog();
+  FinalEditWindow(context).SaveAsPdf();  // cancelled
+  if (dialogs.Log().empty()) return "(no dialog)";
+  return std::filesystem::path(dialogs.Log().back().default_text.toStdString()).filename().string();
+}
+
+TEST_F(BalanceWindowTest, OneStatementIsNamedForItsTenantAndUnitAndAllForNoOne) {
+  Balance* one = OpenBalance(context_);
+  one->TenantList()->setCurrentRow(2);
+  ASSERT_TRUE(one->Print());
+  EXPECT_EQ(ProposedPdfName(context_, dialogs_), "Statement - Ann Lee - B2.pdf");
+
+  Balance* all = OpenBalance(context_);
+  all->TenantList()->setCurrentRow(0);
+  ASSERT_TRUE(all->Print());
+  EXPECT_EQ(ProposedPdfName(context_, dialogs_), "Statements - All Tenants.pdf");
+  EXPECT_EQ(FinalEditWindow(context_).windowTitle(), "Final Edit");
+}
+
+TEST_F(BalanceWindowTest, WithAllEachPrintedStatementStartsAtTheTopOfAPage) {
+  Balance* window = OpenBalance(context_);
+  window->TenantList()->setCurrentRow(0);
+  ASSERT_TRUE(window->Print());
+  FinalEditWindow(context_).PrintToPrinter();
+  const Document& printed = printer_.Last();
+  EXPECT_EQ(printed.title, "Statements - All Tenants");
+  // Every statement opens a page; a long one may run on over more.
+  std::vector<std::string> heads;
+  for (std::size_t p = 0; p < printed.pages.size(); ++p) {
+    for (std::size_t i = 0; i < printed.pages[p].texts.size(); ++i) {
+      const TextRun& run = printed.pages[p].texts[i];
+      if (run.text.find(" - as of ") == std::string::npos) continue;
+      heads.push_back(run.text);
+      if (p > 0) {  // the first page has the letterhead above
+        EXPECT_EQ(i, 0u) << run.text;
+        EXPECT_EQ(run.y, 1440) << run.text;
+      }
+    }
+  }
+  EXPECT_EQ(heads,
+            (std::vector<std::string>{
+                "Ann Lee - Unit A1 - as of 04/20/2001", "Ann Lee - Unit B2 - as of 04/20/2001",
+                "Vacant - Unit C3 - as of 04/20/2001", "Vacant - Unit E5 - as of 04/20/2001"}));
+  EXPECT_GE(printed.pages.size(), 4u);
 }
 
 }  // namespace

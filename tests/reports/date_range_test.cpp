@@ -92,5 +92,15 @@ TEST(CheckDateRangeTest, FromIsCheckedFirstThenTo) {
                "You must enter a valid 'Through' Date to generate the Report.");
 }
 
+TEST(CheckDateRangeTest, AFromAfterToIsRefusedAndOneDayIsARange) {
+  DateRange range;
+  EXPECT_EQ(CheckDateRange("03/02/2001", "03/01/2001", &range), RangeProblem::kOrder);
+  EXPECT_EQ(CheckDateRange("1/1/2002", "12-31-2001", &range), RangeProblem::kOrder);
+  EXPECT_EQ(CheckDateRange("junk", "03/01/2001", &range), RangeProblem::kFrom);  // still first
+  ASSERT_EQ(CheckDateRange("03/01/2001", "Mar-1-2001", &range), RangeProblem::kNone);
+  EXPECT_EQ(range.from, range.to);
+  EXPECT_STREQ(RangeProblemMessage(RangeProblem::kOrder), "The From date is after the To date.");
+}
+
 }  // namespace
 }  // namespace tenvora

@@ -88,8 +88,9 @@ class DepositDateWindowTest : public testing::AppFixture {
 TEST_F(DepositDateWindowTest, OpensRefusesBadDatesAndHandsTheTextToFinalEdit) {
   QPointer<DepositDate> window = OpenDepositDate(context_);
   EXPECT_EQ(window->windowTitle(), "Deposit Report");
+  // Up to the refund dated after today (03/32/2001 is no date).
   EXPECT_EQ(window->FromEdit()->text(), "03/05/2001");
-  EXPECT_EQ(window->ToEdit()->text(), "03/7/2001");
+  EXPECT_EQ(window->ToEdit()->text(), "04/10/2001");
   window->Shortcut(RangeShortcut::kThisMonth);
   EXPECT_EQ(window->FromEdit()->text(), "03-01-2001");
   EXPECT_EQ(window->ToEdit()->text(), "03-07-2001");
@@ -100,8 +101,14 @@ TEST_F(DepositDateWindowTest, OpensRefusesBadDatesAndHandsTheTextToFinalEdit) {
   EXPECT_EQ(dialogs_.MessageTexts(),
             (QStringList{"You must enter a valid 'Through' Date to generate the Report."}));
 
+  window->ToEdit()->setText("02/28/2001");
+  EXPECT_FALSE(window->Continue());
+  EXPECT_EQ(dialogs_.MessageTexts().back(), "The From date is after the To date.");
+  EXPECT_FALSE(FinalEditWindow(context_).isVisible());
+
   window->ToEdit()->setText("03/31/2001");
   ASSERT_TRUE(window->Continue());
+  EXPECT_EQ(FinalEditWindow(context_).DocumentTitle(), "Deposit Report");
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(window.isNull());
   const std::string text = FinalEditWindow(context_).DocumentText();

@@ -231,6 +231,39 @@ TEST_F(PropRptWindowTest, AllOwnersToThePrinterThenHidden) {
   EXPECT_TRUE(main_.isVisible());
 }
 
+TEST_F(PropRptWindowTest, TheDocumentIsNamedForItsKindOwnerAndPeriod) {
+  struct Case {
+    const char* owner;  // row text typed or chosen
+    OwnerReportKind kind;
+    const char* from;
+    const char* to;
+    const char* title;
+  };
+  const Case cases[] = {
+      {"Owner Two", OwnerReportKind::kExpense, "Mar-1-2001", "Mar-31-2001",
+       "Owner Expense Report - Owner Two - Mar-1-2001 to Mar-31-2001"},
+      {"Owner One", OwnerReportKind::kBalance, "03/01/2001", "03/31/2001",
+       "Owner Balance Report - Owner One - 03-01-2001 to 03-31-2001"},
+      {"All Owners", OwnerReportKind::kDeposit, "Mar-1-2001", "Mar-31-2001",
+       "Owner Deposit Report - All Owners - Mar-1-2001 to Mar-31-2001"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    PropRpt* window = PropRpt::Open(context_);
+    window->OwnerEdit()->setText(QString::fromUtf8(c.owner));
+    if (std::string(c.owner) == kAllOwners) window->OwnerList()->setCurrentRow(0);
+    window->FromEdit()->setText(QString::fromUtf8(c.from));
+    window->ToEdit()->setText(QString::fromUtf8(c.to));
+    window->PrinterOption()->setChecked(true);
+    ASSERT_TRUE(window->MakeReport(c.kind));
+    EXPECT_EQ(printer_.Last().title, c.title);
+    // Never one owner's name on a document about many.
+    if (std::string(c.owner) == kAllOwners) {
+      EXPECT_EQ(printer_.Last().title.find("Owner One"), std::string::npos);
+    }
+  }
+}
+
 TEST_F(PropRptWindowTest, UnreadableUnitOwnersSaysSo) {
   std::filesystem::remove(tmp_ / "PropUnit.dat");
   std::filesystem::create_directory(tmp_ / "PropUnit.dat");  // exists, cannot be read

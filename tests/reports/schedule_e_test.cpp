@@ -6,6 +6,7 @@
 #include "support/app_fixture.h"
 #include "surface/capturing_printer.h"
 #include "surface/line_printer.h"
+#include "surface/system_printer.h"
 
 namespace tenvora {
 namespace {
@@ -153,16 +154,52 @@ TEST_F(ScheduleEWindowTest, AsksUntilAYearThenOnePagePerUnit) {
   dialogs_.PushPrompt(QString("last year"));
   dialogs_.PushPrompt(QString("2001"));
   PrintScheduleEReport(context_);
-  ASSERT_EQ(dialogs_.Log().size(), 2u);
-  EXPECT_EQ(dialogs_.Log()[0].text, "Please enter a year for the report to process.");
-  EXPECT_EQ(dialogs_.Log()[0].title, "Tenvora");
-  EXPECT_EQ(dialogs_.Log()[0].default_text, "2002");
-  ASSERT_EQ(printer_.Printed().size(), 2u);  // a job per unit
+  // The question, then why it is asked again, then the question once more.
+  ASSERT_EQ(dialogs_.Log().size(), 3u);
+  for (std::size_t i : {0u, 2u}) {
+    EXPECT_EQ(dialogs_.Log()[i].kind, "prompt");
+    EXPECT_EQ(dialogs_.Log()[i].text, "Please enter a year for the report to process.");
+    EXPECT_EQ(dialogs_.Log()[i].title, "Tenvora");
+    EXPECT_EQ(dialogs_.Log()[i].default_text, "2002");
+  }
+  EXPECT_EQ(dialogs_.MessageTexts(), QStringList{"Please enter a four-digit year, such as 2026."});
+  ASSERT_EQ(printer_.Printed().size(), 2u);  // a job per unit, each named for its unit
+  EXPECT_EQ(printer_.Printed()[0].title, "Schedule E 2001 - A1");
+  EXPECT_EQ(printer_.Printed()[1].title, "Schedule E 2001 - B2");
   const Document& a1 = printer_.Printed()[0];
   EXPECT_TRUE(testing::FindRun(a1, "  3  Rents Received                 | 3 | $2400.00"));
   EXPECT_EQ(testing::FindRun(a1, "Income")->font, "FixedSys");
   EXPECT_TRUE(testing::FindRun(a1, "Income")->bold);
   EXPECT_FALSE(testing::FindRun(a1, "A  | A1 - 1 Main St, ")->bold);
+}
+
+TEST_F(ScheduleEWindowTest, AGoodFirstAnswerOrACancelGivesNoNote) {
+  dialogs_.PushPrompt(QString("2001"));
+  PrintScheduleEReport(context_);
+  EXPECT_EQ(dialogs_.Log().size(), 1u);
+  EXPECT_EQ(printer_.Printed().size(), 2u);
+
+  dialogs_.ClearLog();
+  dialogs_.PushPrompt(QString("01"));
+  dialogs_.PushPrompt(std::nullopt);
+  PrintScheduleEReport(context_);
+  EXPECT_EQ(dialogs_.MessageTexts(), QStringList{"Please enter a four-digit year, such as 2026."});
+  EXPECT_EQ(printer_.Printed().size(), 2u);  // nothing more
+}
+
+TEST_F(ScheduleEWindowTest, EachUnitsPageReachesPrintoutsUnderItsOwnName) {
+  testing::TempDataDir data;
+  testing::WriteRegister(data, Register());
+  testing::WriteUnits(data, {"A1", "12/B"});
+  ScriptedDialogs dialogs;
+  FixedClock clock(QDateTime(QDate(2002, 2, 1), QTime(9, 0, 0)));
+  SystemPrinter printer(DataDir(data.Path()), dialogs, clock, SystemPrinter::Target::kPdfFile);
+  Preferences preferences(QString::fromStdString((data / "prefs.ini").string()));
+  AppContext context(DataDir(data.Path()), dialogs, clock, printer, preferences);
+  dialogs.PushPrompt(QString("2001"));
+  PrintScheduleEReport(context);
+  EXPECT_TRUE(data.Exists("Printouts/2002-02-01 090000 Schedule E 2001 - A1.pdf"));
+  EXPECT_TRUE(data.Exists("Printouts/2002-02-01 090000 Schedule E 2001 - 12_B.pdf"));
 }
 
 TEST_F(ScheduleEWindowTest, CancelOrUnreadableRegisterPrintsNothing) {

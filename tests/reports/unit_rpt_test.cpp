@@ -98,6 +98,36 @@ TEST(TransactionListingTest, DamagedOrMissingRegister) {
   EXPECT_FALSE(BuildTransactionListing(DataDir(dir.Path()), {}, kMarch).readable);
 }
 
+TEST(WholeRegisterRangeTest, FromTheEarliestToTheLatestOrToday) {
+  struct Case {
+    const char* what;
+    std::vector<Txn> register_;
+    Date today;
+    DateRangeText range;
+  };
+  const Case cases[] = {
+      {"empty register", {}, Date{2001, 3, 7}, {"", "3-7-2001"}},
+      {"no valid date",
+       {{"A", "I", "2/30/2001"}, {"B", "I", "soon"}},
+       Date{2001, 3, 7},
+       {"", "3-7-2001"}},
+      {"late-entered earlier and post-dated",
+       {{"A", "I", "03/05/2001"}, {"B", "E", "4-2-2001"}, {"C", "I", "12/31/2000"}},
+       Date{2001, 3, 7},
+       {"12/31/2000", "4-2-2001"}},
+      {"all in the past",
+       {{"A", "I", "03/05/2000"}, {"B", "I", "01/02/2000"}},
+       Date{2001, 3, 7},
+       {"01/02/2000", "3-7-2001"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDataDir dir;
+    testing::WriteRegister(dir, c.register_);
+    EXPECT_EQ(WholeRegisterRange(DataDir(dir.Path()), c.today, "m-d-yyyy"), c.range);
+  }
+}
+
 class ListingDocumentTest : public ::testing::Test {
  protected:
   CapturingPrinter printer_;
@@ -113,25 +143,36 @@ TEST_F(ListingDocumentTest, HeadingsColumnsAndBalanceLine) {
   ComposeTransactionListing(surface_, company_, std::string("A1"), listing, false);
   ASSERT_EQ(printer_.Printed().size(), 1u);
   const Document& doc = printer_.Last();
+  EXPECT_EQ(doc.title, "Transaction Listing - A1");
   ASSERT_EQ(doc.pages.size(), 1u);
   const Page& page = doc.pages[0];
   const TextRun* title = FindRun(doc, "Transaction Listing");
   ASSERT_TRUE(title);
   EXPECT_EQ(title->size, 18);
   EXPECT_TRUE(title->bold);
-  ASSERT_TRUE(FindRun(doc, " Unit ID : A1"));
-  EXPECT_EQ(RowAt(page, 3780),
+  const TextRun* unit = FindRun(doc, " Unit ID : A1");
+  ASSERT_TRUE(unit);
+  // The period under the heading; the columns stand below it, 3780 or lower.
+  const TextRun* period = FindRun(doc, "Period : 03/01/2001 Through 03/31/2001");
+  ASSERT_TRUE(period);
+  EXPECT_GT(period->y, unit->y);
+  EXPECT_EQ(period->align, Align::kCentre);
+  const int heading_y = FindRun(doc, "ID")->y;
+  EXPECT_GE(heading_y, 3780);
+  EXPECT_GE(heading_y, period->y + 230);  // below the 10-point period line
+  EXPECT_EQ(RowAt(page, heading_y),
             (std::vector<std::string>{"720:ID", "1080:DATE", "2160:PAYEE", "4320:AMOUNT",
                                       "5400:UNIT", "6120:CATEGORY", "7920:MEMO"}));
   EXPECT_TRUE(FindRun(doc, "ID")->bold);
   EXPECT_EQ(FindRun(doc, "ID")->size, 8);
-  EXPECT_EQ(RowAt(page, 4140),
+  const int first_row = heading_y + 360;
+  EXPECT_EQ(RowAt(page, first_row),
             (std::vector<std::string>{"720:1", "1080:03/01/2001", "2160:Ann Lee", "4320:$500.00",
                                       "5400:A1", "6480:Rents Received", "7920:March Payment"}));
-  EXPECT_EQ(RowAt(page, 4320)[3], "4320:($75.00)");
+  EXPECT_EQ(RowAt(page, first_row + 180)[3], "4320:($75.00)");
   EXPECT_FALSE(FindRun(doc, "Ace Hardware")->bold);
   // Four rows, then 360 further down.
-  const int balance_y = 4140 + 4 * 180 + 360;
+  const int balance_y = first_row + 4 * 180 + 360;
   EXPECT_EQ(RowAt(page, balance_y),
             (std::vector<std::string>{"2160:Current Balance", "5040:$425.00"}));
 }
@@ -182,8 +223,9 @@ TEST_F(UnitRptWindowTest, OpensWithUnitsAndDefaultRange) {
   ASSERT_EQ(window->UnitList()->count(), 3);
   EXPECT_EQ(window->UnitList()->item(0)->text(), "All Units");
   EXPECT_EQ(window->UnitList()->currentRow(), 0);
-  EXPECT_EQ(window->FromEdit()->text(), "03/01/2001");
-  EXPECT_EQ(window->ToEdit()->text(), "3-7-2001");
+  // Transaction 11 was entered late with the earliest date; 04/01/2001 is after today.
+  EXPECT_EQ(window->FromEdit()->text(), "02/28/2001");
+  EXPECT_EQ(window->ToEdit()->text(), "4-1-2001");
   EXPECT_EQ(window->windowTitle(), "Transaction Report");
   window->Shortcut(RangeShortcut::kThisWeek);  // 7 March 2001 was a Wednesday
   EXPECT_EQ(window->FromEdit()->text(), "03-04-2001");
@@ -197,10 +239,15 @@ TEST_F(UnitRptWindowTest, RefusesBadDatesThenPrintsAndHides) {
   window->FromEdit()->setText("03/01/2001");
   window->ToEdit()->setText("03/32/2001");
   EXPECT_FALSE(window->MakeReport(false));
+  // A From after To would list nothing and show a $0.00 balance.
+  window->ToEdit()->setText("02/28/2001");
+  EXPECT_FALSE(window->MakeReport(false));
   EXPECT_EQ(dialogs_.MessageTexts(),
             (QStringList{"You must enter a Valid 'From' Date to generate the Report.",
-                         "You must enter a valid 'Through' Date to generate the Report."}));
+                         "You must enter a valid 'Through' Date to generate the Report.",
+                         "The From date is after the To date."}));
   EXPECT_TRUE(printer_.Printed().empty());
+  EXPECT_TRUE(window->isVisible());
 
   window->ToEdit()->setText("03/31/2001");
   window->UnitList()->setCurrentRow(2);  // B2

@@ -114,6 +114,16 @@ TEST(SafeFileName, KeepsTitlesAndDropsWhatCouldEscapeTheFolder) {
   }
 }
 
+TEST(JoinTitle, KindAndWhatItConcernsWithoutBlankParts) {
+  EXPECT_EQ(JoinTitle({"Lease", "Linda Kowalski", "B2"}), "Lease - Linda Kowalski - B2");
+  EXPECT_EQ(JoinTitle({"Lease", "  Linda   Kowalski ", ""}), "Lease - Linda Kowalski");
+  EXPECT_EQ(JoinTitle({"Statement", "", "B2"}), "Statement - B2");
+  EXPECT_EQ(JoinTitle({"", " "}), "");
+  // A title becomes a file name safely: the unit "12/B" cannot reach another folder.
+  EXPECT_EQ(SafeFileName(JoinTitle({"Schedule E 2026", "12/B"})).toStdString(),
+            "Schedule E 2026 - 12_B");
+}
+
 TEST(PrintoutPath, NamesByTimeAndTitleWithoutOverwriting) {
   testing::TempDataDir dir;
   const QString folder = QString::fromStdString(dir.Path().string());
