@@ -27,6 +27,7 @@
 #include "records/former_tenant.h"
 #include "records/tenant_form_layout.h"
 #include "records/tenant_sheet.h"
+#include "records/window_parts.h"
 #include "surface/surface.h"
 
 namespace tenvora {
@@ -321,6 +322,10 @@ void FrmInfo::MoveOut() {
     dialogs.Message(this, QString::fromUtf8(kMoveOutFailedMessage) + Q(result.error), {},
                     MsgButtons::kOk, MsgIcon::kExclamation);
     return;
+  }
+  // Landed but not confirmed on disk: saved, never a failure (a retry would move out twice).
+  if (!result.warning.empty()) {
+    ReportSaveTrouble(context_, this, "OldRent.dat", SaveResult::SavedWithWarning(result.warning));
   }
   title_->setText(OccupancyCaption(OccupancyRate(context_.Data())));
   if (result.moved > 0) {
