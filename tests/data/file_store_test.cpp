@@ -1,11 +1,11 @@
-#include <gtest/gtest.h>
+#include "data/file_store.h"
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 
-#include "data/file_store.h"
 #include "support/temp_data_dir.h"
 
 namespace tenvora {
