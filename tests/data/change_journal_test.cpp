@@ -160,6 +160,24 @@ TEST_F(ChangeJournalTest, AFailurePartWayPutsBackWhatLanded) {
   }
 }
 
+// When what landed cannot be put back either, the journal on disk still holds the whole
+// change: it counts as saved (with the reason) and the next settling completes it, so a
+// retry never doubles it.
+TEST_F(ChangeJournalTest, AChangeThatCanGoNeitherBackNorForwardIsCompletedLater) {
+  int uses = 0;
+  SetIoFaultHookForTesting([&uses](IoCall call, const fs::path& path) {
+    return call == IoCall::kOpen && path.filename() == "Change.Tmp" && ++uses >= 2 ? ENOSPC : 0;
+  });
+  const SaveResult result = ApplyFileChange(dir_, change_);
+  SetIoFaultHookForTesting(nullptr);
+  EXPECT_TRUE(result.ok);
+  EXPECT_NE(result.warning.find("No space left on device"), std::string::npos) << result.warning;
+  EXPECT_TRUE(tmp_.Exists("Change.Jnl"));
+  ASSERT_TRUE(SettleChangeJournal(dir_));
+  EXPECT_TRUE(New());
+  EXPECT_FALSE(tmp_.Exists("Change.Jnl"));
+}
+
 TEST_F(ChangeJournalTest, AFolderThatCannotBeFlushedLandsTheChangeWithAWarning) {
   SetIoFaultHookForTesting(
       [](IoCall call, const fs::path&) { return call == IoCall::kFolderSync ? EIO : 0; });
