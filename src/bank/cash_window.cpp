@@ -172,9 +172,10 @@ void Cash::MainMenu() {
 }
 
 void Cash::closeEvent(QCloseEvent* event) {
+  // Leaving by the title bar sets the held amounts as "&Main Menu" does, so the slip, the
+  // listing and the history agree.
   event->ignore();
-  hide();
-  emit Dismissed();
+  MainMenu();
 }
 
 }  // namespace tenvora

@@ -31,12 +31,13 @@ class Cash : public QWidget {
   void ChooseMode(CashMode mode);
   // Recomputes "Total Cash" (Enter in any field does).
   void UpdateTotal();
-  // "&Main Menu": back to amounts, then the bills, coins and cash kept back are held.
+  // "&Main Menu" (and closing by the title bar): back to amounts, then the bills, coins and
+  // cash kept back are held.
   void MainMenu();
 
  signals:
+  // Left by "&Main Menu" or by the title bar: either way the held amounts are set.
   void LeftByMainMenu();
-  void Dismissed();
 
  protected:
   void closeEvent(QCloseEvent* event) override;

@@ -202,16 +202,24 @@ void Checks::Archive() {
     }
   }
   const std::filesystem::path path(chosen.toStdString());
-  if (!WriteChecksArchive(path, AllChecks())) {
+  const SaveResult archived = WriteChecksArchive(path, AllChecks());
+  if (!archived) {
     context_.dialogs().Message(this, QStringLiteral("Could not write the archive file '") + chosen +
                                          QStringLiteral("'. The checks have been kept."));
     return;
   }
-  if (!WriteChecksFile(context_.Data(), {})) {
+  const SaveResult emptied = WriteChecksFile(context_.Data(), {});
+  if (!emptied) {
     context_.dialogs().Message(this, QString::fromUtf8(kChecksFileMessage));
     return;
   }
   all_->clear();
+  // Both landed; a folder that could not be flushed is told once.
+  const std::string& warning = archived.warning.empty() ? emptied.warning : archived.warning;
+  if (!warning.empty()) {
+    context_.dialogs().Message(this, Q(UnconfirmedSaveMessage(warning)), {}, MsgButtons::kOk,
+                               MsgIcon::kExclamation);
+  }
 }
 
 void Checks::MainMenu() {
@@ -228,7 +236,13 @@ SaveResult Checks::SaveChecks() {
 }
 
 void Checks::SaveChecksOrSay() {
-  if (!SaveChecks()) context_.dialogs().Message(this, QString::fromUtf8(kChecksFileMessage));
+  const SaveResult saved = SaveChecks();
+  if (!saved) {
+    context_.dialogs().Message(this, QString::fromUtf8(kChecksFileMessage));
+  } else if (!saved.warning.empty()) {
+    context_.dialogs().Message(this, Q(UnconfirmedSaveMessage(saved.warning)), {}, MsgButtons::kOk,
+                               MsgIcon::kExclamation);
+  }
 }
 
 void Checks::UpdateTotal() { total_->setText(Q(FormatPlainNumber(SumOfRows(TodaysChecks())))); }
@@ -237,10 +251,10 @@ std::vector<std::string> Checks::TodaysChecks() const { return Rows(todays_); }
 std::vector<std::string> Checks::AllChecks() const { return Rows(all_); }
 
 void Checks::closeEvent(QCloseEvent* event) {
-  // The window stays loaded, so today's checks are there next time.
+  // The window stays loaded, so today's checks are there next time. Leaving it any way sets
+  // the held checks amount, or the printed slip would total checks other than it lists.
   event->ignore();
-  hide();
-  emit Dismissed();
+  MainMenu();
 }
 
 }  // namespace tenvora

@@ -34,7 +34,8 @@ class Checks : public QWidget {
   void RemoveFromAllChecks();
   // "Archive": all checks to a text file of the user's choice; then Checks.dat is emptied.
   void Archive();
-  // "&Main Menu": the total of today's checks becomes the held checks amount.
+  // "&Main Menu" (and closing by the title bar): the total of today's checks becomes the held
+  // checks amount.
   void MainMenu();
 
   // Rewrites Checks.dat from the "All Checks" list.
@@ -44,9 +45,8 @@ class Checks : public QWidget {
   std::vector<std::string> AllChecks() const;
 
  signals:
-  // Left by "&Main Menu" (the held amount is set) or closed (nothing is).
+  // Left by "&Main Menu" or by the title bar: either way the held amount is set.
   void LeftByMainMenu();
-  void Dismissed();
 
  protected:
   void closeEvent(QCloseEvent* event) override;

@@ -1,10 +1,10 @@
 #include "bank/deposit_files.h"
 
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
+#include "data/change_journal.h"
 #include "data/file_store.h"
+#include "data/io_faults.h"
 
 namespace tenvora {
 namespace {
@@ -13,18 +13,11 @@ namespace fs = std::filesystem;
 
 enum class WholeFile { kMissing, kRead, kUnreadable };
 
-// The file's bytes as they are on disk.
-WholeFile ReadWholeFile(const fs::path& path, std::string* bytes) {
-  bytes->clear();
-  std::error_code ec;
-  const fs::file_status status = fs::status(path, ec);
-  if (status.type() == fs::file_type::not_found) return WholeFile::kMissing;
-  if (ec || fs::is_directory(status)) return WholeFile::kUnreadable;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return WholeFile::kUnreadable;
-  bytes->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (in.bad()) return WholeFile::kUnreadable;
-  return WholeFile::kRead;
+// The file's bytes as they are on disk. A read error is kUnreadable with `error` set.
+WholeFile ReadWholeFile(const fs::path& path, std::string* bytes, std::string* error) {
+  bool missing = false;
+  if (ReadFileBytes(path, kMaxDocumentBytes, bytes, error, &missing)) return WholeFile::kRead;
+  return missing ? WholeFile::kMissing : WholeFile::kUnreadable;
 }
 
 fs::path TempFor(const DataDir& dir, std::string_view name) {
@@ -45,8 +38,6 @@ struct PendingAppend {
   std::string old_bytes;
 };
 
-std::string CannotRead(const fs::path& path) { return "Cannot read " + path.string(); }
-
 }  // namespace
 
 ChecksFileRows ReadChecksFile(const DataDir& dir) {
@@ -63,10 +54,11 @@ SaveResult WriteChecksFile(const DataDir& dir, const std::vector<std::string>& r
   std::string bytes;
   for (const std::string& row : rows) bytes += EncodeBareLine(row);
   std::string error;
-  if (!ReplaceFile(dir.Resolve(kChecksFile), bytes, TempFor(dir, kChecksFile), &error)) {
+  std::string warning;
+  if (!ReplaceFile(dir.Resolve(kChecksFile), bytes, TempFor(dir, kChecksFile), &error, &warning)) {
     return SaveResult::Failed(error);
   }
-  return SaveResult::Ok();
+  return warning.empty() ? SaveResult::Ok() : SaveResult::SavedWithWarning(warning);
 }
 
 SaveResult WriteChecksArchive(const fs::path& path, const std::vector<std::string>& rows) {
@@ -83,32 +75,28 @@ SaveResult WriteChecksArchive(const fs::path& path, const std::vector<std::strin
   std::error_code dir_ec;
   if (fs::is_directory(path, dir_ec)) return SaveResult::Failed(path.string() + " is a folder");
   std::string error;
-  if (!ReplaceFile(path, bytes, temp, &error)) return SaveResult::Failed(error);
-  return SaveResult::Ok();
+  std::string warning;
+  if (!ReplaceFile(path, bytes, temp, &error, &warning)) return SaveResult::Failed(error);
+  return warning.empty() ? SaveResult::Ok() : SaveResult::SavedWithWarning(warning);
 }
 
 DepositSaveResult SaveDeposit(const DataDir& dir, std::string_view date,
                               const std::vector<std::string>& todays_checks,
                               const CashFields& cash) {
-  return SaveDeposit(dir, date, todays_checks, cash,
-                     [](const fs::path& target, std::string_view bytes, const fs::path& temp,
-                        std::string* error) { return ReplaceFile(target, bytes, temp, error); });
-}
-
-DepositSaveResult SaveDeposit(const DataDir& dir, std::string_view date,
-                              const std::vector<std::string>& todays_checks, const CashFields& cash,
-                              const FileReplacer& replace) {
+  // A deposit a crash interrupted is settled before the lists are read for this one.
+  if (SaveResult settled = SettleChangeJournal(dir); !settled) {
+    return {false, std::string(kChecksList), settled.error, {}};
+  }
   PendingAppend checks;
   checks.path = dir.Resolve(kChecksList);
   PendingAppend deposit;
   deposit.path = dir.Resolve(kDepositList);
-  checks.before = ReadWholeFile(checks.path, &checks.old_bytes);
-  if (checks.before == WholeFile::kUnreadable) {
-    return {false, std::string(kChecksList), CannotRead(checks.path)};
-  }
-  deposit.before = ReadWholeFile(deposit.path, &deposit.old_bytes);
+  std::string error;
+  checks.before = ReadWholeFile(checks.path, &checks.old_bytes, &error);
+  if (checks.before == WholeFile::kUnreadable) return {false, std::string(kChecksList), error, {}};
+  deposit.before = ReadWholeFile(deposit.path, &deposit.old_bytes, &error);
   if (deposit.before == WholeFile::kUnreadable) {
-    return {false, std::string(kDepositList), CannotRead(deposit.path)};
+    return {false, std::string(kDepositList), error, {}};
   }
 
   std::string check_records;
@@ -120,26 +108,20 @@ DepositSaveResult SaveDeposit(const DataDir& dir, std::string_view date,
   cash_record.push_back(cash.change);
   cash_record.push_back(cash.less_cash);
 
-  std::string error;
+  std::vector<FileChange> change;
   // Checks.Lst is written even without checks when it is missing, so the history finds it.
-  const bool write_checks = !check_records.empty() || checks.before == WholeFile::kMissing;
-  if (write_checks && !replace(checks.path, Appended(checks.old_bytes, check_records),
-                               TempFor(dir, kChecksList), &error)) {
-    return {false, std::string(kChecksList), error};
+  if (!check_records.empty() || checks.before == WholeFile::kMissing) {
+    change.push_back({checks.path.filename().string(), Appended(checks.old_bytes, check_records)});
   }
-  if (!replace(deposit.path, Appended(deposit.old_bytes, EncodeRecord(cash_record)),
-               TempFor(dir, kDepositList), &error)) {
-    if (write_checks) {
-      std::error_code ec;
-      if (checks.before == WholeFile::kMissing) {
-        fs::remove(checks.path, ec);
-      } else {
-        replace(checks.path, checks.old_bytes, TempFor(dir, kChecksList), nullptr);
-      }
-    }
-    return {false, std::string(kDepositList), error};
+  change.push_back(
+      {deposit.path.filename().string(), Appended(deposit.old_bytes, EncodeRecord(cash_record))});
+  std::string failed_name;
+  const SaveResult saved = ApplyFileChange(dir, change, &failed_name);
+  if (!saved) {
+    const bool deposit_failed = EqualsIgnoreCase(failed_name, kDepositList);
+    return {false, std::string(deposit_failed ? kDepositList : kChecksList), saved.error, {}};
   }
-  return {};
+  return {true, {}, {}, saved.warning};
 }
 
 std::vector<Record> ReadDepositRecords(const DataDir& dir, bool* readable) {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,25 +40,20 @@ SaveResult WriteChecksArchive(const std::filesystem::path& path,
                               const std::vector<std::string>& rows);
 
 // The deposit window's "&Save": one Checks.Lst record per row of today's checks, then one
-// Deposit.Lst record of the date and the nine cash fields. Both files change together or
-// not at all: each is replaced whole through its temporary file, and when Deposit.Lst
-// cannot be written Checks.Lst is put back as it was, so a deposit saved again after a
-// failure is not counted twice. `failed_file` names the file that failed.
+// Deposit.Lst record of the date and the nine cash fields. Both files change as one
+// journalled change (data/change_journal.h): a crash or a failure leaves both old or both
+// new, so a deposit saved again after a failure is not counted twice. `failed_file` names
+// the file that could not be read or written; `warning` is set (ok true) when the deposit
+// landed but a folder could not be flushed.
 struct DepositSaveResult {
   bool ok = true;
   std::string failed_file;
   std::string error;
+  std::string warning;
 };
 DepositSaveResult SaveDeposit(const DataDir& dir, std::string_view date,
                               const std::vector<std::string>& todays_checks,
                               const CashFields& cash);
-// The same with the crash-safe replacement given (ReplaceFile above), so that a test can
-// fail each write of the save in turn.
-using FileReplacer = std::function<bool(const std::filesystem::path& target, std::string_view bytes,
-                                        const std::filesystem::path& temp, std::string* error)>;
-DepositSaveResult SaveDeposit(const DataDir& dir, std::string_view date,
-                              const std::vector<std::string>& todays_checks, const CashFields& cash,
-                              const FileReplacer& replace);
 
 // The records of the history files (a record cut short at the end of the file is kept with
 // its missing fields empty). `readable` is false when the file is missing or cannot be read.

@@ -95,6 +95,19 @@ VaultixMain::VaultixMain(AppContext& context, QWidget* parent)
 
   ShowTotals();
   resize(TwipsToPixels(6600), TwipsToPixels(5100));
+
+  // Today's checks, "All Checks" and the history were read before a restore: kept open they
+  // would write the old lists over the restored ones. The windows go, unsaved; the held
+  // amounts stay, as they do when this window is closed.
+  connect(&context_, &AppContext::DataRestored, this, &VaultixMain::Unload);
+}
+
+void VaultixMain::Unload() {
+  delete checks_;
+  delete cash_;
+  delete history_;
+  hide();
+  deleteLater();
 }
 
 QPushButton* VaultixMain::Command(const char* text, const char* object_name, int icon) {
@@ -129,7 +142,6 @@ Checks* VaultixMain::CheckWindow() {
       ShowTotals();
       ComeBack();
     });
-    connect(checks_, &Checks::Dismissed, this, &VaultixMain::ComeBack);
   }
   return checks_;
 }
@@ -141,7 +153,6 @@ Cash* VaultixMain::CashWindow() {
       ShowTotals();
       ComeBack();
     });
-    connect(cash_, &Cash::Dismissed, this, &VaultixMain::ComeBack);
   }
   return cash_;
 }
@@ -185,6 +196,12 @@ void VaultixMain::SaveDeposit() {
   }
   if (!result.ok) {
     context_.dialogs().Message(this, FailedFileMessage(result.failed_file));
+    return;
+  }
+  if (!result.warning.empty()) {
+    // The deposit is in both lists: saving it again would count it twice.
+    context_.dialogs().Message(this, Q(UnconfirmedSaveMessage(result.warning)), {}, MsgButtons::kOk,
+                               MsgIcon::kExclamation);
     return;
   }
   context_.dialogs().Message(this, QStringLiteral("Deposit details have been saved."));

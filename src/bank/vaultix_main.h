@@ -49,6 +49,8 @@ class VaultixMain : public QMainWindow {
  private:
   QPushButton* Command(const char* text, const char* object_name, int icon);
   void ComeBack();
+  // After a restore: this window and the ones it owns go without saving anything.
+  void Unload();
 
   AppContext& context_;
   QLineEdit* date_ = nullptr;

@@ -223,15 +223,16 @@ std::string_view TempNameFor(std::string_view name) {
 }
 
 bool WriteRecordFile(const DataDir& dir, std::string_view name, const std::vector<Record>& records,
-                     std::string* error) {
+                     std::string* error, std::string* warning) {
   std::string bytes;
   for (const Record& record : records) bytes += EncodeRecord(record);
-  return ReplaceFile(dir.Resolve(name), bytes, dir.Resolve(TempNameFor(name)), error);
+  return ReplaceFile(dir.Resolve(name), bytes, dir.Resolve(TempNameFor(name)), error, warning);
 }
 
 bool RewriteRecordFile(const DataDir& dir, std::string_view name, std::size_t fields_per_record,
                        const std::function<bool(const Record&)>& matches,
-                       const std::optional<Record>& replacement, std::string* error) {
+                       const std::optional<Record>& replacement, std::string* error,
+                       std::string* warning) {
   std::filesystem::path path = dir.Resolve(name);
   bool readable = false;
   std::vector<Record> records =
@@ -253,7 +254,7 @@ bool RewriteRecordFile(const DataDir& dir, std::string_view name, std::size_t fi
     }
   }
   if (replacement && !matched) out.push_back(*replacement);
-  return WriteRecordFile(dir, name, out, error);
+  return WriteRecordFile(dir, name, out, error, warning);
 }
 
 }  // namespace tenvora

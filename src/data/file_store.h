@@ -72,13 +72,16 @@ std::string_view TempNameFor(std::string_view name);
 // holds is replaced by `replacement`, or left out when `replacement` is empty; when a
 // replacement is given and nothing matched it is added at the end. A file that does not
 // exist counts as empty; one that exists but cannot be read is left alone and the call
-// fails, so that a passing fault never costs the user the file's records.
+// fails, so that a passing fault never costs the user the file's records. True once the new
+// content is in place, with `warning` set as by ReplaceFile when the folder was not flushed.
 bool RewriteRecordFile(const DataDir& dir, std::string_view name, std::size_t fields_per_record,
                        const std::function<bool(const Record&)>& matches,
-                       const std::optional<Record>& replacement, std::string* error = nullptr);
+                       const std::optional<Record>& replacement, std::string* error = nullptr,
+                       std::string* warning = nullptr);
 
-// Writes the records as the whole new content of the file (through its temporary file).
+// Writes the records as the whole new content of the file (through its temporary file);
+// `warning` as for ReplaceFile.
 bool WriteRecordFile(const DataDir& dir, std::string_view name, const std::vector<Record>& records,
-                     std::string* error = nullptr);
+                     std::string* error = nullptr, std::string* warning = nullptr);
 
 }  // namespace tenvora

@@ -51,7 +51,9 @@ HistorySave AppendUnitHistory(const DataDir& dir, std::string_view unit_id,
   save.history = stored.text;
   save.history += entry;
   const std::string bytes = Utf8ToCp1252(save.history + "\r\n");
-  save.ok = ReplaceFile(stored.path, bytes, dir.Resolve("Rent.Tmp"), &save.error);
+  // One file replaced whole: the entry is all there or not at all. Once it is in place it is
+  // saved, even when the folder could not be flushed (then `warning` says so).
+  save.ok = ReplaceFile(stored.path, bytes, dir.Resolve("Rent.Tmp"), &save.error, &save.warning);
   return save;
 }
 

@@ -37,6 +37,9 @@ struct HistorySave {
   HistoryState state = HistoryState::kRead;  // kUnreadable or kNoName: refused, nothing written
   bool ok = false;
   std::string error;
+  // Set (ok true) when the entry landed but the folder could not be flushed: the reason for
+  // UnconfirmedSaveMessage. A retry would add the entry twice.
+  std::string warning;
   // The stored history with the entry added (what the file holds, but for its last CR LF).
   std::string history;
 };

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "data/change_journal.h"
 #include "data/file_store.h"
+#include "data/io_faults.h"
 #include "data/record_edit.h"
 #include "data/record_fields.h"
 
@@ -42,21 +44,28 @@ std::vector<TenantRecord> ReadTenantFile(const DataDir& dir, std::string_view na
   return tenants;
 }
 
+// A landed change whose folder was not flushed is saved, with the warning.
+SaveResult Landed(const std::string& warning) {
+  return warning.empty() ? SaveResult::Ok() : SaveResult::SavedWithWarning(warning);
+}
+
 SaveResult WriteTenantFile(const DataDir& dir, std::string_view name,
                            const std::vector<Record>& records) {
   std::string error;
-  if (!WriteRecordFile(dir, name, records, &error)) return SaveResult::Failed(error);
-  return SaveResult::Ok();
+  std::string warning;
+  if (!WriteRecordFile(dir, name, records, &error, &warning)) return SaveResult::Failed(error);
+  return Landed(warning);
 }
 
 SaveResult Rewrite(const DataDir& dir, std::string_view name, std::size_t count,
                    const std::function<bool(const Record&)>& matches,
                    const std::optional<Record>& replacement) {
   std::string error;
-  if (!RewriteRecordFile(dir, name, count, matches, replacement, &error)) {
+  std::string warning;
+  if (!RewriteRecordFile(dir, name, count, matches, replacement, &error, &warning)) {
     return SaveResult::Failed(error);
   }
-  return SaveResult::Ok();
+  return Landed(warning);
 }
 
 }  // namespace
@@ -180,24 +189,47 @@ TenantRecord VacatedTenant(const TenantRecord& tenant) {
 
 MoveOutResult MoveOutTenant(const DataDir& dir, std::string_view renter_name) {
   MoveOutResult result;
+  // A move-out a crash interrupted is settled before the files are read for this one.
+  if (SaveResult settled = SettleChangeJournal(dir); !settled) {
+    result.ok = false;
+    result.error = settled.error;
+    return result;
+  }
   std::vector<Record> records;
   if (!ReadRecordsForRewrite(dir, kTenantFile, TenantRecord::kFieldCount, records, result.error)) {
     result.ok = false;
     return result;
   }
   std::string former;
+  std::string tenants;
   for (Record& fields : records) {
     TenantRecord tenant = TenantRecord::FromRecord(fields);
-    if (tenant.RenterName != renter_name) continue;
-    former += EncodeRecord(fields);
-    fields = VacatedTenant(tenant).ToRecord();
-    ++result.moved;
+    if (tenant.RenterName == renter_name) {
+      former += EncodeRecord(fields);
+      fields = VacatedTenant(tenant).ToRecord();
+      ++result.moved;
+    }
+    tenants += EncodeRecord(fields);
   }
   if (result.moved == 0) return result;
-  if (!AppendToFile(dir.Resolve(kFormerTenantFile), former, &result.error) ||
-      !WriteRecordFile(dir, kTenantFile, records, &result.error)) {
-    result.ok = false;
+  std::string old_former;
+  bool missing = false;
+  if (!ReadFileBytes(dir.Resolve(kFormerTenantFile), kMaxDocumentBytes, &old_former, &result.error,
+                     &missing)) {
+    if (!missing) {
+      result.ok = false;
+      return result;
+    }
+    result.error.clear();
   }
+  // A last record that lost its line end keeps its own line.
+  if (!old_former.empty() && old_former.back() != '\n') old_former += "\r\n";
+  const SaveResult saved = ApplyFileChange(
+      dir,
+      {{std::string(kFormerTenantFile), old_former + former}, {std::string(kTenantFile), tenants}});
+  result.ok = saved.ok;
+  result.error = saved.error;
+  result.warning = saved.warning;
   return result;
 }
 

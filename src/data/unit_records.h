@@ -133,12 +133,15 @@ TenantRecord VacatedTenant(const TenantRecord& tenant);
 struct MoveOutResult {
   bool ok = true;
   std::string error;
+  // Set (ok true) when the move-out landed but a folder could not be flushed.
+  std::string warning;
   int moved = 0;  // records appended to OldRent.dat and made vacant
 };
 // Moves out every tenant record whose RenterName equals `renter_name` exactly: each is
-// appended to OldRent.dat as it was, then written back vacant. OldRent.dat is written (and
-// flushed) before RentInfo.Dat is replaced, so a crash in between can at worst leave a former
-// tenant twice, never lose one. No match changes nothing.
+// appended to OldRent.dat as it was, then written back vacant. Both files change as one
+// journalled change (data/change_journal.h): a crash or a failure leaves both old or both
+// new, so a move-out reported failed can be retried without a former tenant twice. No match
+// changes nothing.
 MoveOutResult MoveOutTenant(const DataDir& dir, std::string_view renter_name);
 
 // --- Former tenants (OldRent.dat), keyed by RenterName ---

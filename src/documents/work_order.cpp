@@ -140,7 +140,7 @@ void WorkOrder::SaveAndPrint() {
     ComposeWorkOrder(surface, context_.Company(), order);
     surface.SurfaceAction(Surface::EndDocument);
   }
-  dialogs.Message(this, QString::fromUtf8(kWorkRecordedMessage));
+  SayRecorded(kWorkRecordedMessage);
 }
 
 void WorkOrder::PrintHistory() {

@@ -30,6 +30,7 @@
 #include "platform/widgets.h"
 #include "records/tenant_form_layout.h"
 #include "records/tenant_sheet.h"
+#include "records/window_parts.h"
 #include "surface/surface.h"
 
 namespace tenvora {
@@ -68,8 +69,11 @@ SaveResult ReadForRowChange(const DataDir& dir, std::size_t row, const TenantRec
 
 SaveResult WriteFormerTenants(const DataDir& dir, const std::vector<Record>& records) {
   std::string error;
-  if (!WriteRecordFile(dir, kFormerTenantFile, records, &error)) return SaveResult::Failed(error);
-  return SaveResult::Ok();
+  std::string warning;
+  if (!WriteRecordFile(dir, kFormerTenantFile, records, &error, &warning)) {
+    return SaveResult::Failed(error);
+  }
+  return warning.empty() ? SaveResult::Ok() : SaveResult::SavedWithWarning(warning);
 }
 
 }  // namespace
@@ -308,6 +312,12 @@ void FormerTenant::ReportFailure(const char* what, const std::string& error) {
                   MsgIcon::kExclamation);
 }
 
+void FormerTenant::SayDone(const SaveResult& result, const char* done) {
+  if (!ReportSaveTrouble(context_, this, "OldRent.dat", result)) {
+    context_.dialogs().Message(this, QString::fromUtf8(done));
+  }
+}
+
 void FormerTenant::Save() {
   const int row = name_list_->currentRow();
   const bool listed = row >= 0 && static_cast<std::size_t>(row) < listed_.size();
@@ -322,7 +332,7 @@ void FormerTenant::Save() {
   // The row keeps its place; a new record is the last row. Reading the file again shows the
   // record as stored (and a changed name in the list).
   Reload(listed ? row : static_cast<int>(listed_.size()));
-  context_.dialogs().Message(this, QString::fromUtf8(kSavedMessage));
+  SayDone(result, kSavedMessage);
 }
 
 void FormerTenant::Delete() {
@@ -335,7 +345,7 @@ void FormerTenant::Delete() {
     return;
   }
   Reload(row);
-  context_.dialogs().Message(this, QString::fromUtf8(kDeletedMessage));
+  SayDone(result, kDeletedMessage);
 }
 
 void FormerTenant::PrintDataSheet() {

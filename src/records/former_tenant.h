@@ -77,6 +77,8 @@ class FormerTenant : public QWidget {
   void FitListToNames();
   // A save or delete refused because the file changed under the list.
   void ReportFailure(const char* what, const std::string& error);
+  // `done` after a change that landed, or the warning when it could not be confirmed on disk.
+  void SayDone(const SaveResult& result, const char* done);
 
   AppContext& context_;
   // The records of OldRent.dat as listed, row by row.

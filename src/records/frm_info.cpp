@@ -28,6 +28,7 @@
 #include "records/tenant_form_layout.h"
 #include "records/tenant_sheet.h"
 #include "records/typed_value_note.h"
+#include "records/window_parts.h"
 #include "surface/surface.h"
 
 namespace tenvora {
@@ -326,6 +327,10 @@ void FrmInfo::MoveOut() {
     dialogs.Message(this, QString::fromUtf8(kMoveOutFailedMessage) + Q(result.error), {},
                     MsgButtons::kOk, MsgIcon::kExclamation);
     return;
+  }
+  // Landed but not confirmed on disk: saved, never a failure (a retry would move out twice).
+  if (!result.warning.empty()) {
+    ReportSaveTrouble(context_, this, "OldRent.dat", SaveResult::SavedWithWarning(result.warning));
   }
   title_->setText(OccupancyCaption(OccupancyRate(context_.Data())));
   if (result.moved > 0) {

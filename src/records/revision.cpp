@@ -89,7 +89,7 @@ void Revision::SaveEntry() {
   if (!history) return;
   entry_edit_->clear();
   ShowHistory(*history);
-  dialogs.Message(this, QString::fromUtf8(kLogRecordedMessage));
+  SayRecorded(kLogRecordedMessage);
 }
 
 void Revision::PrintLog() {

@@ -11,9 +11,13 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
 #include "context/app_context.h"
+#include "data/save_result.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/placement.h"
@@ -40,10 +44,24 @@ QString ToBoxText(const std::string& stored) {
   return text;
 }
 
+constexpr char kNoSuchUnitMessage[] =
+    "There is no unit with this Unit ID. Add it in the Units window first.";
+
 std::vector<std::string> UnitIds(const DataDir& dir) {
   std::vector<std::string> ids;
   for (UnitRecord& unit : ReadUnits(dir)) ids.push_back(std::move(unit.UnitId));
   return ids;
+}
+
+// No unit has exactly this id. A RentUnit.Dat that is there but cannot be read never makes a
+// unit look missing.
+bool NoSuchUnit(const DataDir& dir, const std::string& unit_id) {
+  bool readable = false;
+  const std::vector<UnitRecord> units = ReadUnits(dir, &readable);
+  std::error_code ec;
+  if (!readable && std::filesystem::exists(dir.Resolve("RentUnit.Dat"), ec)) return false;
+  return std::none_of(units.begin(), units.end(),
+                      [&](const UnitRecord& unit) { return unit.UnitId == unit_id; });
 }
 
 void AddLabelled(std::string& text, std::string_view label, std::string_view value) {
@@ -249,6 +267,12 @@ void UnitHistoryWindow::ShowUnit(const QString& unit_id) {
 
 std::optional<std::string> UnitHistoryWindow::AppendEntry(const QString& unit_id,
                                                           const std::string& entry) {
+  save_warning_.clear();
+  if (NoSuchUnit(context_.Data(), S(unit_id))) {
+    context_.dialogs().Message(this, QString::fromUtf8(kNoSuchUnitMessage), {}, MsgButtons::kOk,
+                               MsgIcon::kExclamation);
+    return std::nullopt;
+  }
   const HistorySave saved = AppendUnitHistory(context_.Data(), S(unit_id), book_.extension,
                                               UnitIds(context_.Data()), entry);
   if (ReportHistoryProblem(saved.state, unit_id, saved.error)) return std::nullopt;
@@ -261,7 +285,17 @@ std::optional<std::string> UnitHistoryWindow::AppendEntry(const QString& unit_id
     return std::nullopt;
   }
   loaded_unit_ = unit_id;
+  save_warning_ = saved.warning;
   return saved.history;
+}
+
+void UnitHistoryWindow::SayRecorded(const char* recorded) {
+  if (save_warning_.empty()) {
+    context_.dialogs().Message(this, QString::fromUtf8(recorded));
+  } else {
+    context_.dialogs().Message(this, Q(UnconfirmedSaveMessage(save_warning_)), {}, MsgButtons::kOk,
+                               MsgIcon::kExclamation);
+  }
 }
 
 void UnitHistoryWindow::CopyHistory() {

@@ -89,8 +89,12 @@ class UnitHistoryWindow : public QWidget {
 
   // Adds `entry` to the unit's stored history, read again first whatever the history box
   // shows: a typed unit's history has not been loaded, and a file never loses entries. The
-  // unit's history as stored now; nothing (after saying why) when it could not be written.
+  // unit's history as stored now; nothing (after saying why) when it could not be written or
+  // no unit has that id.
   std::optional<std::string> AppendEntry(const QString& unit_id, const std::string& entry);
+  // After an entry was added: `recorded`, or, when the folder could not be flushed, that it
+  // was saved but not confirmed (never a failure: a retry would add the entry twice).
+  void SayRecorded(const char* recorded);
   // Stored text breaks lines with CR LF; the boxes use LF.
   static std::string FromBoxText(const QString& shown);
   // Shows a history held with CR LF line ends.
@@ -117,6 +121,9 @@ class UnitHistoryWindow : public QWidget {
  private:
   // Says why the unit's history cannot be read or written; false when it can.
   bool ReportHistoryProblem(HistoryState state, const QString& unit_id, const std::string& error);
+
+  // The warning of the last entry added (empty when it was confirmed on disk).
+  std::string save_warning_;
 };
 
 }  // namespace tenvora

@@ -116,4 +116,16 @@ void ReportWriteFailure(AppContext& context, QWidget* window, const char* file,
       MsgButtons::kOk, MsgIcon::kExclamation);
 }
 
+bool ReportSaveTrouble(AppContext& context, QWidget* window, const char* file,
+                       const SaveResult& result) {
+  if (!result) {
+    ReportWriteFailure(context, window, file, result.error);
+    return true;
+  }
+  if (result.warning.empty()) return false;
+  context.dialogs().Message(window, Q(UnconfirmedSaveMessage(result.warning)), {}, MsgButtons::kOk,
+                            MsgIcon::kExclamation);
+  return true;
+}
+
 }  // namespace tenvora

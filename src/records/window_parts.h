@@ -6,6 +6,7 @@
 #include <string>
 
 #include "context/app_context.h"
+#include "data/save_result.h"
 #include "platform/placement.h"
 
 class QComboBox;
@@ -81,5 +82,12 @@ std::string FromMultiLineBox(const QString& shown);
 // "Tenvora could not write <file>: <error>" with the exclamation icon.
 void ReportWriteFailure(AppContext& context, QWidget* window, const char* file,
                         const std::string& error);
+
+// Tells of a save that did not go as planned: a failure as ReportWriteFailure does, a save
+// that landed but could not be confirmed on disk as UnconfirmedSaveMessage (never as a
+// failure: a retry would make the change twice). True when something was said, in which
+// case the window says nothing more of this save.
+bool ReportSaveTrouble(AppContext& context, QWidget* window, const char* file,
+                       const SaveResult& result);
 
 }  // namespace tenvora

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 
 #include "context/app_context.h"
+#include "data/change_journal.h"
 #include "data/file_store.h"
 #include "data/folder_lock.h"
 #include "data/register_journal.h"
@@ -42,6 +43,14 @@ std::unique_ptr<MainFrm> RunStartup(AppContext& context) {
   if (SaveResult recovered = RecoverRegister(context.Data()); !recovered) {
     context.dialogs().Message(
         nullptr, QString::fromStdString("The register could not be checked: " + recovered.error),
+        {}, MsgButtons::kOk, MsgIcon::kExclamation);
+  }
+  // Likewise a deposit or a move-out: both of its files end old or both new.
+  if (SaveResult settled = SettleChangeJournal(context.Data()); !settled) {
+    context.dialogs().Message(
+        nullptr,
+        QString::fromStdString("A change to the data files could not be completed: " +
+                               settled.error),
         {}, MsgButtons::kOk, MsgIcon::kExclamation);
   }
   CreateDataFiles(context.Data());

@@ -3,9 +3,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
+#include <memory>
 
 #include "data/file_store.h"
+#include "data/io_faults.h"
 #include "support/temp_data_dir.h"
 
 namespace tenvora {
@@ -110,35 +113,89 @@ TEST_F(DepositFilesTest, ARecordThatLostItsLineEndKeepsItsOwnLine) {
   EXPECT_EQ(deposits[1], (Record{"03/07/01", "500", "", "", "60.5", "", "", "", "2.5", "100"}));
 }
 
-TEST_F(DepositFilesTest, AFailedWriteOfEitherFileLeavesBothAsTheyWere) {
-  const std::string old_checks = "\"03/06/01\",\"99.00\"\r\n";
-  const std::string old_deposit = "\"03/06/01\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n";
-  for (int failing_call : {1, 2}) {
-    SCOPED_TRACE(failing_call);
-    tmp_.Write("Checks.Lst", old_checks);
-    tmp_.Write("Deposit.Lst", old_deposit);
-    int calls = 0;
-    const DepositSaveResult result = SaveDeposit(dir_, "03/07/01", {"450.00"}, kCash,
-                                                 [&](const fs::path& target, std::string_view bytes,
-                                                     const fs::path& temp, std::string* error) {
-                                                   if (++calls == failing_call) return false;
-                                                   return ReplaceFile(target, bytes, temp, error);
-                                                 });
-    EXPECT_FALSE(result.ok);
-    EXPECT_EQ(result.failed_file, failing_call == 1 ? "Checks.Lst" : "Deposit.Lst");
-    EXPECT_EQ(tmp_.Read("Checks.Lst"), old_checks);
-    EXPECT_EQ(tmp_.Read("Deposit.Lst"), old_deposit);
+// Fails every call of `call` on a file named `name` (any folder), until reset.
+void FailOn(IoCall call, std::string name, int error = EIO) {
+  SetIoFaultHookForTesting([call, name, error](IoCall made, const fs::path& path) {
+    return made == call && (name.empty() || path.filename() == name) ? error : 0;
+  });
+}
+
+class DepositFaultTest : public DepositFilesTest {
+ protected:
+  ~DepositFaultTest() override { SetIoFaultHookForTesting(nullptr); }
+
+  const std::string old_checks_ = "\"03/06/01\",\"99.00\"\r\n";
+  const std::string old_deposit_ = "\"03/06/01\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n";
+  const std::string new_checks_ = old_checks_ + "\"03/07/01\",\"450.00\"\r\n";
+  const std::string new_deposit_ =
+      old_deposit_ + "\"03/07/01\",\"500\",\"\",\"\",\"60.5\",\"\",\"\",\"\",\"2.5\",\"100\"\r\n";
+};
+
+TEST_F(DepositFaultTest, AFailedWriteOfEitherFileLeavesBothAsTheyWere) {
+  // Each way a replacement can fail, on either file: nothing of the deposit stays, and a
+  // retry then saves it once.
+  for (IoCall call : {IoCall::kOpen, IoCall::kWrite, IoCall::kSync, IoCall::kRename}) {
+    for (const char* file : {"Checks.Lst", "Deposit.Lst"}) {
+      SCOPED_TRACE(std::string(file) + " call " + std::to_string(static_cast<int>(call)));
+      tmp_.Write("Checks.Lst", old_checks_);
+      tmp_.Write("Deposit.Lst", old_deposit_);
+      // The temporary file is where opens, writes and flushes go; the rename names the target.
+      FailOn(call, call == IoCall::kRename ? file : "Change.Tmp");
+      if (call != IoCall::kRename && std::string(file) == "Deposit.Lst") {
+        // Fail only the second use of the temporary file: the first replacement lands and
+        // its putting back works.
+        auto uses = std::make_shared<int>(0);
+        SetIoFaultHookForTesting([call, uses](IoCall made, const fs::path& path) {
+          if (made != call || path.filename() != "Change.Tmp") return 0;
+          return ++*uses == 2 ? EIO : 0;
+        });
+      }
+      const DepositSaveResult result = SaveDeposit(dir_, "03/07/01", {"450.00"}, kCash);
+      SetIoFaultHookForTesting(nullptr);
+      EXPECT_FALSE(result.ok);
+      EXPECT_EQ(result.failed_file, file);
+      EXPECT_EQ(tmp_.Read("Checks.Lst"), old_checks_);
+      EXPECT_EQ(tmp_.Read("Deposit.Lst"), old_deposit_);
+      EXPECT_FALSE(tmp_.Exists("Change.Jnl"));
+      ASSERT_TRUE(SaveDeposit(dir_, "03/07/01", {"450.00"}, kCash).ok);
+      EXPECT_EQ(tmp_.Read("Checks.Lst"), new_checks_);
+      EXPECT_EQ(tmp_.Read("Deposit.Lst"), new_deposit_);
+    }
   }
   // A Checks.Lst made by the failed save goes again.
   fs::remove(tmp_ / "Checks.Lst");
-  int calls = 0;
-  EXPECT_FALSE(SaveDeposit(dir_, "03/07/01", {"450.00"}, kCash,
-                           [&](const fs::path& target, std::string_view bytes, const fs::path& temp,
-                               std::string* error) {
-                             return ++calls == 1 && ReplaceFile(target, bytes, temp, error);
-                           })
-                   .ok);
+  FailOn(IoCall::kRename, "Deposit.Lst");
+  EXPECT_FALSE(SaveDeposit(dir_, "03/07/01", {"450.00"}, kCash).ok);
   EXPECT_FALSE(tmp_.Exists("Checks.Lst"));
+}
+
+TEST_F(DepositFaultTest, AFolderThatCannotBeFlushedIsSavedWithAWarningAndSavedOnce) {
+  tmp_.Write("Checks.Lst", old_checks_);
+  tmp_.Write("Deposit.Lst", old_deposit_);
+  FailOn(IoCall::kFolderSync, "");
+  const DepositSaveResult result = SaveDeposit(dir_, "03/07/01", {"450.00"}, kCash);
+  SetIoFaultHookForTesting(nullptr);
+  EXPECT_TRUE(result.ok);
+  EXPECT_THAT(result.warning, ::testing::HasSubstr("Input/output error"));
+  EXPECT_EQ(tmp_.Read("Checks.Lst"), new_checks_);
+  EXPECT_EQ(tmp_.Read("Deposit.Lst"), new_deposit_);
+  EXPECT_FALSE(tmp_.Exists("Change.Jnl"));
+}
+
+TEST_F(DepositFaultTest, AReadErrorInAHistoryFileIsAFailureThatWritesNothing) {
+  for (const char* file : {"Checks.Lst", "Deposit.Lst"}) {
+    SCOPED_TRACE(file);
+    tmp_.Write("Checks.Lst", old_checks_);
+    tmp_.Write("Deposit.Lst", old_deposit_);
+    FailOn(IoCall::kRead, file);
+    const DepositSaveResult result = SaveDeposit(dir_, "03/07/01", {"450.00"}, kCash);
+    SetIoFaultHookForTesting(nullptr);
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.failed_file, file);
+    EXPECT_THAT(result.error, ::testing::HasSubstr("Cannot read"));
+    EXPECT_EQ(tmp_.Read("Checks.Lst"), old_checks_);
+    EXPECT_EQ(tmp_.Read("Deposit.Lst"), old_deposit_);
+  }
 }
 
 TEST_F(DepositFilesTest, AFolderInPlaceOfAHistoryFileFailsTheSave) {

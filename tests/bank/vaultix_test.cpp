@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <cerrno>
 #include <filesystem>
 
 #include "bank/cash_window.h"
@@ -16,6 +17,7 @@
 #include "bank/history_window.h"
 #include "bank/vaultix_main.h"
 #include "common/number_text.h"
+#include "data/io_faults.h"
 #include "support/app_fixture.h"
 
 namespace tenvora {
@@ -286,25 +288,69 @@ TEST_F(VaultixTest, CurrencyWindowCountsBillsOrAmounts) {
   EXPECT_EQ(Box(&window, "netDepositBox"), "$494.50");
 }
 
-TEST_F(VaultixTest, LeavingOtherThanByMainMenuChangesNoHeldAmount) {
-  const DepositAmounts before{M("1"), M("2"), M("3"), M("4")};
-  context_.Deposit() = before;
+TEST_F(VaultixTest, ClosingChecksOrCashByTheTitleBarHoldsTheirAmountsAsMainMenuDoes) {
+  context_.Deposit() = {M("1"), M("2"), M("3"), M("4")};
   VaultixMain& window = Open();
-  window.OpenCurrency();
-  SetCash(window.CashWindow(), "bills100Edit", "900");
-  window.CashWindow()->close();
-  EXPECT_FALSE(window.CashWindow()->isVisible());
-  EXPECT_TRUE(window.isVisible());
   window.OpenChecks();
-  AddCheck(window.CheckWindow(), "50", "9", "Bob");
+  AddCheck(window.CheckWindow(), "100", "1", "Ann");
+  Child<QPushButton>(window.CheckWindow(), "mainMenuButton")->click();
+  window.OpenChecks();
+  AddCheck(window.CheckWindow(), "75", "2", "Bob");
   window.CheckWindow()->close();
+  EXPECT_FALSE(window.CheckWindow()->isVisible());
   EXPECT_TRUE(window.isVisible());
-  EXPECT_EQ(context_.Deposit().DepositCurrency, before.DepositCurrency);
-  EXPECT_EQ(context_.Deposit().DepositChecks, before.DepositChecks);
-  EXPECT_EQ(context_.Deposit().DepositLessCash, before.DepositLessCash);
+  EXPECT_EQ(context_.Deposit().DepositChecks, M("175"));
+  EXPECT_EQ(Box(&window, "checksBox"), "$175.00");
+
+  window.OpenCurrency();
+  Child<QRadioButton>(window.CashWindow(), "cashOption")->click();
+  SetCash(window.CashWindow(), "bills100Edit", "9");
+  SetCash(window.CashWindow(), "changeEdit", "0.5");
+  SetCash(window.CashWindow(), "lessCashEdit", "50");
+  window.CashWindow()->close();
+  EXPECT_TRUE(window.isVisible());
+  EXPECT_EQ(context_.Deposit().DepositCurrency, M("900"));
+  EXPECT_EQ(context_.Deposit().DepositCoin, M("0.5"));
+  EXPECT_EQ(context_.Deposit().DepositLessCash, M("50"));
+  EXPECT_EQ(Box(&window, "netDepositBox"), "$1025.50");
+
+  // The slip lists both checks and totals the same two; the history saves that total too.
+  window.PrintDeposit();
+  const std::vector<std::string> printed = PrintedLines(printer_.Last());
+  EXPECT_THAT(printed, ::testing::Contains("   CHECKS - $175.00"));
+  window.SaveDeposit();
+  EXPECT_EQ(tmp_.Read("Checks.Lst"), "\"03/07/01\",\"100.00\"\r\n\"03/07/01\",\"75.00\"\r\n");
   // The windows stay loaded: what was typed is there next time.
   window.OpenCurrency();
   EXPECT_EQ(Box(window.CashWindow(), "bills100Edit"), "900");
+}
+
+TEST_F(VaultixTest, ARestoreUnloadsTheDepositWindowsWithoutWritingOldChecksBack) {
+  tmp_.Write("Checks.dat", "03/01/01 - Old - $1 - Check No.1\r\n");
+  VaultixMain& window = Open();
+  window.OpenChecks();
+  AddCheck(window.CheckWindow(), "50", "9", "Bob");
+  window.OpenCurrency();
+  window.OpenHistory();
+  QPointer<Checks> checks = window.CheckWindow();
+  QPointer<Cash> cash = window.CashWindow();
+  QPointer<History> history = window.HistoryWindow();
+
+  const std::string restored = "02/01/01 - Restored - $7 - Check No.3\r\n";
+  tmp_.Write("Checks.dat", restored);
+  emit context_.DataRestored();
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(checks.isNull());
+  EXPECT_TRUE(cash.isNull());
+  EXPECT_TRUE(history.isNull());
+  EXPECT_TRUE(vaultix_.isNull());
+  EXPECT_EQ(tmp_.Read("Checks.dat"), restored);
+
+  // Opened again, the checks window reads the restored list and adds to it.
+  VaultixMain& again = Open();
+  again.OpenChecks();
+  AddCheck(again.CheckWindow(), "20", "4", "Cy");
+  EXPECT_EQ(tmp_.Read("Checks.dat"), restored + "03/07/01 - Cy - $20 - Check No.4\r\n");
 }
 
 TEST_F(VaultixTest, ClosingTheDepositWindowUnloadsTheOthers) {
@@ -455,6 +501,21 @@ TEST_F(VaultixTest, ASaveThatFailsSaysWhichFileAndNeverThatItSaved) {
   EXPECT_THAT(dialogs_.MessageTexts(), ElementsAre("Could not find or open the file 'Deposit.lst'",
                                                    "Could not find or open the file 'Checks.lst'"));
   EXPECT_FALSE(tmp_.Exists("Deposit.Lst"));
+}
+
+TEST_F(DepositRoundTrip, ADepositWhoseFolderCannotBeFlushedIsSavedOnceWithAWarning) {
+  VaultixMain& window = CountDeposit();
+  SetIoFaultHookForTesting(
+      [](IoCall call, const fs::path&) { return call == IoCall::kFolderSync ? EIO : 0; });
+  window.SaveDeposit();
+  SetIoFaultHookForTesting(nullptr);
+  ASSERT_EQ(dialogs_.MessageTexts().size(), 1u);
+  EXPECT_THAT(
+      dialogs_.MessageTexts()[0].toStdString(),
+      ::testing::StartsWith("Saved, but the system could not confirm it reached the disk: "));
+  EXPECT_EQ(tmp_.Read("Checks.Lst"), "\"03/07/01\",\"450.00\"\r\n\"03/07/01\",\"12.50\"\r\n");
+  EXPECT_EQ(tmp_.Read("Deposit.Lst"),
+            "\"03/07/01\",\"500\",\"\",\"\",\"\",\"\",\"\",\"\",\"2.50\",\"100\"\r\n");
 }
 
 }  // namespace

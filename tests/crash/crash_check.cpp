@@ -1,6 +1,7 @@
 // Starts as the program does (settling an interrupted register change) and checks that the
 // register is consistent and the record file whole. Exit status 1, with the reason, when not.
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "crash_data.h"
@@ -19,6 +20,10 @@ int main(int argc, char** argv) {
   using namespace tenvora;
   if (argc != 2) return 2;
   const DataDir dir(argv[1]);
+  // Said for the figures: how many kills fell inside a change.
+  if (std::filesystem::exists(dir.Root() / std::string(kRegisterJournalName))) {
+    std::printf("journal present\n");
+  }
   if (!RecoverRegister(dir)) return Fail("the journal could not be settled");
   const TransactionCountState state = ReadTransactionCountState(dir);
   if (!state.readable) return Fail("Rent.IDX cannot be read");

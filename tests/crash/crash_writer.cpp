@@ -1,6 +1,8 @@
 // Changes the register and rewrites a record file as fast as it can, until it is killed.
+// After its first change it creates the marker file, so the killer knows writing has begun.
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <random>
 #include <string>
 
@@ -9,13 +11,14 @@
 
 int main(int argc, char** argv) {
   using namespace tenvora;
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: crash_writer <folder> <seed>\n");
+  if (argc != 4) {
+    std::fprintf(stderr, "usage: crash_writer <folder> <seed> <marker>\n");
     return 2;
   }
   const DataDir dir(argv[1]);
   std::mt19937 random(static_cast<unsigned>(std::atol(argv[2])));
   long generation = std::atol(argv[2]);
+  bool marked = false;
   for (;;) {
     const int32_t count = ReadTransactionCount(dir);
     const int op = static_cast<int>(random() % 10);
@@ -36,5 +39,6 @@ int main(int argc, char** argv) {
     } else {
       if (!WriteRecordFile(dir, "RentUnit.Dat", crash::Generation(++generation))) return 3;
     }
+    if (!marked) marked = static_cast<bool>(std::ofstream(argv[3]).put('1'));
   }
 }

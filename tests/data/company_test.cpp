@@ -1,6 +1,7 @@
+#include "data/company.h"
+
 #include <gtest/gtest.h>
 
-#include "data/company.h"
 #include "support/temp_data_dir.h"
 
 namespace tenvora {

@@ -1,11 +1,13 @@
-#include <gtest/gtest.h>
+#include "data/file_store.h"
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 
-#include "data/file_store.h"
+#include "data/io_faults.h"
 #include "support/temp_data_dir.h"
 
 namespace tenvora {
@@ -126,6 +128,37 @@ TEST(ReplaceFileTest, LeavesTheOldFileWhenTheTemporaryCannotBeWritten) {
   EXPECT_FALSE(ReplaceFile(tmp / "Rent.IDX", "6\r\n", tmp / "Rent.Tmp", &error));
   EXPECT_EQ(tmp.Read("Rent.IDX"), "5\r\n");
   EXPECT_NE(error.find("Rent.Tmp"), std::string::npos);
+}
+
+// A rewrite that landed but whose folder could not be flushed is a success that carries the
+// reason, through both record-file writers; without a warning to fill it stays empty.
+TEST(RewriteRecordFileTest, AnUnflushedFolderIsSuccessWithAWarning) {
+  TempDataDir tmp;
+  DataDir dir(tmp.Path());
+  tmp.Write("RentUnit.Dat", "\"A\",\"1\"\r\n");
+  SetIoFaultHookForTesting([](IoCall call, const std::filesystem::path&) {
+    return call == IoCall::kFolderSync ? EIO : 0;
+  });
+  std::string error;
+  std::string warning;
+  const bool rewritten = RewriteRecordFile(
+      dir, "RentUnit.Dat", 2, [](const Record&) { return false; }, Record{"B", "2"}, &error,
+      &warning);
+  const std::string rewrite_warning = warning;
+  warning.clear();
+  const bool written = WriteRecordFile(dir, "Payee.Dat", {{"Ann"}}, &error, &warning);
+  SetIoFaultHookForTesting(nullptr);
+  EXPECT_TRUE(rewritten);
+  EXPECT_TRUE(written);
+  EXPECT_TRUE(error.empty());
+  EXPECT_NE(rewrite_warning.find("Input/output error"), std::string::npos) << rewrite_warning;
+  EXPECT_NE(warning.find("Input/output error"), std::string::npos) << warning;
+  EXPECT_EQ(tmp.Read("RentUnit.Dat"), "\"A\",\"1\"\r\n\"B\",\"2\"\r\n");
+  EXPECT_EQ(tmp.Read("Payee.Dat"), "\"Ann\"\r\n");
+
+  warning.clear();
+  ASSERT_TRUE(WriteRecordFile(dir, "Payee.Dat", {{"Bob"}}, &error, &warning));
+  EXPECT_TRUE(warning.empty());
 }
 
 }  // namespace

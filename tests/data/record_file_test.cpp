@@ -1,8 +1,8 @@
+#include "data/record_file.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
-
-#include "data/record_file.h"
 
 namespace tenvora {
 namespace {
@@ -79,8 +79,8 @@ TEST(RecordReaderTest, ShortLastRecordFollowsTheFailureMode) {
 
 TEST(RecordReaderTest, UnreadablePathsGiveNothing) {
   bool readable = true;
-  EXPECT_TRUE(ReadAllRecords("/nonexistent/tenvora/x.dat", 3, ReadFailure::kIgnore, &readable)
-                  .empty());
+  EXPECT_TRUE(
+      ReadAllRecords("/nonexistent/tenvora/x.dat", 3, ReadFailure::kIgnore, &readable).empty());
   EXPECT_FALSE(readable);
   EXPECT_TRUE(ReadAllItems(std::filesystem::temp_directory_path(), &readable).empty());
   EXPECT_FALSE(readable);

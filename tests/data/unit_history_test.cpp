@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <string>
 
+#include "data/io_faults.h"
 #include "support/temp_data_dir.h"
 
 namespace tenvora {
@@ -82,6 +84,36 @@ TEST_F(UnitHistoryTest, JunkAndAMissingLastLineEndReadAsText) {
   EXPECT_EQ(read.text, std::string("a\0b\r\nlast\r\n", 11));
   ASSERT_TRUE(Append("A101", "new\r\n").ok);
   EXPECT_EQ(tmp_.Read("A101.Log"), std::string("a\0b\r\nlast\r\nnew\r\n\r\n", 18));
+}
+
+// An entry is one file replaced whole: a failure leaves the stored history as it was, and one
+// whose folder could not be flushed afterwards is saved (with the reason), so the user has no
+// failure to retry and the entry is never stored twice.
+TEST_F(UnitHistoryTest, AnEntryLandsWholeOrNotAndAnUnflushedOneIsSavedWithAWarning) {
+  const std::string first = "03/07/2001\r\nOne\r\n---\r\n";
+  const std::string second = "03/08/2001\r\nTwo\r\n---\r\n";
+  for (const char* extension : {".Log", ".Wrk"}) {
+    SCOPED_TRACE(extension);
+    const std::string file = std::string("A101") + extension;
+    ASSERT_TRUE(Append("A101", first, extension).ok);
+    for (IoCall call : {IoCall::kWrite, IoCall::kSync, IoCall::kRename}) {
+      SetIoFaultHookForTesting(
+          [call](IoCall made, const std::filesystem::path&) { return made == call ? EIO : 0; });
+      const HistorySave failed = Append("A101", second, extension);
+      SetIoFaultHookForTesting(nullptr);
+      EXPECT_FALSE(failed.ok);
+      EXPECT_EQ(tmp_.Read(file), first + "\r\n");
+    }
+    SetIoFaultHookForTesting([](IoCall made, const std::filesystem::path&) {
+      return made == IoCall::kFolderSync ? EIO : 0;
+    });
+    const HistorySave unflushed = Append("A101", second, extension);
+    SetIoFaultHookForTesting(nullptr);
+    EXPECT_TRUE(unflushed.ok);
+    EXPECT_TRUE(unflushed.error.empty());
+    EXPECT_NE(unflushed.warning.find("Input/output error"), std::string::npos);
+    EXPECT_EQ(tmp_.Read(file), first + "\r\n" + second + "\r\n");
+  }
 }
 
 }  // namespace

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 
+#include "data/change_journal.h"
+#include "data/io_faults.h"
 #include "support/temp_data_dir.h"
 
 namespace tenvora {
@@ -226,6 +229,84 @@ TEST_F(UnitRecordsTest, AFileThatCannotBeReadIsNeverReplaced) {
   EXPECT_FALSE(MoveOutTenant(dir_, "Ann").ok);
   EXPECT_TRUE(std::filesystem::is_directory(tmp_ / "RentInfo.Dat"));
   EXPECT_FALSE(tmp_.Exists("OldRent.dat"));
+}
+
+class MoveOutFaultTest : public UnitRecordsTest {
+ protected:
+  MoveOutFaultTest() {
+    SaveTenant(dir_, Tenant("A1", "Ann"));
+    SaveTenant(dir_, Tenant("B2", "Bob"));
+    tmp_.Write("OldRent.dat", former_before_);
+    tenants_before_ = tmp_.Read("RentInfo.Dat");
+  }
+  ~MoveOutFaultTest() override {
+    SetIoFaultHookForTesting(nullptr);
+    SetChangeStepHookForTesting(nullptr);
+  }
+  bool Old() const {
+    return tmp_.Read("OldRent.dat") == former_before_ &&
+           tmp_.Read("RentInfo.Dat") == tenants_before_;
+  }
+  // A record that lost its line end: the move-out keeps it on its own line.
+  const std::string former_before_ = EncodeRecord(Tenant("Z9", "Zed").ToRecord()).substr(0, 40);
+  std::string tenants_before_;
+};
+
+TEST_F(MoveOutFaultTest, AnUnflushedFolderIsAMoveOutSavedOnceWithAWarning) {
+  const std::string expected_former =
+      former_before_ + "\r\n" + EncodeRecord(Tenant("A1", "Ann").ToRecord());
+  SetIoFaultHookForTesting([](IoCall call, const std::filesystem::path&) {
+    return call == IoCall::kFolderSync ? EIO : 0;
+  });
+  const MoveOutResult result = MoveOutTenant(dir_, "Ann");
+  SetIoFaultHookForTesting(nullptr);
+  EXPECT_TRUE(result.ok);
+  EXPECT_EQ(result.moved, 1);
+  EXPECT_NE(result.warning.find("Input/output error"), std::string::npos) << result.warning;
+  EXPECT_EQ(tmp_.Read("OldRent.dat"), expected_former);
+  EXPECT_EQ(ReadTenants(dir_)[0].RenterName, "Vacant");
+  EXPECT_FALSE(tmp_.Exists("Change.Jnl"));
+}
+
+TEST_F(MoveOutFaultTest, AFailurePartWayChangesNothingSoARetryMovesOutOnce) {
+  const std::string expected_former =
+      former_before_ + "\r\n" + EncodeRecord(Tenant("A1", "Ann").ToRecord());
+  for (const char* file : {"OldRent.dat", "RentInfo.Dat", "Change.Jnl"}) {
+    SCOPED_TRACE(file);
+    SetIoFaultHookForTesting([file](IoCall call, const std::filesystem::path& path) {
+      const bool ours = path.filename() == file;
+      return ours && (call == IoCall::kRename || call == IoCall::kWrite) ? ENOSPC : 0;
+    });
+    const MoveOutResult result = MoveOutTenant(dir_, "Ann");
+    SetIoFaultHookForTesting(nullptr);
+    EXPECT_FALSE(result.ok);
+    EXPECT_TRUE(Old());
+  }
+  ASSERT_TRUE(MoveOutTenant(dir_, "Ann").ok);
+  EXPECT_EQ(tmp_.Read("OldRent.dat"), expected_former);
+  EXPECT_EQ(ReadTenants(dir_)[0].RenterName, "Vacant");
+}
+
+TEST_F(MoveOutFaultTest, ACrashAtEveryStepSettlesToBothFilesOldOrBothNew) {
+  static std::string stop_at;
+  const std::string expected_former =
+      former_before_ + "\r\n" + EncodeRecord(Tenant("A1", "Ann").ToRecord());
+  for (const char* step : {"journal", "OldRent.dat", "RentInfo.Dat", "remove"}) {
+    SCOPED_TRACE(step);
+    tmp_.Write("OldRent.dat", former_before_);
+    tmp_.Write("RentInfo.Dat", tenants_before_);
+    stop_at = step;
+    SetChangeStepHookForTesting([](std::string_view name) { return name != stop_at; });
+    EXPECT_FALSE(MoveOutTenant(dir_, "Ann").ok);
+    SetChangeStepHookForTesting(nullptr);
+    ASSERT_TRUE(SettleChangeJournal(dir_));
+    if (std::string_view(step) == "journal") {
+      EXPECT_TRUE(Old());
+    } else {
+      EXPECT_EQ(tmp_.Read("OldRent.dat"), expected_former);
+      EXPECT_EQ(ReadTenants(dir_)[0].RenterName, "Vacant");
+    }
+  }
 }
 
 }  // namespace

@@ -8,9 +8,11 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <cerrno>
 #include <filesystem>
 #include <string>
 
+#include "data/io_faults.h"
 #include "data/record_file.h"
 #include "support/window_fixture.h"
 
@@ -102,6 +104,35 @@ TEST_F(WorkOrderTest, FailedRecordingSaysSoAndPrintsNothing) {
   EXPECT_TRUE(dialogs_.MessageTexts()[0].contains("could not read the work history of unit A101"));
   EXPECT_THAT(printer_.Printed(), IsEmpty());
   EXPECT_TRUE(std::filesystem::is_directory(tmp_ / "A101.Wrk"));
+}
+
+TEST_F(WorkOrderTest, AUnitThatDoesNotExistIsRefusedAndNothingPrinted) {
+  OpenWindow();
+  UnitBox()->setEditText("Z9");
+  Description()->setPlainText("Fix");
+  dialogs_.ClearLog();
+  Click("savePrintButton");
+  EXPECT_THAT(dialogs_.MessageTexts(),
+              ElementsAre("There is no unit with this Unit ID. Add it in the Units window first."));
+  EXPECT_THAT(printer_.Printed(), IsEmpty());
+  EXPECT_FALSE(tmp_.Exists("Z9.Wrk"));
+}
+
+TEST_F(WorkOrderTest, AnEntryWhoseFolderCannotBeFlushedIsSavedWithAWarning) {
+  OpenWindow();
+  Choose("A101");
+  Description()->setPlainText("Fix");
+  dialogs_.ClearLog();
+  SetIoFaultHookForTesting([](IoCall call, const std::filesystem::path&) {
+    return call == IoCall::kFolderSync ? EIO : 0;
+  });
+  Click("savePrintButton");
+  SetIoFaultHookForTesting(nullptr);
+  ASSERT_EQ(dialogs_.MessageTexts().size(), 1);
+  EXPECT_TRUE(dialogs_.MessageTexts()[0].startsWith(
+      "Saved, but the system could not confirm it reached the disk: "));
+  EXPECT_EQ(printer_.Printed().size(), 1u);
+  EXPECT_EQ(tmp_.Read("A101.Wrk"), std::string("\r\n03/07/2001\r\nFix\r\n") + kDashes + "\r\n\r\n");
 }
 
 TEST_F(WorkOrderTest, MissingUnitOrDescriptionIsRefused) {

@@ -11,9 +11,12 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <cerrno>
+#include <filesystem>
 
 #include "context/app_context.h"
 #include "data/file_store.h"
+#include "data/io_faults.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/key_filter.h"
@@ -230,6 +233,37 @@ TEST_F(FrmInfoTest, MoveOutKeepsTheTenantAsFormerAndLeavesTheUnitVacant) {
   // The window shows the unit's new vacant record.
   EXPECT_EQ(window_->Fields(), (TenantRecord{"A1", "1 Elm St", "Springfield, IL 62701", "Vacant",
                                              "", "", "", "", "", "", "", "", "", "", "600"}));
+}
+
+// A move-out that landed but whose folder could not be flushed is saved, with the warning; one
+// that failed part way changed nothing, so moving out again gives one former tenant.
+TEST_F(FrmInfoTest, MoveOutUnderFaultsIsNeverCountedTwice) {
+  WriteStandardFiles();
+  const std::string tenants_before = tmp_.Read("RentInfo.Dat");
+  OpenWindow();
+  dialogs_.ClearLog();
+  SetIoFaultHookForTesting([](IoCall call, const std::filesystem::path& path) {
+    return call == IoCall::kRename && path.filename() == "RentInfo.Dat" ? ENOSPC : 0;
+  });
+  Click("moveOutButton");
+  SetIoFaultHookForTesting(nullptr);
+  // The question, then the failure.
+  ASSERT_EQ(dialogs_.MessageTexts().size(), 2);
+  EXPECT_TRUE(dialogs_.MessageTexts()[1].contains("No space left on device"));
+  EXPECT_EQ(tmp_.Read("OldRent.dat"), "");
+  EXPECT_EQ(tmp_.Read("RentInfo.Dat"), tenants_before);
+
+  dialogs_.ClearLog();
+  SetIoFaultHookForTesting([](IoCall call, const std::filesystem::path&) {
+    return call == IoCall::kFolderSync ? EIO : 0;
+  });
+  Click("moveOutButton");
+  SetIoFaultHookForTesting(nullptr);
+  ASSERT_EQ(dialogs_.MessageTexts().size(), 2);
+  EXPECT_TRUE(dialogs_.MessageTexts()[1].startsWith(
+      "Saved, but the system could not confirm it reached the disk: "));
+  EXPECT_EQ(tmp_.Read("OldRent.dat"), kAnnLine);
+  EXPECT_NE(context_.Find<FormerTenant>("FormerTenant"), nullptr);
 }
 
 TEST_F(FrmInfoTest, SaveAfterAMoveOutKeepsTheUnitVacant) {

@@ -8,9 +8,11 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <cerrno>
 #include <filesystem>
 #include <string>
 
+#include "data/io_faults.h"
 #include "data/record_file.h"
 #include "support/window_fixture.h"
 
@@ -118,6 +120,41 @@ TEST_F(LogbookTest, UnreadableLogAndUnnamableUnitAreRefusedWithAMessage) {
   EXPECT_EQ(dialogs_.MessageTexts().size(), 2);  // on choosing and on saving
   EXPECT_TRUE(dialogs_.MessageTexts()[1].contains("cannot be used as a file name"));
   EXPECT_FALSE(tmp_.Exists("...Log"));
+}
+
+TEST_F(LogbookTest, AUnitThatDoesNotExistIsRefused) {
+  OpenWindow();
+  for (const char* units : {"list", "no file"}) {
+    SCOPED_TRACE(units);
+    if (std::string(units) == "no file") std::filesystem::remove(tmp_ / "RentUnit.Dat");
+    UnitBox()->setEditText("Z9");
+    Entry()->setPlainText("entry");
+    dialogs_.ClearLog();
+    Click("saveButton");
+    EXPECT_THAT(
+        dialogs_.MessageTexts(),
+        ElementsAre("There is no unit with this Unit ID. Add it in the Units window first."));
+    EXPECT_FALSE(tmp_.Exists("Z9.Log"));
+    EXPECT_EQ(Entry()->toPlainText(), "entry");
+  }
+}
+
+TEST_F(LogbookTest, AnEntryWhoseFolderCannotBeFlushedIsSavedOnceWithAWarning) {
+  OpenWindow();
+  Choose("A101");
+  Entry()->setPlainText("Paint");
+  dialogs_.ClearLog();
+  SetIoFaultHookForTesting([](IoCall call, const std::filesystem::path&) {
+    return call == IoCall::kFolderSync ? EIO : 0;
+  });
+  Click("saveButton");
+  SetIoFaultHookForTesting(nullptr);
+  ASSERT_EQ(dialogs_.MessageTexts().size(), 1);
+  EXPECT_TRUE(dialogs_.MessageTexts()[0].startsWith(
+      "Saved, but the system could not confirm it reached the disk: "));
+  EXPECT_EQ(tmp_.Read("A101.Log"),
+            "03/07/2001\r\nPaint\r\n--------------------------------\r\n\r\n");
+  EXPECT_EQ(Entry()->toPlainText(), "");  // saved: nothing left to save again
 }
 
 TEST_F(LogbookTest, LowerCaseTwinNeverWritesTheOtherUnitsLog) {
