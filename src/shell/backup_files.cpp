@@ -14,6 +14,7 @@
 #include <iterator>
 #include <system_error>
 
+#include "data/change_journal.h"
 #include "data/file_store.h"
 #include "data/io_faults.h"
 #include "data/register_journal.h"
@@ -404,10 +405,13 @@ BackupResult RestoreDataFiles(const fs::path& data_folder, const fs::path& chose
   if (SameFolder(data_folder, chosen_folder)) return Failed({}, "The folder is the data folder");
   const JournalPlace place{data_folder, std::string(kRestoreJournalName)};
   std::string error;
-  // A restore or a register change left half done would be finished over the restored files
-  // later: settle both now, and restore nothing while they cannot be settled.
+  // A restore, a register change or a deposit or move-out left half done would be finished
+  // over the restored files later: settle them now, and restore nothing while they cannot be.
   if (Settle(place, &error) != Settled::kClean) return Failed({}, error);
   if (SaveResult settled = RecoverRegister(DataDir(data_folder)); !settled.ok) {
+    return Failed({}, settled.error);
+  }
+  if (SaveResult settled = SettleChangeJournal(DataDir(data_folder)); !settled.ok) {
     return Failed({}, settled.error);
   }
   // Nor is a backup read that is itself half written.
