@@ -1,11 +1,12 @@
-// Tenvora: the program starts in its data folder, the working directory. With
-// "--sample [folder]" it first writes the sample data folder into a new folder (by default
-// ~/Tenvora Sample) and starts there.
+// Tenvora: the program starts in its data folder, the one named on the command line or else
+// the working directory. With "--sample [folder]" it first writes the sample data folder into
+// a new folder (by default ~/Tenvora Sample) and starts there.
 #include <QApplication>
 #include <QDir>
-#include <QStringList>
 #include <cstdio>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "context/app_context.h"
 #include "data/data_dir.h"
@@ -20,6 +21,33 @@
 #include "surface/system_printer.h"
 
 int main(int argc, char** argv) {
+  // The command line is read before Qt starts, so that help, the version and a wrong
+  // argument need no display.
+  const tenvora::CommandLine command =
+      tenvora::ParseCommandLine(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
+  switch (command.action) {
+    case tenvora::CommandLine::Action::kHelp:
+      std::fputs(tenvora::UsageText().c_str(), stdout);
+      return 0;
+    case tenvora::CommandLine::Action::kVersion:
+      std::printf("Tenvora %s\n", TENVORA_VERSION);
+      return 0;
+    case tenvora::CommandLine::Action::kError:
+      std::fprintf(stderr, "%s\n", command.error.c_str());
+      return 2;
+    case tenvora::CommandLine::Action::kRun:
+      if (!command.folder.empty()) {
+        std::string error;
+        if (!tenvora::EnterDataFolder(command.folder, &error)) {
+          std::fprintf(stderr, "%s\n", error.c_str());
+          return 2;
+        }
+      }
+      break;
+    case tenvora::CommandLine::Action::kSample:
+      break;
+  }
+
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Tenvora"));
   QApplication::setApplicationVersion(QStringLiteral(TENVORA_VERSION));
@@ -28,12 +56,10 @@ int main(int argc, char** argv) {
   tenvora::QtDialogs dialogs;
   tenvora::SystemClock clock;
 
-  const QStringList arguments = QApplication::arguments();
-  if (arguments.size() > 1 && arguments[1] == QLatin1String("--sample")) {
+  if (command.action == tenvora::CommandLine::Action::kSample) {
     const std::filesystem::path folder =
-        arguments.size() > 2
-            ? std::filesystem::absolute(std::filesystem::path(arguments[2].toStdU16String()))
-            : tenvora::NewSampleFolderPath(QDir::homePath().toStdU16String());
+        !command.folder.empty() ? std::filesystem::absolute(command.folder)
+                                : tenvora::NewSampleFolderPath(QDir::homePath().toStdU16String());
     const tenvora::SaveResult made =
         tenvora::MakeSampleFolder(folder, tenvora::ToDate(clock.Today()));
     if (!made) {

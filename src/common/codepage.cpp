@@ -1,5 +1,6 @@
 #include "common/codepage.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -53,47 +54,50 @@ std::string Cp1252ToUtf8(std::string_view bytes) {
   return out;
 }
 
+bool Cp1252Holds(char32_t cp) {
+  return cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF) ||
+         std::find(kHigh.begin(), kHigh.end(), cp) != kHigh.end();
+}
+
+std::optional<char32_t> NextUtf8CodePoint(std::string_view text, std::size_t* i) {
+  auto b = static_cast<std::uint8_t>(text[*i]);
+  if (b < 0x80) {
+    ++*i;
+    return b;
+  }
+  int extra = b >= 0xF8 ? -1 : b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : -1;
+  if (extra < 0 || *i + extra >= text.size()) {
+    ++*i;
+    return std::nullopt;
+  }
+  char32_t cp = b & (0x3F >> extra);
+  for (int k = 1; k <= extra; ++k) {
+    auto cont = static_cast<std::uint8_t>(text[*i + k]);
+    if ((cont & 0xC0) != 0x80) {
+      ++*i;
+      return std::nullopt;
+    }
+    cp = (cp << 6) | (cont & 0x3F);
+  }
+  // An overlong form ("\xC0\xA2" for a quote, "\xC0\x80" for NUL), a surrogate or a
+  // number past Unicode is as malformed as a broken sequence: it must never smuggle a
+  // quote or a NUL into a record file.
+  static constexpr std::array<char32_t, 4> kSmallest = {0, 0x80, 0x800, 0x10000};
+  if (cp < kSmallest[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+    ++*i;
+    return std::nullopt;
+  }
+  *i += extra + 1;
+  return cp;
+}
+
 std::string Utf8ToCp1252(std::string_view text) {
   std::string out;
   out.reserve(text.size());
   std::size_t i = 0;
   while (i < text.size()) {
-    auto b = static_cast<std::uint8_t>(text[i]);
-    if (b < 0x80) {
-      out.push_back(static_cast<char>(b));
-      ++i;
-      continue;
-    }
-    int extra = b >= 0xF8 ? -1 : b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : -1;
-    if (extra < 0 || i + extra >= text.size()) {
-      out.push_back('?');
-      ++i;
-      continue;
-    }
-    char32_t cp = b & (0x3F >> extra);
-    bool valid = true;
-    for (int k = 1; k <= extra; ++k) {
-      auto cont = static_cast<std::uint8_t>(text[i + k]);
-      if ((cont & 0xC0) != 0x80) {
-        valid = false;
-        break;
-      }
-      cp = (cp << 6) | (cont & 0x3F);
-    }
-    // An overlong form ("\xC0\xA2" for a quote, "\xC0\x80" for NUL), a surrogate or a
-    // number past Unicode is as malformed as a broken sequence: it must never smuggle a
-    // quote or a NUL into a record file.
-    static constexpr std::array<char32_t, 4> kSmallest = {0, 0x80, 0x800, 0x10000};
-    if (valid && (cp < kSmallest[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))) {
-      valid = false;
-    }
-    if (!valid) {
-      out.push_back('?');
-      ++i;
-      continue;
-    }
-    out.push_back(EncodeOne(cp));
-    i += extra + 1;
+    const std::optional<char32_t> cp = NextUtf8CodePoint(text, &i);
+    out.push_back(cp ? EncodeOne(*cp) : '?');
   }
   return out;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,5 +15,13 @@ std::string Cp1252ToUtf8(std::string_view bytes);
 
 // A character that Windows-1252 cannot hold becomes "?". Invalid UTF-8 bytes become "?" too.
 std::string Utf8ToCp1252(std::string_view text);
+
+// True when Windows-1252 has a byte for the code point (the five undefined bytes' C1 controls
+// included, as they read back).
+bool Cp1252Holds(char32_t cp);
+
+// The code point of the UTF-8 sequence at `*i`, moving `*i` past it; nothing (and one byte
+// on) for a broken, overlong or surrogate sequence. `*i` must be inside `text`.
+std::optional<char32_t> NextUtf8CodePoint(std::string_view text, std::size_t* i);
 
 }  // namespace tenvora

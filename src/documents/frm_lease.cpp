@@ -17,6 +17,7 @@
 #include "platform/hourglass.h"
 #include "platform/placement.h"
 #include "platform/qt_text.h"
+#include "platform/storable_text.h"
 #include "surface/preview_window.h"
 #include "surface/surface.h"
 
@@ -122,6 +123,7 @@ void FrmLease::PrintPreview() {
 }
 
 void FrmLease::SaveToFile() {
+  if (!AskToStoreNearestLettersInFields(context_.dialogs(), this)) return;
   const QString name =
       context_.dialogs().SaveFileName(this, QStringLiteral("Save As"), Folder(), QString());
   if (name.isEmpty()) return;
@@ -129,6 +131,7 @@ void FrmLease::SaveToFile() {
 }
 
 void FrmLease::SaveAs() {
+  if (!AskToStoreNearestLettersInFields(context_.dialogs(), this)) return;
   const QString name =
       context_.dialogs().SaveFileName(this, QStringLiteral("Save As"), Folder(), kTextFilter);
   if (name.isEmpty()) return;

@@ -10,6 +10,7 @@
 #include "platform/dialogs.h"
 #include "platform/hourglass.h"
 #include "platform/qt_text.h"
+#include "platform/storable_text.h"
 #include "platform/widgets.h"
 #include "records/window_parts.h"
 #include "surface/surface.h"
@@ -112,6 +113,7 @@ WorkOrder* WorkOrder::Open(AppContext& context) {
 }
 
 void WorkOrder::SaveAndPrint() {
+  if (!AskToStoreNearestLettersInFields(context_.dialogs(), this)) return;
   Dialogs& dialogs = context_.dialogs();
   const QString unit_id = unit_combo_->currentText();
   if (unit_id.isEmpty()) {

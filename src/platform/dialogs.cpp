@@ -7,48 +7,155 @@
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
+#include <QScreen>
+#include <algorithm>
 
 namespace tenvora {
+namespace {
+
+// The window a box asked for by `parent` is centred on: the parent's window when it is on
+// screen; else (a window still being built, or hidden) the active window, else any window on
+// screen but the box itself; nullptr when none is.
+QWidget* WindowToCentreOn(QWidget* parent, const QWidget* box) {
+  if (parent && parent->window()->isVisible()) return parent->window();
+  if (QWidget* active = QApplication::activeWindow();
+      active && active != box && active->isVisible()) {
+    return active;
+  }
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    const Qt::WindowType type = window->windowType();
+    if (window != box && window->isVisible() && (type == Qt::Window || type == Qt::Dialog)) {
+      return window;
+    }
+  }
+  return nullptr;
+}
+
+// Centres `box` over `window` (nullptr: its screen), kept wholly on the screen.
+void CentreOver(QWidget* box, const QWidget* window) {
+  QScreen* screen = window && window->screen() ? window->screen() : box->screen();
+  if (!screen) screen = QGuiApplication::primaryScreen();
+  if (!screen) return;
+  const QRect area = screen->availableGeometry();
+  const QRect over = window ? window->frameGeometry() : area;
+  const QSize size = box->frameGeometry().size();
+  QPoint top_left = over.center() - QPoint(size.width() / 2, size.height() / 2);
+  top_left.setX(std::max(area.left(), std::min(top_left.x(), area.right() + 1 - size.width())));
+  top_left.setY(std::max(area.top(), std::min(top_left.y(), area.bottom() + 1 - size.height())));
+  box->move(top_left);
+}
+
+// A box centred over its window once it knows its own size: Qt places a dialog before the
+// box has laid out its text, and over its parent even when that parent is a window still
+// being built (not yet on screen, so at the screen's corner).
+template <typename Box>
+class Centred : public Box {
+ public:
+  explicit Centred(QWidget* parent) : Box(parent), parent_(parent) {}
+
+ protected:
+  void showEvent(QShowEvent* event) override {
+    Box::showEvent(event);
+    CentreOver(this, WindowToCentreOn(parent_, this));
+  }
+  // The box may take its final size only once on screen (its text laid out again); it stays
+  // centred. Nobody but its own layout resizes a message box.
+  void resizeEvent(QResizeEvent* event) override {
+    Box::resizeEvent(event);
+    if (this->isVisible()) CentreOver(this, WindowToCentreOn(parent_, this));
+  }
+
+ private:
+  QWidget* parent_;
+};
+
+}  // namespace
 
 QString Dialogs::TitleOrDefault(const QString& title) {
   return title.isNull() ? QStringLiteral("Tenvora") : title;
 }
 
+QStringList Dialogs::ButtonTexts(MsgButtons buttons) {
+  switch (buttons) {
+    case MsgButtons::kOk:
+      return {QStringLiteral("OK")};
+    case MsgButtons::kOkCancel:
+      return {QStringLiteral("OK"), QStringLiteral("Cancel")};
+    case MsgButtons::kYesNo:
+      return {QStringLiteral("&Yes"), QStringLiteral("&No")};
+    case MsgButtons::kYesNoCancel:
+      return {QStringLiteral("&Yes"), QStringLiteral("&No"), QStringLiteral("Cancel")};
+    case MsgButtons::kSaveCancel:
+      return {QStringLiteral("&Save"), QStringLiteral("&Cancel")};
+  }
+  return {};
+}
+
 MsgAnswer QtDialogs::Message(QWidget* parent, const QString& text, const QString& title,
                              MsgButtons buttons, MsgIcon icon) {
-  QMessageBox box(parent);
+  Centred<QMessageBox> box(parent);
   box.setWindowTitle(TitleOrDefault(title));
   box.setText(text);
   switch (icon) {
-    case MsgIcon::kNone: box.setIcon(QMessageBox::NoIcon); break;
-    case MsgIcon::kStop: box.setIcon(QMessageBox::Critical); break;
-    case MsgIcon::kQuestion: box.setIcon(QMessageBox::Question); break;
-    case MsgIcon::kExclamation: box.setIcon(QMessageBox::Warning); break;
-    case MsgIcon::kInformation: box.setIcon(QMessageBox::Information); break;
+    case MsgIcon::kNone:
+      box.setIcon(QMessageBox::NoIcon);
+      break;
+    case MsgIcon::kStop:
+      box.setIcon(QMessageBox::Critical);
+      break;
+    case MsgIcon::kQuestion:
+      box.setIcon(QMessageBox::Question);
+      break;
+    case MsgIcon::kExclamation:
+      box.setIcon(QMessageBox::Warning);
+      break;
+    case MsgIcon::kInformation:
+      box.setIcon(QMessageBox::Information);
+      break;
   }
   switch (buttons) {
-    case MsgButtons::kOk: box.setStandardButtons(QMessageBox::Ok); break;
-    case MsgButtons::kOkCancel: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
-    case MsgButtons::kYesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
+    case MsgButtons::kOk:
+      box.setStandardButtons(QMessageBox::Ok);
+      break;
+    case MsgButtons::kOkCancel:
+      box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+      break;
+    case MsgButtons::kYesNo:
+      box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+      break;
     case MsgButtons::kYesNoCancel:
       box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
       break;
+    case MsgButtons::kSaveCancel:
+      box.setStandardButtons(QMessageBox::Save | QMessageBox::Cancel);
+      box.button(QMessageBox::Save)->setText(QStringLiteral("&Save"));
+      box.button(QMessageBox::Cancel)->setText(QStringLiteral("&Cancel"));
+      break;
   }
   switch (box.exec()) {
-    case QMessageBox::Ok: return MsgAnswer::kOk;
-    case QMessageBox::Yes: return MsgAnswer::kYes;
-    case QMessageBox::No: return MsgAnswer::kNo;
-    default: return buttons == MsgButtons::kYesNo ? MsgAnswer::kNo : MsgAnswer::kCancel;
+    case QMessageBox::Ok:
+      return MsgAnswer::kOk;
+    case QMessageBox::Save:
+      return MsgAnswer::kSave;
+    case QMessageBox::Yes:
+      return MsgAnswer::kYes;
+    case QMessageBox::No:
+      return MsgAnswer::kNo;
+    default:
+      return buttons == MsgButtons::kYesNo ? MsgAnswer::kNo : MsgAnswer::kCancel;
   }
 }
 
 std::optional<QString> QtDialogs::Prompt(QWidget* parent, const QString& prompt,
                                          const QString& title, const QString& default_text) {
-  bool ok = false;
-  QString answer = QInputDialog::getText(parent, TitleOrDefault(title), prompt, QLineEdit::Normal,
-                                         default_text, &ok);
-  if (!ok) return std::nullopt;
-  return answer;
+  Centred<QInputDialog> dialog(parent);
+  dialog.setWindowTitle(TitleOrDefault(title));
+  dialog.setLabelText(prompt);
+  dialog.setTextValue(default_text);
+  dialog.setInputMode(QInputDialog::TextInput);
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  return dialog.textValue();
 }
 
 QString QtDialogs::OpenFileName(QWidget* parent, const QString& title, const QString& folder,
@@ -111,14 +218,20 @@ MsgAnswer ScriptedDialogs::Message(QWidget*, const QString& text, const QString&
     answers_.pop_front();
     return answer;
   }
+  if (buttons == MsgButtons::kSaveCancel) return MsgAnswer::kSave;
   return buttons == MsgButtons::kYesNo || buttons == MsgButtons::kYesNoCancel ? MsgAnswer::kYes
                                                                               : MsgAnswer::kOk;
 }
 
 std::optional<QString> ScriptedDialogs::Prompt(QWidget*, const QString& prompt,
                                                const QString& title, const QString& default_text) {
-  log_.push_back({"prompt", prompt, TitleOrDefault(title), MsgButtons::kOkCancel, MsgIcon::kNone,
-                  default_text, {}});
+  log_.push_back({"prompt",
+                  prompt,
+                  TitleOrDefault(title),
+                  MsgButtons::kOkCancel,
+                  MsgIcon::kNone,
+                  default_text,
+                  {}});
   if (prompts_.empty()) return std::nullopt;
   std::optional<QString> answer = prompts_.front();
   prompts_.pop_front();

@@ -11,9 +11,9 @@ class QWidget;
 
 namespace tenvora {
 
-enum class MsgButtons { kOk, kOkCancel, kYesNo, kYesNoCancel };
+enum class MsgButtons { kOk, kOkCancel, kYesNo, kYesNoCancel, kSaveCancel };
 enum class MsgIcon { kNone, kStop, kQuestion, kExclamation, kInformation };
-enum class MsgAnswer { kOk, kCancel, kYes, kNo };
+enum class MsgAnswer { kOk, kCancel, kYes, kNo, kSave };
 
 // Every message box, prompt and common dialog goes through here, so that windows never
 // call exec() on a dialog of their own and tests can answer in their place.
@@ -41,6 +41,8 @@ class Dialogs {
   virtual void Beep() = 0;
 
   static QString TitleOrDefault(const QString& title);
+  // The buttons' captions, in order ("&Save", "&Cancel").
+  static QStringList ButtonTexts(MsgButtons buttons);
   // The title of a box that has none.
   static QString NoTitle() { return QStringLiteral(""); }
 };
@@ -48,8 +50,8 @@ class Dialogs {
 // The real dialogs.
 class QtDialogs : public Dialogs {
  public:
-  MsgAnswer Message(QWidget* parent, const QString& text, const QString& title,
-                    MsgButtons buttons, MsgIcon icon) override;
+  MsgAnswer Message(QWidget* parent, const QString& text, const QString& title, MsgButtons buttons,
+                    MsgIcon icon) override;
   std::optional<QString> Prompt(QWidget* parent, const QString& prompt, const QString& title,
                                 const QString& default_text) override;
   QString OpenFileName(QWidget* parent, const QString& title, const QString& folder,
@@ -62,7 +64,7 @@ class QtDialogs : public Dialogs {
 };
 
 // A stand-in for tests: answers come from queues filled beforehand, and everything asked
-// is logged. An unscripted message box answers with its first button (OK or Yes); an
+// is logged. An unscripted message box answers with its first button (OK, Yes or Save); an
 // unscripted prompt or file dialog counts as cancelled.
 class ScriptedDialogs : public Dialogs {
  public:
@@ -90,8 +92,8 @@ class ScriptedDialogs : public Dialogs {
   void ClearLog() { log_.clear(); }
   bool AllAnswersUsed() const;
 
-  MsgAnswer Message(QWidget* parent, const QString& text, const QString& title,
-                    MsgButtons buttons, MsgIcon icon) override;
+  MsgAnswer Message(QWidget* parent, const QString& text, const QString& title, MsgButtons buttons,
+                    MsgIcon icon) override;
   std::optional<QString> Prompt(QWidget* parent, const QString& prompt, const QString& title,
                                 const QString& default_text) override;
   QString OpenFileName(QWidget* parent, const QString& title, const QString& folder,

@@ -16,6 +16,7 @@
 #include "platform/dialogs.h"
 #include "platform/key_filter.h"
 #include "platform/qt_text.h"
+#include "platform/storable_text.h"
 #include "platform/widgets.h"
 #include "records/contact_categories.h"
 #include "records/window_parts.h"
@@ -155,6 +156,7 @@ void ContactWindow::ClearFields() {
 }
 
 void ContactWindow::SaveEntry() {
+  if (!AskToStoreNearestLettersInFields(context_.dialogs(), this)) return;
   const ContactRecord contact = WindowContact();
   const ContactSaveResult saved = SaveContact(context_.Data(), kind_.file, contact);
   if (saved.full) {

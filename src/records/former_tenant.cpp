@@ -27,6 +27,7 @@
 #include "platform/key_filter.h"
 #include "platform/placement.h"
 #include "platform/qt_text.h"
+#include "platform/storable_text.h"
 #include "platform/widgets.h"
 #include "records/tenant_form_layout.h"
 #include "records/tenant_sheet.h"
@@ -319,6 +320,7 @@ void FormerTenant::SayDone(const SaveResult& result, const char* done) {
 }
 
 void FormerTenant::Save() {
+  if (!AskToStoreNearestLettersInFields(context_.dialogs(), this)) return;
   const int row = name_list_->currentRow();
   const bool listed = row >= 0 && static_cast<std::size_t>(row) < listed_.size();
   const SaveResult result =

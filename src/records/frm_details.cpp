@@ -19,6 +19,7 @@
 #include "platform/key_filter.h"
 #include "platform/placement.h"
 #include "platform/qt_text.h"
+#include "platform/storable_text.h"
 #include "platform/widgets.h"
 #include "records/unit_sheet.h"
 #include "records/window_parts.h"
@@ -235,6 +236,7 @@ UnitDetailRecord FrmDetails::WindowDetails() const {
 }
 
 void FrmDetails::SaveDetails() {
+  if (!AskToStoreNearestLettersInFields(context_.dialogs(), this)) return;
   Dialogs& dialogs = context_.dialogs();
   const UnitDetailRecord details = WindowDetails();
   if (details.UnitId.empty()) {

@@ -22,6 +22,7 @@
 #include "platform/key_filter.h"
 #include "platform/placement.h"
 #include "platform/qt_text.h"
+#include "platform/storable_text.h"
 #include "platform/widgets.h"
 #include "records/charges.h"
 #include "records/former_tenant.h"
@@ -300,6 +301,7 @@ void FrmInfo::SelectUnit(int row) {
 }
 
 void FrmInfo::Save() {
+  if (!AskToStoreNearestLettersInFields(context_.dialogs(), this)) return;
   Dialogs& dialogs = context_.dialogs();
   if (!unit_list_->currentItem()) {
     dialogs.Message(this, QString::fromUtf8(kNoUnitMessage));

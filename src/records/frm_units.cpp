@@ -22,6 +22,7 @@
 #include "platform/key_filter.h"
 #include "platform/placement.h"
 #include "platform/qt_text.h"
+#include "platform/storable_text.h"
 #include "platform/widgets.h"
 #include "records/prop_owner.h"
 #include "records/typed_value_note.h"
@@ -337,6 +338,7 @@ void FrmUnits::NewUnit() {
 }
 
 void FrmUnits::SaveUnitCommand() {
+  if (!AskToStoreNearestLettersInFields(context_.dialogs(), this)) return;
   // The fee questions come first, so that the completed fee is what gets written.
   LeaveFeeFor(save_button_);
 

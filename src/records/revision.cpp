@@ -11,6 +11,7 @@
 #include "platform/dialogs.h"
 #include "platform/hourglass.h"
 #include "platform/qt_text.h"
+#include "platform/storable_text.h"
 #include "platform/widgets.h"
 #include "records/window_parts.h"
 #include "surface/surface.h"
@@ -73,6 +74,7 @@ Revision* Revision::Open(AppContext& context) {
 }
 
 void Revision::SaveEntry() {
+  if (!AskToStoreNearestLettersInFields(context_.dialogs(), this)) return;
   Dialogs& dialogs = context_.dialogs();
   const QString entry = entry_edit_->toPlainText();
   if (entry.isEmpty()) {

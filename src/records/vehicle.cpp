@@ -19,6 +19,7 @@
 #include "platform/hourglass.h"
 #include "platform/placement.h"
 #include "platform/qt_text.h"
+#include "platform/storable_text.h"
 #include "platform/widgets.h"
 #include "records/window_parts.h"
 #include "surface/fonts.h"
@@ -251,6 +252,7 @@ void Vehicle::SelectRow(int row) {
 }
 
 void Vehicle::SaveVehicleCommand() {
+  if (!AskToStoreNearestLettersInFields(context_.dialogs(), this)) return;
   Dialogs& dialogs = context_.dialogs();
   const VehicleRecord vehicle = WindowVehicle();
   if (vehicle.Owner.empty()) {

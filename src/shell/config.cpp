@@ -15,6 +15,7 @@
 #include "platform/key_filter.h"
 #include "platform/placement.h"
 #include "platform/qt_text.h"
+#include "platform/storable_text.h"
 #include "platform/widgets.h"
 
 namespace tenvora {
@@ -162,6 +163,8 @@ void Config::ReportWriteFailure(const char* file, const std::string& error) {
 }
 
 void Config::Save() {
+  // The company's fields only: the employee entry beside them is saved by Add.
+  if (!AskToStoreNearestLettersInFields(context_.dialogs(), name_edit_->parentWidget())) return;
   CompanyInfo info{S(name_edit_->text()), S(address_edit_->text()), S(city_state_zip_edit_->text()),
                    S(phone_edit_->text())};
   std::string error;
@@ -175,6 +178,13 @@ void Config::Save() {
 }
 
 void Config::AddEmployee() {
+  const auto storable =
+      AskToStoreNearestLetters(context_.dialogs(), this, {new_employee_edit_->text()});
+  if (!storable) {
+    new_employee_edit_->setFocus();
+    return;
+  }
+  new_employee_edit_->setText(storable->front());
   const QString name = new_employee_edit_->text();
   std::string error;
   if (!AppendEmployee(context_.Data(), S(name), &error)) {

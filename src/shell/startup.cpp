@@ -1,6 +1,10 @@
 #include "shell/startup.h"
 
 #include <QCoreApplication>
+#include <algorithm>
+#include <array>
+#include <string_view>
+#include <system_error>
 
 #include "context/app_context.h"
 #include "data/change_journal.h"
@@ -15,6 +19,7 @@
 #include "shell/form2.h"
 #include "shell/main_frm.h"
 #include "shell/title_frm.h"
+#include "shell/version.h"
 
 namespace tenvora {
 
@@ -81,6 +86,105 @@ std::unique_ptr<MainFrm> RunStartup(AppContext& context) {
     title.hide();
   }
   return main_window;
+}
+
+namespace {
+
+// Qt's own options, which QApplication reads and removes: those that take a value, then those
+// that stand alone. Qt accepts them with one dash or two, and "-name=value" for a value.
+constexpr std::array<std::string_view, 15> kQtOptionsWithValue = {
+    "platform",        "platformpluginpath",
+    "platformtheme",   "plugin",
+    "qwindowgeometry", "geometry",
+    "qwindowtitle",    "title",
+    "qwindowicon",     "icon",
+    "display",         "name",
+    "style",           "stylesheet",
+    "session"};
+constexpr std::array<std::string_view, 7> kQtFlags = {
+    "reverse", "widgetcount", "nograb", "dograb", "sync", "testability", "qmljsdebugger"};
+
+template <std::size_t N>
+bool OneOf(const std::array<std::string_view, N>& names, std::string_view name) {
+  return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+}  // namespace
+
+std::string UsageText() {
+  return "Usage: tenvora [FOLDER]  |  tenvora --sample [FOLDER]  |  tenvora --version\n"
+         "  tenvora [FOLDER]           start on the data folder FOLDER, which must exist "
+         "(without one, on the working directory)\n"
+         "  tenvora --sample [FOLDER]  write the sample data into a new folder (by default "
+         "~/Tenvora Sample) and start there\n"
+         "  tenvora --version          print the version\n";
+}
+
+CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
+  CommandLine line;
+  std::vector<std::string> words;  // the arguments that are ours
+  bool options_ended = false;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& argument = arguments[i];
+    if (options_ended || argument.empty() || argument[0] != '-' || argument == "-") {
+      words.push_back(argument);
+      continue;
+    }
+    if (argument == "--") {
+      options_ended = true;
+      continue;
+    }
+    if (argument == "--help" || argument == "-h") return {CommandLine::Action::kHelp, {}, {}};
+    if (argument == "--version") return {CommandLine::Action::kVersion, {}, {}};
+    if (argument == "--sample") {
+      words.push_back(argument);
+      continue;
+    }
+    std::string_view name(argument);
+    name.remove_prefix(name.starts_with("--") ? 2 : 1);
+    const std::size_t equals = name.find('=');
+    const std::string_view bare = name.substr(0, equals);
+    if (OneOf(kQtOptionsWithValue, bare)) {
+      if (equals == std::string_view::npos) ++i;  // its value is the next argument
+      continue;
+    }
+    if (OneOf(kQtFlags, bare)) continue;
+    return {CommandLine::Action::kError,
+            {},
+            "Tenvora: unknown option \"" + argument + "\". Try \"tenvora --help\"."};
+  }
+  std::size_t next = 0;
+  if (!words.empty() && words[0] == "--sample") {
+    line.action = CommandLine::Action::kSample;
+    next = 1;
+  }
+  if (next < words.size()) line.folder = words[next++];
+  if (next < words.size()) {
+    return {CommandLine::Action::kError,
+            {},
+            "Tenvora: one data folder at most (\"" + words[next] +
+                "\" is one too many). Try \"tenvora --help\"."};
+  }
+  return line;
+}
+
+bool EnterDataFolder(const std::filesystem::path& folder, std::string* error) {
+  std::error_code ec;
+  const std::filesystem::file_status status = std::filesystem::status(folder, ec);
+  if (!std::filesystem::exists(status)) {
+    *error = "Tenvora: the data folder \"" + folder.string() + "\" does not exist.";
+    return false;
+  }
+  if (!std::filesystem::is_directory(status)) {
+    *error = "Tenvora: \"" + folder.string() + "\" is not a folder.";
+    return false;
+  }
+  std::filesystem::current_path(folder, ec);
+  if (ec) {
+    *error = "Tenvora: cannot open the data folder \"" + folder.string() + "\": " + ec.message();
+    return false;
+  }
+  return true;
 }
 
 }  // namespace tenvora

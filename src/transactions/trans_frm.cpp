@@ -24,6 +24,7 @@
 #include "platform/key_filter.h"
 #include "platform/placement.h"
 #include "platform/qt_text.h"
+#include "platform/storable_text.h"
 #include "platform/widgets.h"
 #include "transactions/receipt.h"
 
@@ -297,6 +298,7 @@ TransFields TransFrm::Fields() const {
 }
 
 void TransFrm::Save() {
+  if (!AskToStoreNearestLettersInFields(context_.dialogs(), this)) return;
   const TransFields fields = Fields();
   if (std::optional<std::string_view> missing = MissingFieldMessage(fields)) {
     context_.dialogs().Message(this, Q(*missing));

@@ -285,13 +285,13 @@ TEST(DataFolderLockTest, OneCopyPerFolderAndNoStaleLocks) {
   auto first = DataFolderLock::Acquire(dir, &error);
   ASSERT_TRUE(first) << error;
   EXPECT_FALSE(DataFolderLock::Acquire(dir, &error));
-  EXPECT_EQ(error, kAlreadyRunningMessage);
+  EXPECT_EQ(error.rfind("Tenvora is already running on this data folder", 0), 0u) << error;
   // Another folder is another lock.
   TempDataDir other;
   EXPECT_TRUE(DataFolderLock::Acquire(DataDir(other.Path())));
   // A lock file left behind by a run that ended (crashed or not) holds nothing.
   first.reset();
-  EXPECT_TRUE(tmp.Exists(kLockFileName));
+  tmp.Write(kLockFileName, "12345\n");
   EXPECT_TRUE(DataFolderLock::Acquire(dir));
 
   // A second process: while it holds the folder nobody else gets it; once it is killed the

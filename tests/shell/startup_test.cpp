@@ -1,8 +1,10 @@
 #include "shell/startup.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <QAction>
+#include <cstdio>
 #include <filesystem>
 
 #include "data/file_store.h"
@@ -12,6 +14,7 @@
 #include "shell/form2.h"
 #include "shell/main_frm.h"
 #include "shell/title_frm.h"
+#include "shell/version.h"
 #include "shell_test_fixture.h"
 
 namespace tenvora {
@@ -57,8 +60,16 @@ TEST_F(StartupTest, ASecondCopyOnTheSameFolderSaysSoAndEnds) {
   auto first_copy = DataFolderLock::Acquire(DataDir(tmp_.Path()));
   ASSERT_TRUE(first_copy);
   EXPECT_EQ(RunStartup(context_), nullptr);
-  EXPECT_EQ(dialogs_.MessageTexts(),
-            QStringList{"Tenvora is already running on this data folder."});
+  // The refusal names who holds the folder, as the lock file tells it.
+  tmp_.Write(kLockFileName, EncodeLockHolder({"ann", "office", 4242, std::time(nullptr)}));
+  EXPECT_EQ(RunStartup(context_), nullptr);
+  ASSERT_EQ(dialogs_.MessageTexts().size(), 2);
+  EXPECT_TRUE(dialogs_.MessageTexts()[0].startsWith(
+      "Tenvora is already running on this data folder (user "))
+      << dialogs_.MessageTexts()[0].toStdString();
+  EXPECT_TRUE(dialogs_.MessageTexts()[1].startsWith(
+      "Tenvora is already running on this data folder (user ann on host office, since "))
+      << dialogs_.MessageTexts()[1].toStdString();
   EXPECT_FALSE(tmp_.Exists("Rent.Dat"));  // nothing was touched
   EXPECT_TRUE(VisibleWindows().isEmpty());
 
@@ -141,6 +152,118 @@ TEST_F(StartupTest, TitleAndLoadingWindowsHaveTheirDesignedShape) {
   EXPECT_FALSE(loading.windowFlags() & Qt::WindowCloseButtonHint);
   EXPECT_FALSE(loading.windowFlags() & Qt::WindowMinMaxButtonsHint);
 }
+
+TEST(CommandLineTest, ReadsAFolderTheSampleHelpAndVersion) {
+  using Action = CommandLine::Action;
+  struct Case {
+    std::vector<std::string> arguments;
+    Action action;
+    std::string folder;
+  };
+  const Case cases[] = {
+      {{}, Action::kRun, ""},
+      {{"/home/ann/Books"}, Action::kRun, "/home/ann/Books"},
+      {{"My Books"}, Action::kRun, "My Books"},
+      {{"--sample"}, Action::kSample, ""},
+      {{"--sample", "/tmp/s"}, Action::kSample, "/tmp/s"},
+      {{"--help"}, Action::kHelp, ""},
+      {{"-h"}, Action::kHelp, ""},
+      {{"/x", "--help"}, Action::kHelp, ""},
+      {{"--version"}, Action::kVersion, ""},
+      // Qt's own options are Qt's, with their values.
+      {{"-platform", "offscreen", "/x"}, Action::kRun, "/x"},
+      {{"--style=fusion", "-reverse", "/x"}, Action::kRun, "/x"},
+      {{"/x", "-platform", "xcb"}, Action::kRun, "/x"},
+      // A folder that looks like an option.
+      {{"--", "-odd"}, Action::kRun, "-odd"},
+      {{"--bogus"}, Action::kError, ""},
+      {{"-x", "/x"}, Action::kError, ""},
+      {{"/x", "/y"}, Action::kError, ""},
+      {{"--sample", "/x", "/y"}, Action::kError, ""},
+  };
+  for (const Case& c : cases) {
+    std::string shown;
+    for (const std::string& a : c.arguments) shown += a + " ";
+    const CommandLine line = ParseCommandLine(c.arguments);
+    EXPECT_EQ(line.action, c.action) << shown;
+    EXPECT_EQ(line.folder.string(), c.folder) << shown;
+    EXPECT_EQ(line.error.empty(), c.action != Action::kError) << shown;
+  }
+  EXPECT_EQ(ParseCommandLine({"--bogus"}).error,
+            "Tenvora: unknown option \"--bogus\". Try \"tenvora --help\".");
+}
+
+TEST(CommandLineTest, TheDataFolderMustExistAndNothingIsCreated) {
+  testing::TempDataDir tmp;
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::string error;
+  EXPECT_FALSE(EnterDataFolder(tmp / "missing", &error));
+  EXPECT_EQ(error,
+            "Tenvora: the data folder \"" + (tmp / "missing").string() + "\" does not exist.");
+  tmp.Write("file", "x");
+  EXPECT_FALSE(EnterDataFolder(tmp / "file", &error));
+  EXPECT_EQ(error, "Tenvora: \"" + (tmp / "file").string() + "\" is not a folder.");
+  EXPECT_EQ(std::filesystem::current_path(), before);
+  EXPECT_FALSE(tmp.Exists("missing"));
+
+  ASSERT_TRUE(EnterDataFolder(tmp.Path(), &error)) << error;
+  EXPECT_EQ(std::filesystem::current_path(), std::filesystem::canonical(tmp.Path()));
+  std::filesystem::current_path(before);
+}
+
+#ifdef TENVORA_BUILD_PROGRAM_DIR
+struct ProgramRun {
+  int status = -1;
+  std::string out;  // standard output, then standard error
+};
+
+// Runs the built program with `arguments` in `folder`, with no display at all, so that only
+// what is decided before Qt starts can answer.
+ProgramRun RunProgram(const std::filesystem::path& folder, const std::string& arguments) {
+  const std::string program = std::string(TENVORA_BUILD_PROGRAM_DIR) + "/tenvora";
+  const std::string command = "cd '" + folder.string() +
+                              "' && env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb "
+                              "timeout 20 '" +
+                              program + "' " + arguments + " 2>&1";
+  ProgramRun run;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return run;
+  char buffer[512];
+  while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) run.out.append(buffer, n);
+  const int status = pclose(pipe);
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+TEST(CommandLineTest, TheProgramAnswersHelpVersionAndWrongArgumentsWithoutStarting) {
+  if (!std::filesystem::exists(std::string(TENVORA_BUILD_PROGRAM_DIR) + "/tenvora")) {
+    GTEST_SKIP() << "the program is not built";
+  }
+  testing::TempDataDir tmp;
+  const ProgramRun help = RunProgram(tmp.Path(), "--help");
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.out, UsageText());
+  EXPECT_EQ(help.out.rfind(
+                "Usage: tenvora [FOLDER]  |  tenvora --sample [FOLDER]  |  tenvora --version\n", 0),
+            0u);
+
+  const ProgramRun version = RunProgram(tmp.Path(), "--version");
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, "Tenvora " + ProgramVersion().toStdString() + "\n");
+
+  const ProgramRun missing = RunProgram(tmp.Path(), "'" + (tmp / "No Such").string() + "'");
+  EXPECT_EQ(missing.status, 2);
+  EXPECT_EQ(missing.out,
+            "Tenvora: the data folder \"" + (tmp / "No Such").string() + "\" does not exist.\n");
+
+  const ProgramRun unknown = RunProgram(tmp.Path(), "--frobnicate");
+  EXPECT_EQ(unknown.status, 2);
+  EXPECT_EQ(unknown.out, "Tenvora: unknown option \"--frobnicate\". Try \"tenvora --help\".\n");
+
+  // Nothing was created anywhere: neither the missing folder nor data files here.
+  EXPECT_TRUE(std::filesystem::is_empty(tmp.Path()));
+}
+#endif
 
 }  // namespace
 }  // namespace tenvora
