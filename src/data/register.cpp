@@ -181,10 +181,10 @@ SaveResult PadFixedFile(const std::filesystem::path& path, int32_t records, std:
                         std::string_view empty_record) {
   const off_t wanted = static_cast<off_t>(records) * static_cast<off_t>(size);
   struct stat info {};
-  if (::stat(path.c_str(), &info) == 0 && info.st_size >= wanted) return SaveResult::Ok();
-  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (io::Stat(path, &info) == 0 && info.st_size >= wanted) return SaveResult::Ok();
+  int fd = io::Open(path, O_RDWR | O_CREAT | O_CLOEXEC, 0644);
   if (fd < 0) return SaveResult::Failed(ErrnoText("Cannot open", path));
-  bool ok = ::fstat(fd, &info) == 0;
+  bool ok = io::Fstat(fd, path, &info) == 0;
   if (ok && info.st_size < wanted) {
     std::string chunk;
     constexpr std::size_t kChunkRecords = 512;
