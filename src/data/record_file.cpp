@@ -1,10 +1,7 @@
 #include "data/record_file.h"
 
-#include <fstream>
-#include <iterator>
-#include <system_error>
-
 #include "common/codepage.h"
+#include "data/io_faults.h"
 
 namespace tenvora {
 namespace {
@@ -19,16 +16,14 @@ RecordReader RecordReader::FromBytes(std::string bytes) {
   return reader;
 }
 
-bool RecordReader::Open(const std::filesystem::path& path) {
+bool RecordReader::Open(const std::filesystem::path& path, std::string* error) {
   bytes_.clear();
   pos_ = 0;
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) return false;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  bytes_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (in.bad()) {
-    bytes_.clear();
+  // Read in pieces with a cap: a read error is a failed open the caller reports, never an
+  // exception, and a file far larger than any the program writes is refused.
+  std::string why;
+  if (!ReadFileBytes(path, kMaxDocumentBytes, &bytes_, &why)) {
+    if (error) *error = why;
     return false;
   }
   return true;

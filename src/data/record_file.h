@@ -22,9 +22,10 @@ class RecordReader {
   RecordReader() = default;
   static RecordReader FromBytes(std::string bytes);
 
-  // False when the file cannot be read (missing, a folder, no permission); the reader is
-  // then empty and at its end.
-  bool Open(const std::filesystem::path& path);
+  // False when the file cannot be read (missing, a folder, no permission, a read error, more
+  // than kMaxDocumentBytes); the reader is then empty and at its end, and `error` (when
+  // given) says why, naming the file.
+  bool Open(const std::filesystem::path& path, std::string* error = nullptr);
 
   bool AtEnd() const { return pos_ >= bytes_.size(); }
 
@@ -44,7 +45,7 @@ class RecordReader {
 
 // How a reader of a whole file treats a record cut short by the end of the file.
 enum class ReadFailure {
-  kIgnore,     // keep the short record (missing fields empty) and stop
+  kIgnore,        // keep the short record (missing fields empty) and stop
   kCloseAndGoOn,  // drop the short record and stop
 };
 

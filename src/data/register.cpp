@@ -13,6 +13,7 @@
 #include "common/format.h"
 #include "common/number_text.h"
 #include "data/file_store.h"
+#include "data/io_faults.h"
 #include "data/record_file.h"
 #include "data/register_journal.h"
 #include "data/unit_records.h"
@@ -48,76 +49,129 @@ std::string ErrnoText(std::string_view what, const std::filesystem::path& path) 
   return std::string(what) + " " + path.string() + ": " + std::strerror(errno);
 }
 
-// Every byte of the file in one read (the size is known from fstat). False, with errno set,
-// when it cannot be read.
-bool ReadWholeFile(const std::filesystem::path& path, std::string* bytes) {
+// Reads up to `size` bytes at `offset` into `out`, through the fault seam. The number read
+// (fewer where the file ends), or -1 with errno set when a read fails.
+long long ReadRange(int fd, const std::filesystem::path& path, char* out, std::size_t size,
+                    off_t offset) {
+  std::size_t done = 0;
+  while (done < size) {
+    const ssize_t n =
+        io::Pread(fd, path, out + done, size - done, offset + static_cast<off_t>(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return -1;
+    if (n == 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  return static_cast<long long>(done);
+}
+
+// Up to `max_bytes` of the file from its start. False, with `error` set, when it is there but
+// cannot be read; `missing` tells a file that is not there at all.
+bool ReadFilePrefix(const std::filesystem::path& path, std::size_t max_bytes, std::string* bytes,
+                    std::string* error, bool* missing) {
   bytes->clear();
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
+  *missing = false;
+  const int fd = io::Open(path, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    *missing = errno == ENOENT;
+    *error = ErrnoText("Cannot read", path);
+    return false;
+  }
   struct stat info {};
-  bool ok = ::fstat(fd, &info) == 0;
+  bool ok = io::Fstat(fd, path, &info) == 0;
   if (ok && !S_ISREG(info.st_mode)) {
     errno = EISDIR;
     ok = false;
   }
-  if (ok && info.st_size > 0) {
-    bytes->resize(static_cast<std::size_t>(info.st_size));
-    std::size_t done = 0;
-    while (done < bytes->size()) {
-      ssize_t n = ::read(fd, bytes->data() + done, bytes->size() - done);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) ok = false;
-      if (n <= 0) break;
-      done += static_cast<std::size_t>(n);
-    }
-    bytes->resize(done);
+  if (ok) {
+    // The size only bounds the read: memory follows what is wanted, never the file alone.
+    bytes->resize(std::min<std::uint64_t>(static_cast<std::uint64_t>(info.st_size), max_bytes));
+    const long long got = ReadRange(fd, path, bytes->data(), bytes->size(), 0);
+    ok = got >= 0;
+    bytes->resize(ok ? static_cast<std::size_t>(got) : 0);
   }
-  const int saved = errno;
+  if (!ok) *error = ErrnoText("Cannot read", path);
   ::close(fd);
-  errno = saved;
   return ok;
 }
 
-// The readers' form: a file that cannot be read gives no bytes.
-std::string ReadWholeFile(const std::filesystem::path& path) {
+// The first `records` records of a register file for a reader (trailing bytes are not read,
+// so a huge file costs nothing). A missing file is no bytes; one that cannot be read sets
+// `error` (when given and still empty).
+std::string ReadRecords(const std::filesystem::path& path, int32_t records, std::size_t size,
+                        std::string* error) {
   std::string bytes;
-  ReadWholeFile(path, &bytes);
+  std::string why;
+  bool missing = false;
+  const std::size_t wanted = static_cast<std::size_t>(std::max(records, 0)) * size;
+  if (!ReadFilePrefix(path, wanted, &bytes, &why, &missing) && !missing && error != nullptr &&
+      error->empty()) {
+    *error = why;
+  }
   return bytes;
 }
 
-// Record n of a fixed-width file, or an empty string when it is not there in full.
-std::string ReadFixedRecord(const std::filesystem::path& path, int32_t n, std::size_t size) {
-  if (n < 1) return {};
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return {};
-  std::string bytes(size, '\0');
-  const std::size_t done =
-      ReadAt(fd, bytes.data(), size, static_cast<long long>(n - 1) * static_cast<long long>(size));
+// Record n of a fixed-width file. False, with `error` set, when the file cannot be opened or
+// read or does not hold the record in full.
+bool ReadFixedRecord(const std::filesystem::path& path, int32_t n, std::size_t size,
+                     std::string* bytes, std::string* error) {
+  bytes->clear();
+  if (n < 1) {
+    *error = "There is no record " + std::to_string(n) + " in " + path.string();
+    return false;
+  }
+  const int fd = io::Open(path, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    *error = ErrnoText("Cannot read", path);
+    return false;
+  }
+  bytes->resize(size);
+  const long long got = ReadRange(fd, path, bytes->data(), size,
+                                  static_cast<off_t>(n - 1) * static_cast<off_t>(size));
+  if (got < 0) *error = ErrnoText("Cannot read", path);
   ::close(fd);
-  if (done < size) return {};
+  if (got < 0) return false;
+  if (static_cast<std::size_t>(got) < size) {
+    *error = "Record " + std::to_string(n) + " is missing from " + path.string();
+    return false;
+  }
+  return true;
+}
+
+// The readers' form: a record that cannot be read is the empty string.
+std::string ReadFixedRecord(const std::filesystem::path& path, int32_t n, std::size_t size) {
+  std::string bytes;
+  std::string error;
+  if (!ReadFixedRecord(path, n, size, &bytes, &error)) return {};
   return bytes;
 }
 
 // Reads `size` bytes at `offset` into `buffer` (kept at its capacity between pieces); fewer
-// where the file ends, none when it is not open.
-void ReadPiece(int fd, off_t offset, std::size_t size, std::string* buffer) {
+// where the file ends, none when it is not open. False, with `error` set, when a read fails.
+bool ReadPiece(int fd, const std::filesystem::path& path, off_t offset, std::size_t size,
+               std::string* buffer, std::string* error) {
   if (fd < 0) {
     buffer->clear();
-    return;
+    return true;
   }
   // Only grown, never shrunk: after the first piece this costs nothing.
   if (buffer->size() < size) buffer->resize(size);
-  buffer->resize(ReadAt(fd, buffer->data(), size, offset));
+  const long long got = ReadRange(fd, path, buffer->data(), size, offset);
+  if (got < 0) {
+    *error = ErrnoText("Cannot read", path);
+    buffer->clear();
+    return false;
+  }
+  buffer->resize(static_cast<std::size_t>(got));
+  return true;
 }
 
-// `size` bytes of the file from `offset`, fewer where the file ends first; none when it
-// cannot be read.
-std::string ReadFileRange(const std::filesystem::path& path, off_t offset, std::size_t size) {
-  std::string bytes;
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  ReadPiece(fd, offset, size, &bytes);
-  if (fd >= 0) ::close(fd);
-  return bytes;
+// Opens a register file for the readers. -1 when it is missing (it then reads as empty); -1
+// with `error` set when it is there but cannot be opened.
+int OpenForReading(const std::filesystem::path& path, std::string* error) {
+  const int fd = io::Open(path, O_RDONLY | O_CLOEXEC);
+  if (fd < 0 && errno != ENOENT && error->empty()) *error = ErrnoText("Cannot read", path);
+  return fd;
 }
 
 // Fills a fixed-width file up to `records` whole records with `empty_record` when it is
@@ -127,10 +181,10 @@ SaveResult PadFixedFile(const std::filesystem::path& path, int32_t records, std:
                         std::string_view empty_record) {
   const off_t wanted = static_cast<off_t>(records) * static_cast<off_t>(size);
   struct stat info {};
-  if (::stat(path.c_str(), &info) == 0 && info.st_size >= wanted) return SaveResult::Ok();
-  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (io::Stat(path, &info) == 0 && info.st_size >= wanted) return SaveResult::Ok();
+  int fd = io::Open(path, O_RDWR | O_CREAT | O_CLOEXEC, 0644);
   if (fd < 0) return SaveResult::Failed(ErrnoText("Cannot open", path));
-  bool ok = ::fstat(fd, &info) == 0;
+  bool ok = io::Fstat(fd, path, &info) == 0;
   if (ok && info.st_size < wanted) {
     std::string chunk;
     constexpr std::size_t kChunkRecords = 512;
@@ -235,15 +289,27 @@ TransactionCountState ReadTransactionCountState(const DataDir& dir) {
     state.settled = false;
     state.error = recovered.error;
   }
+  // A size that cannot be learned is no count: taking it as 0 would make the next entry
+  // overwrite transaction 1.
+  const std::filesystem::path rent = dir.Resolve(kRentDat);
   struct stat info {};
-  if (::stat(dir.Resolve(kRentDat).c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
+  if (io::Stat(rent, &info) == 0) {
+    if (!S_ISREG(info.st_mode)) {
+      state.readable = false;
+      state.error = "Cannot read " + rent.string() + ": " + std::strerror(EISDIR);
+      return state;
+    }
     state.stored_records = static_cast<int32_t>(std::min<std::uint64_t>(
         static_cast<std::uint64_t>(info.st_size) / kTransactionRecordSize, kMaxTransactionNumber));
+  } else if (errno != ENOENT) {
+    state.readable = false;
+    state.error = ErrnoText("Cannot read", rent);
+    return state;
   }
   state.count = state.stored_records;
 
   const std::filesystem::path path = dir.Resolve(kRentIdx);
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  int fd = io::Open(path, O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     if (errno != ENOENT) {
       state.readable = false;
@@ -255,7 +321,7 @@ TransactionCountState ReadTransactionCountState(const DataDir& dir) {
   char buffer[64];
   std::size_t got = 0;
   while (got < sizeof buffer) {
-    ssize_t n = ::read(fd, buffer + got, sizeof buffer - got);
+    ssize_t n = io::Read(fd, path, buffer + got, sizeof buffer - got);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       state.readable = false;
@@ -317,7 +383,7 @@ SaveResult RebuildUnitLinks(const DataDir& dir) {
   struct stat info {};
   // Only a lost link file is rebuilt: one that is there but cannot be read still holds the
   // links, and a passing fault must not cost them.
-  if (::lstat(path.c_str(), &info) == 0 || errno != ENOENT) {
+  if (io::Lstat(path, &info) == 0 || errno != ENOENT) {
     return SaveResult::Failed("UnitLink.Dat is there but cannot be read; it was left as it is");
   }
   if (SaveResult ready = Writable(state); !ready) return ready;
@@ -384,10 +450,17 @@ SaveResult VoidTransaction(const DataDir& dir, int32_t n) {
   if (n < 1 || n > state.count) {
     return SaveResult::Failed("Invalid transaction number " + std::to_string(n));
   }
+  // The void keeps the record's type, date and category and moves its payee and amount into
+  // the memo: without the record there is nothing to keep, and an empty voided record would
+  // lose it all.
+  std::string old_bytes;
+  std::string error;
+  if (!ReadFixedRecord(dir.Resolve(kRentDat), n, kTransactionRecordSize, &old_bytes, &error)) {
+    return SaveResult::Failed(error);
+  }
   std::vector<RegisterWrite> writes = {
       {RegisterFile::kRentDat, static_cast<std::uint64_t>(n - 1) * kTransactionRecordSize,
-       EncodeTransactionRecord(VoidedRecord(DecodeTransactionRecord(
-           ReadFixedRecord(dir.Resolve(kRentDat), n, kTransactionRecordSize))))}};
+       EncodeTransactionRecord(VoidedRecord(DecodeTransactionRecord(old_bytes)))}};
   if (!state.canonical)
     writes.push_back({RegisterFile::kRentIdx, 0, EncodeNumberLine(state.count)});
   return ApplyRegisterChange(dir, writes);
@@ -411,29 +484,63 @@ VerifyUnitLinksResult VerifyUnitLinks(const DataDir& dir) {
   std::unordered_set<std::string> known;
   for (const UnitRecord& unit : units) known.insert(LinkKey(unit.UnitId));
 
+  // Only the links of the transactions in use are read (and written back): bytes past them
+  // belong to no transaction, and a file far larger than the register costs nothing.
   std::filesystem::path path = dir.Resolve(kUnitLinkDat);
   std::string bytes;
-  if (!ReadWholeFile(path, &bytes)) {
+  bool missing = false;
+  if (!ReadFilePrefix(path, static_cast<std::size_t>(count) * kUnitLinkRecordSize, &bytes,
+                      &result.error, &missing)) {
     // No link file is nothing to check; one that cannot be read has not been checked.
-    if (errno == ENOENT) return result;
+    if (missing) {
+      result.error.clear();
+      return result;
+    }
     result.ok = false;
-    result.error = ErrnoText("Cannot read", path);
     return result;
   }
-  std::size_t stored =
-      std::min<std::size_t>(static_cast<std::size_t>(count), bytes.size() / kUnitLinkRecordSize);
+  const std::size_t stored = bytes.size() / kUnitLinkRecordSize;
+  std::vector<std::size_t> cleared;
   for (std::size_t i = 0; i < stored; ++i) {
     std::string_view link(bytes.data() + i * kUnitLinkRecordSize, kUnitLinkRecordSize);
     std::string id = Cp1252ToUtf8(link);
     while (!id.empty() && (id.back() == ' ' || id.back() == '\0')) id.pop_back();
     if (id.empty() || known.count(id) > 0) continue;
     bytes.replace(i * kUnitLinkRecordSize, kUnitLinkRecordSize, EmptyUnitLinkBytes());
-    ++result.links_cleared;
+    cleared.push_back(i);
   }
-  if (result.links_cleared > 0 &&
-      !ReplaceFile(path, bytes, dir.Resolve(TempNameFor(kUnitLinkDat)), &result.error)) {
-    result.ok = false;
+  // The cleared links are written in place through the journal, in stretches that each
+  // change holds: the bytes past the count were never read and stay as they are, and each
+  // change is whole (a link is either its old id or blank, never half of one).
+  std::vector<RegisterWrite> writes;
+  int32_t pending = 0;  // links cleared by `writes`
+  auto apply = [&]() {
+    if (writes.empty()) return true;
+    SaveResult applied = ApplyRegisterChange(dir, writes);
+    writes.clear();
+    if (!applied) {
+      result.ok = false;
+      result.error = applied.error;
+      return false;
+    }
+    result.links_cleared += pending;
+    pending = 0;
+    return true;
+  };
+  constexpr std::size_t kStretchLinks = kMaxRegisterWriteBytes / kUnitLinkRecordSize;
+  for (std::size_t k = 0; k < cleared.size();) {
+    const std::size_t first = cleared[k];
+    std::size_t last = first;
+    while (k < cleared.size() && cleared[k] - first < kStretchLinks) {
+      last = cleared[k++];
+      ++pending;
+    }
+    writes.push_back(
+        {RegisterFile::kUnitLinkDat, first * kUnitLinkRecordSize,
+         bytes.substr(first * kUnitLinkRecordSize, (last - first + 1) * kUnitLinkRecordSize)});
+    if (writes.size() == kMaxRegisterWrites && !apply()) return result;
   }
+  apply();
   return result;
 }
 
@@ -457,23 +564,22 @@ UnitLinkRecord RegisterSnapshot::UnitLink(int32_t n) const {
   return DecodeUnitLinkRecord(std::string_view(unit_link_dat_).substr(offset, kUnitLinkRecordSize));
 }
 
-RegisterSnapshot ReadRegister(const DataDir& dir, bool with_unit_links) {
-  const int32_t count = ReadTransactionCount(dir);
-  return RegisterSnapshot(count, ReadWholeFile(dir.Resolve(kRentDat)),
-                          with_unit_links ? ReadWholeFile(dir.Resolve(kUnitLinkDat)) : "");
+RegisterSnapshot ReadRegister(const DataDir& dir, bool with_unit_links, std::string* error) {
+  const TransactionCountState state = ReadTransactionCountState(dir);
+  if (!state.readable && error) *error = state.error;
+  std::string rent = ReadRecords(dir.Resolve(kRentDat), state.count, kTransactionRecordSize, error);
+  std::string links = with_unit_links ? ReadRecords(dir.Resolve(kUnitLinkDat), state.count,
+                                                    kUnitLinkRecordSize, error)
+                                      : "";
+  return RegisterSnapshot(state.count, std::move(rent), std::move(links));
 }
 
-RegisterSnapshot ReadRegisterRecords(const DataDir& dir, int32_t first, int32_t n) {
-  RecoverRegister(dir);
-  if (first < 1 || n <= 0) return RegisterSnapshot(std::max(n, 0), "", "");
-  const auto records = static_cast<std::size_t>(n);
-  const off_t index = static_cast<off_t>(first - 1);
-  return RegisterSnapshot(
-      n,
-      ReadFileRange(dir.Resolve(kRentDat), index * static_cast<off_t>(kTransactionRecordSize),
-                    records * kTransactionRecordSize),
-      ReadFileRange(dir.Resolve(kUnitLinkDat), index * static_cast<off_t>(kUnitLinkRecordSize),
-                    records * kUnitLinkRecordSize));
+RegisterSnapshot ReadRegisterRecords(const DataDir& dir, int32_t first, int32_t n,
+                                     std::string* error) {
+  RegisterBlockReader reader(dir, /*with_unit_links=*/true);
+  RegisterSnapshot block = reader.Read(first, n);
+  if (error && !reader.Error().empty()) *error = reader.Error();
+  return block;
 }
 
 void RegisterSnapshot::ReleaseBuffers(std::string* rent_dat, std::string* unit_link_dat) {
@@ -482,10 +588,11 @@ void RegisterSnapshot::ReleaseBuffers(std::string* rent_dat, std::string* unit_l
   *this = RegisterSnapshot();
 }
 
-RegisterBlockReader::RegisterBlockReader(const DataDir& dir, bool with_unit_links) {
+RegisterBlockReader::RegisterBlockReader(const DataDir& dir, bool with_unit_links)
+    : rent_path_(dir.Resolve(kRentDat)), links_path_(dir.Resolve(kUnitLinkDat)) {
   RecoverRegister(dir);
-  rent_fd_ = ::open(dir.Resolve(kRentDat).c_str(), O_RDONLY | O_CLOEXEC);
-  if (with_unit_links) links_fd_ = ::open(dir.Resolve(kUnitLinkDat).c_str(), O_RDONLY | O_CLOEXEC);
+  rent_fd_ = OpenForReading(rent_path_, &error_);
+  if (with_unit_links) links_fd_ = OpenForReading(links_path_, &error_);
 }
 
 RegisterBlockReader::~RegisterBlockReader() {
@@ -497,16 +604,21 @@ const RegisterSnapshot& RegisterBlockReader::Read(int32_t first, int32_t n) {
   std::string rent_bytes;
   std::string link_bytes;
   block_.ReleaseBuffers(&rent_bytes, &link_bytes);
-  if (first < 1 || n <= 0) {
+  if (first < 1 || n <= 0 || !error_.empty()) {
+    // Once a read has failed every block reads empty: the caller has been told through
+    // Error(), and records pieced together around a failure would only mislead.
     block_ = RegisterSnapshot(std::max(n, 0), "", "");
     return block_;
   }
   const auto records = static_cast<std::size_t>(n);
   const off_t index = static_cast<off_t>(first - 1);
-  ReadPiece(rent_fd_, index * static_cast<off_t>(kTransactionRecordSize),
-            records * kTransactionRecordSize, &rent_bytes);
-  ReadPiece(links_fd_, index * static_cast<off_t>(kUnitLinkRecordSize),
-            records * kUnitLinkRecordSize, &link_bytes);
+  if (!ReadPiece(rent_fd_, rent_path_, index * static_cast<off_t>(kTransactionRecordSize),
+                 records * kTransactionRecordSize, &rent_bytes, &error_) ||
+      !ReadPiece(links_fd_, links_path_, index * static_cast<off_t>(kUnitLinkRecordSize),
+                 records * kUnitLinkRecordSize, &link_bytes, &error_)) {
+    rent_bytes.clear();
+    link_bytes.clear();
+  }
   block_ = RegisterSnapshot(n, std::move(rent_bytes), std::move(link_bytes));
   return block_;
 }
@@ -514,15 +626,34 @@ const RegisterSnapshot& RegisterBlockReader::Read(int32_t first, int32_t n) {
 int32_t ForEachRegisterPiece(
     const DataDir& dir, bool with_unit_links,
     const std::function<void(const RegisterSnapshot& piece, int32_t first)>& visit,
-    int32_t piece_records) {
-  const int32_t count = ReadTransactionCount(dir);
+    int32_t piece_records, std::string* error) {
+  const TransactionCountState state = ReadTransactionCountState(dir);
+  if (!state.readable) {
+    if (error) *error = state.error;
+    return state.count;
+  }
+  const int32_t count = state.count;
   piece_records = std::max<int32_t>(piece_records, 1);
   RegisterBlockReader reader(dir, with_unit_links);
-  for (int32_t first = 1; first <= count && first > 0;) {
+  int32_t short_at = 0;
+  for (int32_t first = 1; first <= count && first > 0 && reader.Error().empty();) {
     const int32_t n = std::min<int32_t>(piece_records, count - first + 1);
-    visit(reader.Read(first, n), first);
+    const RegisterSnapshot& piece = reader.Read(first, n);
+    if (!reader.Error().empty()) break;
+    // The count never passes the whole records of Rent.Dat: a piece that holds fewer means
+    // the file was cut short under the walk, and its records are not there to show.
+    if (piece.StoredRecords() < n) {
+      short_at = first + piece.StoredRecords();
+      break;
+    }
+    visit(piece, first);
     if (n < piece_records) break;
     first += n;
+  }
+  if (error && !reader.Error().empty()) *error = reader.Error();
+  if (error && short_at > 0) {
+    *error = dir.Resolve(kRentDat).string() + " ends before transaction " +
+             std::to_string(short_at) + " of " + std::to_string(count);
   }
   return count;
 }

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -96,8 +97,10 @@ struct TransactionCountState {
   int32_t count = 0;
   // Whole 153-byte records in Rent.Dat.
   int32_t stored_records = 0;
-  // False when Rent.IDX is there but cannot be read (no permission, a folder, a read error):
-  // nothing may then write the register, since the count it would write from is unknown.
+  // False when Rent.IDX is there but cannot be read (no permission, a folder, a read error),
+  // or when Rent.Dat's size cannot be learned (a failed stat, a folder): nothing may then
+  // write the register, since the count it would write from is unknown. `error` names the
+  // file.
   bool readable = true;
   // False when a journal left by an interrupted change could not be settled: the files are
   // consistent as they stand and can be read, but nothing may write the register.
@@ -134,7 +137,8 @@ SaveResult StoreTransaction(const DataDir& dir, int32_t n, const TransactionReco
 // amount 0; type, date and category kept.
 TransactionRecord VoidedRecord(const TransactionRecord& record);
 // Voids transaction n (1 … count) in place, through the journal. The unit link is not touched;
-// Rent.IDX only when it did not hold its count cleanly.
+// Rent.IDX only when it did not hold its count cleanly. Refuses, changing nothing, when the
+// record cannot be read.
 SaveResult VoidTransaction(const DataDir& dir, int32_t n);
 
 struct VerifyUnitLinksResult {
@@ -145,7 +149,9 @@ struct VerifyUnitLinksResult {
   std::string error;
 };
 // Blanks every link 1 … TransactionCount whose unit id (trailing blanks removed) names no
-// unit of RentUnit.Dat; links naming an existing unit, and blank ones, stay as they are.
+// unit of RentUnit.Dat; links naming an existing unit, and blank ones, stay as they are. Only
+// the first TransactionCount links are read, and cleared links are written in place through
+// the journal (bytes past the count are left as they are, however many).
 VerifyUnitLinksResult VerifyUnitLinks(const DataDir& dir);
 
 // A view of one stored record without any conversion: Windows-1252 bytes, untrimmed. For
@@ -220,13 +226,19 @@ class RegisterSnapshot {
 };
 
 // `with_unit_links` false skips UnitLink.Dat (every UnitLink() then reads blank), for callers
-// that only add up the register, such as the summary figures after each save.
-RegisterSnapshot ReadRegister(const DataDir& dir, bool with_unit_links = true);
+// that only add up the register, such as the summary figures after each save. Only the
+// records the count covers are read. When Rent.IDX, Rent.Dat or UnitLink.Dat is there but
+// cannot be read, `error` (when given) says which; the snapshot then holds what could be read.
+// A missing Rent.Dat or UnitLink.Dat reads as empty, never as an error.
+RegisterSnapshot ReadRegister(const DataDir& dir, bool with_unit_links = true,
+                              std::string* error = nullptr);
 
 // Records first … first + n - 1 of both files (one read of each), for a reader that needs
 // only a stretch of a long register: record i of the result is record first + i - 1, and
-// Count() is n. Records past the data read empty, as in ReadRegister.
-RegisterSnapshot ReadRegisterRecords(const DataDir& dir, int32_t first, int32_t n);
+// Count() is n. Records past the data read empty, as in ReadRegister; a read that fails
+// reads empty too and sets `error` (when given).
+RegisterSnapshot ReadRegisterRecords(const DataDir& dir, int32_t first, int32_t n,
+                                     std::string* error = nullptr);
 
 // Reads stretches of the register again and again through files it keeps open and buffers
 // it reuses, for loops that walk a long register a block at a time (forwards or backwards).
@@ -242,7 +254,14 @@ class RegisterBlockReader {
   // call.
   const RegisterSnapshot& Read(int32_t first, int32_t n);
 
+  // Empty while every file opened and every read succeeded (a missing file reads as empty);
+  // else why not, naming the file. After a failure every block reads empty.
+  const std::string& Error() const { return error_; }
+
  private:
+  std::filesystem::path rent_path_;
+  std::filesystem::path links_path_;
+  std::string error_;
   int rent_fd_ = -1;
   int links_fd_ = -1;
   RegisterSnapshot block_;
@@ -251,11 +270,14 @@ class RegisterBlockReader {
 // The whole register in order, a piece at a time, so that memory stays flat however long it
 // is: `visit(piece, first)` is called for records first … first + piece.Count() - 1, where
 // piece record i is transaction first + i - 1. The count is read once at the start. Returns
-// that count. Every report that walks the register goes through here.
+// that count. Every report that walks the register goes through here. When the register
+// cannot be read (Rent.IDX or Rent.Dat's size unknown, a file there but not opening, a read
+// failing, Rent.Dat cut short under the walk) the walk stops before the piece it could not
+// read and `error` (when given) says why: what was visited is then not the whole register.
 inline constexpr int32_t kRegisterPieceRecords = 2048;
 int32_t ForEachRegisterPiece(
     const DataDir& dir, bool with_unit_links,
     const std::function<void(const RegisterSnapshot& piece, int32_t first)>& visit,
-    int32_t piece_records = kRegisterPieceRecords);
+    int32_t piece_records = kRegisterPieceRecords, std::string* error = nullptr);
 
 }  // namespace tenvora

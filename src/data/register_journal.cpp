@@ -9,15 +9,16 @@
 #include <cstring>
 
 #include "data/file_store.h"
+#include "data/io_faults.h"
+#include "data/register.h"
 
 namespace tenvora {
 namespace {
 
 constexpr std::string_view kMagic = "TVJ1";
 constexpr std::string_view kEndMark = "END.";
-// A journal holds a record, a link and a count: far below this.
-constexpr std::uint32_t kMaxWrites = 16;
-constexpr std::uint64_t kMaxWriteBytes = 1 << 20;
+constexpr std::uint32_t kMaxWrites = kMaxRegisterWrites;
+constexpr std::uint64_t kMaxWriteBytes = kMaxRegisterWriteBytes;
 
 RegisterStepHook step_hook = nullptr;
 // Set when the test hook stopped a change: that stands for a crash, so nothing is taken back.
@@ -183,6 +184,33 @@ bool Restore(const DataDir& dir, const OpenFiles& files, const RegisterWrite& wr
          ::ftruncate(fd, before.size) == 0 && SyncFile(fd) == 0;
 }
 
+std::uint64_t RecordSize(RegisterFile file) {
+  return file == RegisterFile::kRentDat ? kTransactionRecordSize : kUnitLinkRecordSize;
+}
+
+// Whether every write lies within its file as it stands plus one record: a store writes at
+// most the record after the last one (the link file is padded up to it before the journal is
+// written). `fits` false when one does not; false with `error` set when a size is unknown.
+bool WritesFit(const DataDir& dir, const OpenFiles& files, const std::vector<RegisterWrite>& writes,
+               bool* fits, std::string* error) {
+  *fits = true;
+  for (const RegisterWrite& write : writes) {
+    if (write.file == RegisterFile::kRentIdx) {
+      if (write.offset != 0) *fits = false;
+      continue;
+    }
+    const std::filesystem::path path = dir.Resolve(FileName(write.file));
+    struct stat info {};
+    if (io::Fstat(files.Fd(write.file), path, &info) != 0) {
+      *error = ErrnoText("Cannot read", path);
+      return false;
+    }
+    const std::uint64_t room = static_cast<std::uint64_t>(info.st_size) + RecordSize(write.file);
+    if (write.offset > room || write.bytes.size() > room - write.offset) *fits = false;
+  }
+  return true;
+}
+
 SaveResult RemoveJournal(const DataDir& dir) {
   if (!Step("remove")) return SaveResult::Failed("Stopped before removing the journal");
   const std::filesystem::path path = JournalPath(dir);
@@ -323,6 +351,12 @@ SaveResult RecoverRegister(const DataDir& dir) {
     OpenFiles files;
     std::string error;
     if (!files.Open(dir, *writes, &error)) return SaveResult::Failed(error);
+    bool fits = true;
+    if (!WritesFit(dir, files, *writes, &fits, &error)) return SaveResult::Failed(error);
+    // A write past what its file can hold was never made by this program (a store adds at
+    // most one record at the end): applying it would grow the file to any size it names.
+    // Such a journal is damage, thrown away like a partial one.
+    if (!fits) return RemoveJournal(dir);
     SaveResult applied = ApplyWrites(dir, files, *writes);
     if (!applied) return applied;
   }

@@ -35,6 +35,11 @@ struct RegisterWrite {
   friend bool operator==(const RegisterWrite&, const RegisterWrite&) = default;
 };
 
+// A journal holds a record, a link and a count, or a few stretches of cleared links: far
+// below these.
+inline constexpr std::size_t kMaxRegisterWrites = 16;
+inline constexpr std::size_t kMaxRegisterWriteBytes = std::size_t{1} << 20;
+
 // The journal's bytes: a magic word, the writes, a checksum over all of it and an end mark.
 std::string EncodeRegisterJournal(const std::vector<RegisterWrite>& writes);
 // nullopt unless the bytes are one whole journal whose checksum agrees.
@@ -47,8 +52,9 @@ std::optional<std::vector<RegisterWrite>> DecodeRegisterJournal(std::string_view
 SaveResult ApplyRegisterChange(const DataDir& dir, const std::vector<RegisterWrite>& writes);
 
 // Completes a change a crash interrupted (a whole journal) or throws away one that never
-// started (a partial journal). Ok when there is nothing to do. Called at start-up and before
-// every register write; a failure means the register must not be written.
+// started (a partial journal) or that no change of this program wrote (a write past its
+// file's end by more than one record). Ok when there is nothing to do. Called at start-up and
+// before every register write; a failure means the register must not be written.
 SaveResult RecoverRegister(const DataDir& dir);
 
 // The hooks a test uses to stop a change part way, as a crash would: called before each step

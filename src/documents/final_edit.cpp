@@ -1,11 +1,13 @@
 #include "documents/final_edit.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
 #include "data/file_store.h"
+#include "data/io_faults.h"
 #include "data/record_file.h"
 #include "surface/printer.h"
 #include "surface/surface.h"
@@ -65,15 +67,21 @@ bool LoadDocumentText(const std::filesystem::path& path, std::string& text, Open
     error = {75, "Path/File access error"};
     return false;
   }
-  errno = 0;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  // Far larger than any document the program writes: refused before memory is spent on it.
+  if (const auto size = std::filesystem::file_size(path, ec); !ec && size > kMaxDocumentBytes) {
+    error = {7, path.string() + " is too large to open"};
+    return false;
+  }
+  const int fd = io::Open(path, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
     error = errno == EACCES || errno == EPERM ? OpenError{70, "Permission denied"}
                                               : OpenError{75, "Path/File access error"};
     return false;
   }
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) {
+  ::close(fd);
+  // Read in pieces: a bad sector is this message, never an exception.
+  std::string bytes;
+  if (!ReadFileBytes(path, kMaxDocumentBytes, &bytes)) {
     error = {57, "Device I/O error"};
     return false;
   }

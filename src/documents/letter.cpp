@@ -28,11 +28,10 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <fstream>
-#include <iterator>
 
 #include "context/app_context.h"
 #include "data/file_store.h"
+#include "data/io_faults.h"
 #include "documents/final_edit.h"
 #include "documents/letter_printer.h"
 #include "documents/letter_text.h"
@@ -157,13 +156,11 @@ bool SaveLetterFile(const std::filesystem::path& path, const richtext::StyledDoc
 }
 
 bool LoadLetterFile(const std::filesystem::path& path, const richtext::RunFormat& plain_format,
-                    richtext::StyledDocument& letter) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) return false;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return false;
+                    richtext::StyledDocument& letter, std::string* error) {
+  // Read in pieces with a cap: a bad sector is a message, not an exception, and a file far
+  // larger than any letter is refused before memory is spent on it.
+  std::string bytes;
+  if (!ReadFileBytes(path, kMaxDocumentBytes, &bytes, error)) return false;
   letter = richtext::ReadLetterFile(bytes, plain_format);
   return true;
 }
@@ -430,7 +427,12 @@ void Letter::OpenLetter() {
   plain.font = S(box_font_.family());
   plain.half_points = static_cast<int>(box_font_.pointSizeF() * 2);
   richtext::StyledDocument letter;
-  if (!LoadLetterFile(ToPath(name), plain, letter)) return;  // nothing changes
+  std::string error;
+  if (!LoadLetterFile(ToPath(name), plain, letter, &error)) {
+    // Nothing changes; a file that is there but could not be read is worth a word.
+    if (QFileInfo::exists(name)) context_.dialogs().Message(this, Q(error));
+    return;
+  }
   CancelPicker();
   SetStyledDocument(*text_->document(), letter);
   text_->moveCursor(QTextCursor::Start);

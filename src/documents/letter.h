@@ -28,9 +28,10 @@ class LetterPrinter;
 // False, with the reason, when it cannot; the file is then as it was.
 bool SaveLetterFile(const std::filesystem::path& path, const richtext::StyledDocument& letter,
                     std::string* error);
-// Reads an RTF file, or a plain-text one as text. False when the file cannot be read.
+// Reads an RTF file, or a plain-text one as text. False when the file cannot be read (a read
+// error, more than kMaxDocumentBytes), with `error` (when given) saying why.
 bool LoadLetterFile(const std::filesystem::path& path, const richtext::RunFormat& plain_format,
-                    richtext::StyledDocument& letter);
+                    richtext::StyledDocument& letter, std::string* error = nullptr);
 
 // The letter writer: a small rich-text word processor that starts with the letterhead,
 // saves and opens RTF files and prints through the print dialog.

@@ -11,9 +11,11 @@
 #include "data/category_lists.h"
 #include "data/stored_fields.h"
 #include "platform/clock.h"
+#include "platform/dialogs.h"
 #include "platform/hourglass.h"
 #include "platform/qt_text.h"
 #include "reports/report_csv.h"
+#include "reports/unit_rpt.h"
 #include "surface/csv_file.h"
 #include "surface/surface.h"
 
@@ -84,10 +86,13 @@ PastDueReport BuildPastDueReport(const RegisterSnapshot& snapshot,
 PastDueReport BuildPastDueReport(const DataDir& dir, const std::vector<TenantRecord>& tenants,
                                  Date today, int32_t piece_records) {
   PastDueScan scan(today);
+  std::string error;
   ForEachRegisterPiece(
       dir, /*with_unit_links=*/false,
-      [&](const RegisterSnapshot& piece, int32_t) { scan.Add(piece); }, piece_records);
-  return scan.Finish(tenants);
+      [&](const RegisterSnapshot& piece, int32_t) { scan.Add(piece); }, piece_records, &error);
+  PastDueReport report = scan.Finish(tenants);
+  report.readable = error.empty();
+  return report;
 }
 
 void ComposePastDueReport(Surface& surface, const CompanyInfo& company,
@@ -118,7 +123,11 @@ void ShowPastDueReport(AppContext& context) {
     Hourglass busy;
     *report = BuildPastDueReport(context.Data(), ReadTenants(context.Data()),
                                  ToDate(context.clock().Today()));
-    ComposePastDueReport(context.surface(), context.Company(), *report);
+    if (report->readable) ComposePastDueReport(context.surface(), context.Company(), *report);
+  }
+  if (!report->readable) {
+    context.dialogs().Message(context.MainWindow(), QString::fromUtf8(kRegisterUnreadableMessage));
+    return;
   }
   // The figures the preview shows, taken into a spreadsheet as they are.
   AppContext* ctx = &context;

@@ -28,6 +28,8 @@ struct PastDuePayment {
 
 // The two halves of the past due report.
 struct PastDueReport {
+  // False when the register could not be read to its end: the report is then no report.
+  bool readable = true;
   // The payments `paid` lists, in the same order.
   std::vector<PastDuePayment> payments;
   // The rent payments of the last 30 days, in register order, as one block of text: for

@@ -62,23 +62,28 @@ inline bool StoredDateWithin(std::string_view field, DateRange range, Date* date
 
 // The one pass over the register that the reports filter: records 1 … TransactionCount in
 // order, read a piece at a time through a small buffer, so memory stays flat however long
-// the register is. A damaged file reads as far as it goes; records past it read empty.
+// the register is. A damaged file reads as far as it goes; records past it read empty. A read
+// that fails (of Rent.Dat, or of a UnitLink.Dat that is there) makes the scan unreadable.
 template <typename Visit>
 ScanStatus ScanRegister(const DataDir& dir, Visit&& visit) {
   ScanStatus status;
-  status.count = ForEachRegisterPiece(dir, /*with_unit_links=*/true,
-                                      [&](const RegisterSnapshot& piece, int32_t first) {
-                                        const int32_t stored = piece.StoredRecords();
-                                        for (int32_t i = 1; i <= piece.Count(); ++i) {
-                                          ScannedTransaction scanned;
-                                          scanned.number = first + i - 1;
-                                          if (i <= stored) scanned.record = piece.Bytes(i);
-                                          scanned.piece = &piece;
-                                          scanned.index = i;
-                                          visit(static_cast<const ScannedTransaction&>(scanned));
-                                        }
-                                      });
-  status.readable = RegisterReadable(dir, status.count);
+  std::string error;
+  status.count = ForEachRegisterPiece(
+      dir, /*with_unit_links=*/true,
+      [&](const RegisterSnapshot& piece, int32_t first) {
+        const int32_t stored = piece.StoredRecords();
+        for (int32_t i = 1; i <= piece.Count(); ++i) {
+          ScannedTransaction scanned;
+          scanned.number = first + i - 1;
+          if (i <= stored) scanned.record = piece.Bytes(i);
+          scanned.piece = &piece;
+          scanned.index = i;
+          visit(static_cast<const ScannedTransaction&>(scanned));
+        }
+      },
+      kRegisterPieceRecords, &error);
+  // A walk cut short by a failed read is not the register: the report says so instead.
+  status.readable = error.empty() && RegisterReadable(dir, status.count);
   return status;
 }
 

@@ -12,10 +12,12 @@
 #include "context/app_context.h"
 #include "data/stored_fields.h"
 #include "platform/clock.h"
+#include "platform/dialogs.h"
 #include "platform/hourglass.h"
 #include "platform/placement.h"
 #include "platform/qt_text.h"
 #include "reports/report_csv.h"
+#include "reports/unit_rpt.h"
 #include "surface/csv_file.h"
 #include "surface/surface.h"
 
@@ -75,10 +77,13 @@ RentRollReport BuildRentRoll(const RegisterSnapshot& snapshot,
 RentRollReport BuildRentRoll(const DataDir& dir, const std::vector<TenantRecord>& tenants,
                              std::string_view month, std::string_view year, int32_t piece_records) {
   RentRollScan scan(tenants, month, year);
+  std::string error;
   ForEachRegisterPiece(
       dir, /*with_unit_links=*/true,
-      [&](const RegisterSnapshot& piece, int32_t) { scan.Add(piece); }, piece_records);
-  return scan.Report();
+      [&](const RegisterSnapshot& piece, int32_t) { scan.Add(piece); }, piece_records, &error);
+  RentRollReport report = scan.Report();
+  report.readable = error.empty();
+  return report;
 }
 
 void ComposeRentRoll(Surface& surface, const CompanyInfo& company, std::string_view month,
@@ -196,8 +201,13 @@ void RentRoll::PrintRentRoll() {
     Hourglass busy;
     const std::string month = S(month_->currentText());
     const std::string year = S(year_->currentText());
-    ComposeRentRoll(context_.surface(), context_.Company(), month, year,
-                    BuildRentRoll(context_.Data(), ReadTenants(context_.Data()), month, year));
+    const RentRollReport report =
+        BuildRentRoll(context_.Data(), ReadTenants(context_.Data()), month, year);
+    if (!report.readable) {
+      context_.dialogs().Message(this, QString::fromUtf8(kRegisterUnreadableMessage));
+      return;
+    }
+    ComposeRentRoll(context_.surface(), context_.Company(), month, year, report);
   }
   hide();
 }
@@ -207,9 +217,14 @@ bool RentRoll::ExportToCsv() {
   const std::string year = S(year_->currentText());
   return ExportCsv(this, context_.dialogs(), context_.Data(), "Rent Roll - " + month + " " + year,
                    [&]() -> std::optional<std::string> {
-                     return CsvText(RentRollCsv(
-                         month, BuildRentRoll(context_.Data(), ReadTenants(context_.Data()),
-                                              month, year)));
+                     const RentRollReport report =
+                         BuildRentRoll(context_.Data(), ReadTenants(context_.Data()), month, year);
+                     if (!report.readable) {
+                       context_.dialogs().Message(this,
+                                                  QString::fromUtf8(kRegisterUnreadableMessage));
+                       return std::nullopt;
+                     }
+                     return CsvText(RentRollCsv(month, report));
                    });
 }
 

@@ -35,6 +35,8 @@ struct RentRollEntry {
 struct RentRollReport {
   std::vector<RentRollEntry> entries;  // in transaction-number order
   Money total;
+  // False when the register could not be read to its end: the report is then no report.
+  bool readable = true;
 };
 
 // The transactions whose memo contains `month` + " Payment" (case counts) and whose date's

@@ -34,7 +34,16 @@ StyledDocument ReadPlainText(std::string_view bytes, const RunFormat& format) {
     AppendUtf8(text, c);
   }
 
+  // One paragraph per line, counted first: a growing vector of them would cost up to twice
+  // as much again while it grows.
+  std::size_t lines = 1;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n'))) {
+      ++lines;
+    }
+  }
   StyledDocument document;
+  document.paragraphs.reserve(lines);
   auto add = [&](std::string_view line) {
     Paragraph paragraph;
     paragraph.mark_format = format;

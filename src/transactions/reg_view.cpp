@@ -215,10 +215,12 @@ void RegView::PrintRegister() { PrintRegisterListing(context_, this); }
 bool RegView::ExportToCsv() {
   return ExportCsv(this, context_.dialogs(), context_.Data(), "Tenvora Register",
                    [this]() -> std::optional<std::string> {
-                     std::optional<std::string> csv = RegisterCsv(context_.Data());
+                     std::string error;
+                     std::optional<std::string> csv =
+                         RegisterCsv(context_.Data(), kRegisterPieceRecords, &error);
                      if (!csv) {
-                       context_.dialogs().Message(this,
-                                                  QString::fromUtf8(kRegisterCsvUnreadableMessage));
+                       context_.dialogs().Message(
+                           this, QString::fromStdString(RegisterCsvUnreadableMessage(error)));
                      }
                      return csv;
                    });

@@ -2,21 +2,26 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "data/data_dir.h"
 #include "data/register.h"
 
 namespace tenvora {
 
-inline constexpr const char* kRegisterCsvUnreadableMessage =
-    "Tenvora could not read the transaction register (Rent.Dat). Nothing was exported.";
+// What the export says when the register could not be read; `reason` names the file.
+std::string RegisterCsvUnreadableMessage(std::string_view reason);
 
 // The register as CSV text (see common/csv.h): the byte-order mark, a header row, then one row per
 // transaction number, read a piece at a time: "ID", "Date" (yyyy-mm-dd when it is a date, otherwise
 // as typed), "Payee", "Amount" (as stored, a plain number), "Unit", "Category", "Memo" and "Type"
-// (the stored type letter), texts without their blank padding. Nothing when Rent.IDX or Rent.Dat
-// cannot be read, or records the count promises could not be read.
+// (the stored type letter), texts without their blank padding. Nothing, with `error` (when given)
+// naming the file, when Rent.IDX or Rent.Dat cannot be read or measured, when UnitLink.Dat is
+// there but cannot be read, or when records the count promises could not be read: a register
+// that could not be read must not export as an empty one. A missing UnitLink.Dat (links lost)
+// exports every Unit blank, as the register shows it.
 std::optional<std::string> RegisterCsv(const DataDir& dir,
-                                       int32_t piece_records = kRegisterPieceRecords);
+                                       int32_t piece_records = kRegisterPieceRecords,
+                                       std::string* error = nullptr);
 
 }  // namespace tenvora

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "data/io_faults.h"
 #include "support/temp_data_dir.h"
 
 namespace tenvora {
@@ -19,6 +20,21 @@ TEST(CompanyTest, LoadKeepsWhatCouldBeRead) {
   EXPECT_EQ(info.CompanyName, "Acme & Sons");
   EXPECT_EQ(info.CompanyAddress, "1 Main St");
   EXPECT_EQ(info.CompanyPhone, "");
+}
+
+TEST(CompanyTest, AReadErrorAtStartUpIsAFailedLoadNotAnAbort) {
+  TempDataDir tmp;
+  DataDir dir(tmp.Path());
+  tmp.Write("Company.Dat", "\"Acme\"\r\n\"1 Main St\"\r\n\"Town\"\r\n\"555\"\r\n");
+  SetIoFaultHookForTesting([](IoCall call, const std::filesystem::path& path) {
+    return call == IoCall::kRead && path.filename() == "Company.Dat" ? EIO : 0;
+  });
+  CompanyInfo info;
+  EXPECT_FALSE(LoadCompanyInfo(dir, info));
+  SetIoFaultHookForTesting(nullptr);
+  EXPECT_EQ(info.CompanyName, "");
+  EXPECT_TRUE(LoadCompanyInfo(dir, info));
+  EXPECT_EQ(info.CompanyName, "Acme");
 }
 
 TEST(CompanyTest, SaveWritesFourQuotedLinesAndEmptyFileFourBareLines) {

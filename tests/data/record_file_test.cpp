@@ -4,6 +4,9 @@
 
 #include <fstream>
 
+#include "data/io_faults.h"
+#include "support/temp_data_dir.h"
+
 namespace tenvora {
 namespace {
 
@@ -84,6 +87,33 @@ TEST(RecordReaderTest, UnreadablePathsGiveNothing) {
   EXPECT_FALSE(readable);
   EXPECT_TRUE(ReadAllItems(std::filesystem::temp_directory_path(), &readable).empty());
   EXPECT_FALSE(readable);
+}
+
+// A bad sector is a failed open naming the file (never an exception that ends the program),
+// and a file far larger than any the program writes is refused before it is read.
+TEST(RecordReaderTest, AReadErrorOrAnOversizedFileIsAFailedOpen) {
+  testing::TempDataDir tmp;
+  tmp.Write("RentUnit.Dat", "\"A1\",\"B\"\r\n");
+  SetIoFaultHookForTesting([](IoCall call, const std::filesystem::path& path) {
+    return call == IoCall::kRead && path.filename() == "RentUnit.Dat" ? EIO : 0;
+  });
+  RecordReader reader;
+  std::string error;
+  EXPECT_FALSE(reader.Open(tmp / "RentUnit.Dat", &error));
+  EXPECT_TRUE(reader.AtEnd());
+  EXPECT_NE(error.find("RentUnit.Dat"), std::string::npos) << error;
+  bool readable = true;
+  EXPECT_TRUE(ReadAllRecords(tmp / "RentUnit.Dat", 2, ReadFailure::kIgnore, &readable).empty());
+  EXPECT_FALSE(readable);
+  SetIoFaultHookForTesting(nullptr);
+  EXPECT_EQ(ReadAllRecords(tmp / "RentUnit.Dat", 2, ReadFailure::kIgnore, &readable).size(), 1u);
+  EXPECT_TRUE(readable);
+
+  // Sparse: no disk is spent on it.
+  std::filesystem::resize_file(tmp / "RentUnit.Dat", kMaxDocumentBytes + 1);
+  error.clear();
+  EXPECT_FALSE(reader.Open(tmp / "RentUnit.Dat", &error));
+  EXPECT_NE(error.find("too large"), std::string::npos) << error;
 }
 
 TEST(RecordWriterTest, EncodesExactBytes) {

@@ -8,10 +8,12 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "data/file_store.h"
 #include "data/folder_lock.h"
+#include "data/io_faults.h"
 #include "data/register.h"
 #include "data/register_journal.h"
 #include "support/temp_data_dir.h"
@@ -59,14 +61,36 @@ class RegisterSafetyTest : public ::testing::Test {
   std::string links_;
 };
 
-enum class Damage { kIdxJunk, kIdxByteOrderMark, kIdxMissing, kIdxUnreadable, kLinksUnreadable };
+// Fails every call of `call` on the file named `name` with `error`, until destroyed.
+class FailingCall {
+ public:
+  FailingCall(IoCall call, std::string name, int error = EIO) {
+    SetIoFaultHookForTesting([=](IoCall made, const std::filesystem::path& path) {
+      return made == call && path.filename() == name ? error : 0;
+    });
+  }
+  ~FailingCall() { SetIoFaultHookForTesting(nullptr); }
+  FailingCall(const FailingCall&) = delete;
+  FailingCall& operator=(const FailingCall&) = delete;
+};
+
+enum class Damage {
+  kIdxJunk,
+  kIdxByteOrderMark,
+  kIdxMissing,
+  kIdxUnreadable,
+  kLinksUnreadable,
+  kRentSizeUnknown,  // stat and fstat of Rent.Dat fail
+  kRentReadFails,    // every read of Rent.Dat fails
+};
 enum class Change { kStore, kCorrect, kVoid, kRebuildLinks };
 
 TEST_F(RegisterSafetyTest, EveryChangeOverEveryDamagedFile) {
   const std::string new_record = EncodeTransactionRecord(Entry("New", 9));
   const std::string voided = EncodeTransactionRecord(VoidedRecord(Entry("Payee 2", 2)));
-  for (Damage damage : {Damage::kIdxJunk, Damage::kIdxByteOrderMark, Damage::kIdxMissing,
-                        Damage::kIdxUnreadable, Damage::kLinksUnreadable}) {
+  for (Damage damage :
+       {Damage::kIdxJunk, Damage::kIdxByteOrderMark, Damage::kIdxMissing, Damage::kIdxUnreadable,
+        Damage::kLinksUnreadable, Damage::kRentSizeUnknown, Damage::kRentReadFails}) {
     for (Change change : {Change::kStore, Change::kCorrect, Change::kVoid, Change::kRebuildLinks}) {
       TempDataDir tmp;
       DataDir dir(tmp.Path());
@@ -91,6 +115,10 @@ TEST_F(RegisterSafetyTest, EveryChangeOverEveryDamagedFile) {
           std::filesystem::remove(tmp / "UnitLink.Dat");
           std::filesystem::create_directory(tmp / "UnitLink.Dat");
           break;
+        case Damage::kRentSizeUnknown:
+        case Damage::kRentReadFails:
+          tmp.Write("Rent.IDX", "3\r\n");
+          break;
       }
       // A rebuild is only ever asked for a lost link file.
       if (change == Change::kRebuildLinks && damage != Damage::kLinksUnreadable) {
@@ -101,6 +129,9 @@ TEST_F(RegisterSafetyTest, EveryChangeOverEveryDamagedFile) {
 
       SaveResult result;
       std::string rent = rent_, links = links_before;
+      std::optional<FailingCall> fault;
+      if (damage == Damage::kRentSizeUnknown) fault.emplace(IoCall::kStat, "Rent.Dat");
+      if (damage == Damage::kRentReadFails) fault.emplace(IoCall::kRead, "Rent.Dat");
       switch (change) {
         case Change::kStore:
           result = StoreTransaction(dir, 4, Entry("New", 9), "A4");
@@ -121,15 +152,21 @@ TEST_F(RegisterSafetyTest, EveryChangeOverEveryDamagedFile) {
           links = std::string(105, ' ');
           break;
       }
+      fault.reset();
       const std::string where = "damage " + std::to_string(static_cast<int>(damage)) + ", change " +
                                 std::to_string(static_cast<int>(change));
-      // A count that cannot be read stops every change; links that cannot be read stop every
-      // change that writes them. The void touches no link.
-      const bool refused = damage == Damage::kIdxUnreadable ||
-                           (damage == Damage::kLinksUnreadable && change != Change::kVoid);
+      // A count that cannot be read or learned stops every change; links that cannot be read
+      // stop every change that writes them (the void touches no link); a record that cannot
+      // be read stops its void.
+      const bool refused = damage == Damage::kIdxUnreadable || damage == Damage::kRentSizeUnknown ||
+                           (damage == Damage::kLinksUnreadable && change != Change::kVoid) ||
+                           (damage == Damage::kRentReadFails && change == Change::kVoid);
       EXPECT_EQ(result.ok, !refused) << where << ": " << result.error;
       if (refused) {
         EXPECT_FALSE(result.error.empty()) << where;
+        if (damage == Damage::kRentSizeUnknown || damage == Damage::kRentReadFails) {
+          EXPECT_NE(result.error.find("Rent.Dat"), std::string::npos) << where << result.error;
+        }
         EXPECT_EQ(tmp.Read("Rent.Dat"), rent_) << where;
         EXPECT_EQ(tmp.Read("UnitLink.Dat"), links_before) << where;
         EXPECT_EQ(tmp.Read("Rent.IDX"), idx_before) << where;
@@ -145,6 +182,132 @@ TEST_F(RegisterSafetyTest, EveryChangeOverEveryDamagedFile) {
       EXPECT_FALSE(tmp.Exists("Rent.Jnl")) << where;
     }
   }
+}
+
+TEST_F(RegisterSafetyTest, ARentDatOfUnknownSizeMakesTheRegisterUnreadable) {
+  {
+    FailingCall fault(IoCall::kStat, "Rent.Dat");
+    const TransactionCountState state = ReadTransactionCountState(dir_);
+    EXPECT_FALSE(state.readable);
+    EXPECT_NE(state.error.find("Rent.Dat"), std::string::npos) << state.error;
+  }
+  // A folder where Rent.Dat belongs has no size in records either.
+  std::filesystem::remove(tmp_ / "Rent.Dat");
+  std::filesystem::create_directory(tmp_ / "Rent.Dat");
+  EXPECT_FALSE(ReadTransactionCountState(dir_).readable);
+  // A missing one is an empty register.
+  std::filesystem::remove(tmp_ / "Rent.Dat");
+  const TransactionCountState empty = ReadTransactionCountState(dir_);
+  EXPECT_TRUE(empty.readable);
+  EXPECT_EQ(empty.count, 0);
+}
+
+TEST_F(RegisterSafetyTest, TheWalkReportsAFailedReadAndStopsThere) {
+  struct Case {
+    const char* what;
+    IoCall call;
+    const char* file;
+    int visits;  // pieces of one record visited before the walk stopped
+  };
+  for (const Case& c : {Case{"Rent.Dat unreadable", IoCall::kRead, "Rent.Dat", 0},
+                        Case{"Rent.Dat unmeasured", IoCall::kStat, "Rent.Dat", 0},
+                        Case{"links unreadable", IoCall::kRead, "UnitLink.Dat", 0},
+                        Case{"links do not open", IoCall::kOpen, "UnitLink.Dat", 0}}) {
+    int visits = 0;
+    std::string error;
+    {
+      FailingCall fault(c.call, c.file);
+      ForEachRegisterPiece(
+          dir_, true, [&](const RegisterSnapshot&, int32_t) { ++visits; }, 1, &error);
+    }
+    EXPECT_EQ(visits, c.visits) << c.what;
+    EXPECT_NE(error.find(c.file), std::string::npos) << c.what << ": " << error;
+  }
+
+  // A read failing part way: the pieces before it were visited, none after.
+  static int reads;
+  reads = 0;
+  SetIoFaultHookForTesting([](IoCall call, const std::filesystem::path& path) {
+    return call == IoCall::kRead && path.filename() == "Rent.Dat" && ++reads == 2 ? EIO : 0;
+  });
+  int visits = 0;
+  std::string error;
+  ForEachRegisterPiece(
+      dir_, false, [&](const RegisterSnapshot&, int32_t) { ++visits; }, 1, &error);
+  SetIoFaultHookForTesting(nullptr);
+  EXPECT_EQ(visits, 1);
+  EXPECT_NE(error.find("Rent.Dat"), std::string::npos) << error;
+
+  // The whole-register read and the block reader say so too.
+  {
+    FailingCall fault(IoCall::kRead, "UnitLink.Dat");
+    std::string whole_error;
+    ReadRegister(dir_, true, &whole_error);
+    EXPECT_NE(whole_error.find("UnitLink.Dat"), std::string::npos) << whole_error;
+    std::string block_error;
+    EXPECT_TRUE(ReadRegisterRecords(dir_, 1, 3, &block_error).UnitLink(1).TrimmedUnitId().empty());
+    EXPECT_NE(block_error.find("UnitLink.Dat"), std::string::npos) << block_error;
+  }
+
+  // A lost link file is links read blank, not a failure.
+  std::filesystem::remove(tmp_ / "UnitLink.Dat");
+  error.clear();
+  visits = 0;
+  ForEachRegisterPiece(
+      dir_, true, [&](const RegisterSnapshot&, int32_t) { ++visits; }, 1, &error);
+  EXPECT_EQ(visits, 3);
+  EXPECT_TRUE(error.empty()) << error;
+}
+
+// A sparse file of 2^40 bytes: reading it whole would ask for a terabyte.
+void MakeHuge(const std::filesystem::path& path) {
+  std::filesystem::resize_file(path, std::uintmax_t{1} << 40);
+}
+
+TEST_F(RegisterSafetyTest, HugeRegisterFilesAreReadOnlyAsFarAsTheCount) {
+  MakeHuge(tmp_ / "UnitLink.Dat");
+  tmp_.Write("RentUnit.Dat",
+             "\"A1\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n");
+  // The links of the three transactions are checked (A2 and A3 name no unit); the bytes past
+  // them are no transaction's: neither refused nor read, and left as they are.
+  const VerifyUnitLinksResult verified = VerifyUnitLinks(dir_);
+  EXPECT_TRUE(verified.ok) << verified.error;
+  EXPECT_EQ(verified.links_cleared, 2);
+  EXPECT_EQ(std::filesystem::file_size(tmp_ / "UnitLink.Dat"), std::uintmax_t{1} << 40);
+  EXPECT_EQ(ReadRegister(dir_).UnitLink(1).TrimmedUnitId(), "A1");
+  EXPECT_EQ(ReadRegister(dir_).UnitLink(2).TrimmedUnitId(), "");
+  EXPECT_EQ(ReadRegister(dir_).UnitLink(3).TrimmedUnitId(), "");
+
+  MakeHuge(tmp_ / "UnitLink.Dat");
+  MakeHuge(tmp_ / "Rent.Dat");
+  std::string error;
+  const RegisterSnapshot snapshot = ReadRegister(dir_, true, &error);
+  EXPECT_TRUE(error.empty()) << error;
+  EXPECT_EQ(snapshot.Count(), 3);
+  EXPECT_EQ(snapshot.Transaction(2).TrimmedPayee(), "Payee 2");
+}
+
+TEST_F(RegisterSafetyTest, AJournalWritingPastItsFileIsNotApplied) {
+  const std::string old_files = Files();
+  for (const RegisterWrite& write :
+       {RegisterWrite{RegisterFile::kRentDat, std::uint64_t{1} << 40,
+                      EncodeTransactionRecord(Entry("Far", 1))},
+        RegisterWrite{RegisterFile::kUnitLinkDat, std::uint64_t{1} << 40, Link("Z")},
+        // Two records past the end: a store adds one at most.
+        RegisterWrite{RegisterFile::kRentDat, 4 * 153, EncodeTransactionRecord(Entry("Gap", 1))},
+        RegisterWrite{RegisterFile::kRentIdx, 5, "4\r\n"}}) {
+    tmp_.Write("Rent.Jnl", EncodeRegisterJournal({write}));
+    const TransactionCountState state = ReadTransactionCountState(dir_);
+    EXPECT_TRUE(state.settled) << write.offset << state.error;
+    EXPECT_EQ(Files(), old_files) << write.offset;
+    EXPECT_EQ(std::filesystem::file_size(tmp_ / "Rent.Dat"), 3u * 153) << write.offset;
+    EXPECT_FALSE(tmp_.Exists("Rent.Jnl")) << write.offset;
+  }
+  // The record right after the last is what a store writes: applied.
+  tmp_.Write("Rent.Jnl", EncodeRegisterJournal({{RegisterFile::kRentDat, 3 * 153,
+                                                 EncodeTransactionRecord(Entry("Next", 1))}}));
+  ASSERT_TRUE(RecoverRegister(dir_));
+  EXPECT_EQ(std::filesystem::file_size(tmp_ / "Rent.Dat"), 4u * 153);
 }
 
 TEST_F(RegisterSafetyTest, VerifyingLinksThatCannotBeReadIsAFailure) {

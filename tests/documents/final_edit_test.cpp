@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "data/io_faults.h"
 #include "support/temp_data_dir.h"
 #include "surface/capturing_printer.h"
 #include "surface/surface.h"
@@ -136,6 +137,26 @@ TEST_F(DocumentFileTest, OpenFailuresGiveTheClassicNumbers) {
     EXPECT_EQ(text, "unchanged");
     EXPECT_EQ(OpenErrorMessage(error), c.message);
   }
+}
+
+TEST_F(DocumentFileTest, AReadErrorOrAnOversizedFileIsAMessage) {
+  dir_.Write("lease.Txt", "\"Lease\"\r\n");
+  SetIoFaultHookForTesting([](IoCall call, const std::filesystem::path& path) {
+    return call == IoCall::kRead && path.filename() == "lease.Txt" ? EIO : 0;
+  });
+  std::string text = "unchanged";
+  OpenError error;
+  EXPECT_FALSE(LoadDocumentText(dir_ / "lease.Txt", text, error));
+  SetIoFaultHookForTesting(nullptr);
+  EXPECT_EQ(text, "unchanged");
+  EXPECT_EQ(OpenErrorMessage(error),
+            "Can not open file due to error; number=57  Error Description: Device I/O error");
+
+  std::filesystem::resize_file(dir_ / "lease.Txt", kMaxDocumentBytes + 1);  // sparse
+  EXPECT_FALSE(LoadDocumentText(dir_ / "lease.Txt", text, error));
+  EXPECT_EQ(text, "unchanged");
+  EXPECT_EQ(error.number, 7);
+  EXPECT_NE(error.description.find("too large"), std::string::npos) << error.description;
 }
 
 TEST(EditorText, LineEndsBetweenTheDocumentAndTheTextBox) {

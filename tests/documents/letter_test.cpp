@@ -20,6 +20,7 @@
 #include <QToolButton>
 
 #include "data/file_store.h"
+#include "data/io_faults.h"
 #include "documents/letter_printer.h"
 #include "documents/letter_text.h"
 #include "documents/rich_text_adapter.h"
@@ -294,6 +295,33 @@ TEST_F(LetterTest, PlainTextFileOpensAsText) {
   EXPECT_EQ(log[1].kind, "open");
   EXPECT_EQ(log[1].text, "Open File");
   EXPECT_EQ(log[1].filter, "Text Files (*.txt);;RTF Files (*.rtf);;All Files (*.*)");
+}
+
+// A bad sector, or a file far larger than any letter, is a message; the letter on screen stays.
+TEST_F(LetterTest, ALetterThatCannotBeReadIsAMessage) {
+  tmp_.Write("note.txt", "Dear Bob,\r\n");
+  std::filesystem::copy_file(tmp_ / "note.txt", tmp_ / "big.txt");
+  std::filesystem::resize_file(tmp_ / "big.txt", kMaxDocumentBytes + 1);  // sparse
+  SetIoFaultHookForTesting([](IoCall call, const std::filesystem::path& path) {
+    return call == IoCall::kRead && path.filename() == "note.txt" ? EIO : 0;
+  });
+  richtext::StyledDocument letter;
+  std::string error;
+  EXPECT_FALSE(LoadLetterFile(tmp_ / "note.txt", {}, letter, &error));
+  EXPECT_NE(error.find("note.txt"), std::string::npos) << error;
+
+  Letter* window = NewWindow();
+  for (const char* name : {"note.txt", "big.txt"}) {
+    dialogs_.PushAnswer(MsgAnswer::kNo);
+    dialogs_.PushFileName(PathOf(name));
+    Action(window, "openAction")->trigger();
+    EXPECT_EQ(window->FileName(), QString()) << name;
+    EXPECT_EQ(window->Editor()->document()->blockCount(), 7) << name;
+    ASSERT_FALSE(dialogs_.MessageTexts().isEmpty()) << name;
+    EXPECT_TRUE(dialogs_.MessageTexts().back().contains(QString::fromLatin1(name))) << name;
+  }
+  EXPECT_TRUE(dialogs_.MessageTexts().back().contains("too large"));
+  SetIoFaultHookForTesting(nullptr);
 }
 
 TEST_F(LetterTest, SaveWritesOnlyWhenChangedAndSaveAsAlwaysAsks) {

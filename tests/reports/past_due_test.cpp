@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <QPushButton>
-
 #include <QApplication>
+#include <QPushButton>
 #include <cstring>
 
 #include "context/app_context.h"
 #include "data/file_store.h"
+#include "data/io_faults.h"
 #include "data/record_file.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
@@ -243,7 +243,18 @@ TEST(PastDueTest, ReadInPiecesItIsTheSameReport) {
     const PastDueReport report = BuildPastDueReport(dir, tenants, kToday, piece);
     EXPECT_EQ(report.paid, expected.paid) << piece;
     EXPECT_EQ(report.not_paid, expected.not_paid) << piece;
+    EXPECT_TRUE(report.readable) << piece;
   }
+
+  // A read failing part way would list payers as not paying: the report is marked unread.
+  static int reads;
+  reads = 0;
+  SetIoFaultHookForTesting([](IoCall call, const std::filesystem::path& path) {
+    return call == IoCall::kRead && path.filename() == "Rent.Dat" && ++reads == 3 ? EIO : 0;
+  });
+  const PastDueReport failed = BuildPastDueReport(dir, tenants, kToday, 5);
+  SetIoFaultHookForTesting(nullptr);
+  EXPECT_FALSE(failed.readable);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "data/record_file.h"
 #include "reports/report_data.h"
+#include "reports/unit_rpt.h"
 #include "support/app_fixture.h"
 #include "surface/capturing_printer.h"
 #include "surface/surface.h"
@@ -294,9 +295,16 @@ TEST_F(PropRptWindowTest, UnreadableOwnersOrLinksStillReport) {
             (QStringList{"Tenvora could not read the property owners (PropOwn.dat). Owners can "
                          "still be typed in."}));
   EXPECT_EQ(window->OwnerList()->count(), 1);
-  // A typed owner still gets a report; without unit links no transaction is theirs.
+  // Links that are there but cannot be read would give every owner a balance of $0.00: no
+  // report is made, and the message says the register could not be read.
   window->OwnerEdit()->setText("Owner One");
   window->PrinterOption()->setChecked(true);
+  const std::size_t printed = printer_.Printed().size();
+  EXPECT_FALSE(window->MakeReport(OwnerReportKind::kIncome));
+  EXPECT_EQ(dialogs_.MessageTexts().back(), QString::fromUtf8(kRegisterUnreadableMessage));
+  EXPECT_EQ(printer_.Printed().size(), printed);
+  // A typed owner still gets a report; with the links lost no transaction is theirs.
+  std::filesystem::remove(tmp_ / "UnitLink.Dat");
   ASSERT_TRUE(window->MakeReport(OwnerReportKind::kIncome));
   EXPECT_TRUE(FindRun(printer_.Last(), "Current Balance"));
   EXPECT_TRUE(FindRun(printer_.Last(), "$0.00"));

@@ -9,6 +9,7 @@
 
 #include "context/app_context.h"
 #include "data/file_store.h"
+#include "data/io_faults.h"
 #include "data/record_file.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
@@ -114,6 +115,17 @@ TEST(RentRollTest, ReadInPiecesItIsTheSameReport) {
   const RegisterSnapshot whole(43, RentDat(entries), UnitLinkDat(entries));
   const RentRollReport expected = BuildRentRoll(whole, kTenants, "March", "2001");
   ASSERT_EQ(expected.entries.size(), 28u);
+  {
+    // A Rent.Dat that cannot be measured or read is no rent roll.
+    for (IoCall call : {IoCall::kStat, IoCall::kRead}) {
+      SetIoFaultHookForTesting([call](IoCall made, const std::filesystem::path& path) {
+        return made == call && path.filename() == "Rent.Dat" ? EIO : 0;
+      });
+      EXPECT_FALSE(BuildRentRoll(dir, kTenants, "March", "2001", 7).readable);
+      SetIoFaultHookForTesting(nullptr);
+    }
+    EXPECT_TRUE(BuildRentRoll(dir, kTenants, "March", "2001", 7).readable);
+  }
 
   CapturingPrinter printer;
   Surface surface(printer);

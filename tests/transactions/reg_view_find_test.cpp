@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "data/io_faults.h"
 #include "reports/report_data.h"
 #include "support/app_fixture.h"
 #include "support/csv_read.h"
@@ -151,12 +152,64 @@ TEST_F(RegViewFindTest, ExportCancelledOrFailingLeavesNothingBehind) {
   // A register whose records cannot be read is told, and the old file stays as it was.
   const std::filesystem::path target = tmp_.Path() / "old.csv";
   tmp_.Write("old.csv", "old");
-  std::filesystem::remove(tmp_.Path() / "Rent.Dat");
+  std::filesystem::rename(tmp_.Path() / "Rent.Dat", tmp_.Path() / "Rent.Keep");
   std::filesystem::create_directory(tmp_.Path() / "Rent.Dat");
   dialogs_.PushFileName(QString::fromStdString(target.string()));
   EXPECT_FALSE(view_->ExportToCsv());
-  EXPECT_EQ(dialogs_.MessageTexts().back(), QString::fromUtf8(kRegisterCsvUnreadableMessage));
+  EXPECT_TRUE(dialogs_.MessageTexts().back().startsWith(
+      "Tenvora could not read the transaction register:"));
+  EXPECT_TRUE(dialogs_.MessageTexts().back().contains("Rent.Dat"));
+  EXPECT_TRUE(dialogs_.MessageTexts().back().endsWith("Nothing was exported."));
   EXPECT_EQ(ReadFile(target), "old");
+  std::filesystem::remove(tmp_.Path() / "Rent.Dat");
+  std::filesystem::rename(tmp_.Path() / "Rent.Keep", tmp_.Path() / "Rent.Dat");
+}
+
+// Fails every call of `call` on the file named `name` with EIO while it lives.
+class FailingCall {
+ public:
+  FailingCall(IoCall call, std::string name) {
+    SetIoFaultHookForTesting([=](IoCall made, const std::filesystem::path& path) {
+      return made == call && path.filename() == name ? EIO : 0;
+    });
+  }
+  ~FailingCall() { SetIoFaultHookForTesting(nullptr); }
+  FailingCall(const FailingCall&) = delete;
+  FailingCall& operator=(const FailingCall&) = delete;
+};
+
+// Every Unit blank because UnitLink.Dat could not be read, or only the header because Rent.Dat
+// could not be measured, would look like a register: each is a message and no file.
+TEST_F(RegViewFindTest, AnExportOverARegisterItCouldNotReadIsAMessageAndNoFile) {
+  struct Case {
+    IoCall call;
+    const char* file;
+  };
+  const std::filesystem::path target = tmp_.Path() / "out.csv";
+  for (const Case& c : {Case{IoCall::kStat, "Rent.Dat"}, Case{IoCall::kRead, "Rent.Dat"},
+                        Case{IoCall::kOpen, "Rent.Dat"}, Case{IoCall::kRead, "UnitLink.Dat"},
+                        Case{IoCall::kOpen, "UnitLink.Dat"}}) {
+    const std::string where = std::to_string(static_cast<int>(c.call)) + " " + c.file;
+    std::string error;
+    {
+      FailingCall fault(c.call, c.file);
+      EXPECT_FALSE(RegisterCsv(DataDir(tmp_.Path()), 2, &error)) << where;
+      dialogs_.PushFileName(QString::fromStdString(target.string()));
+      EXPECT_FALSE(view_->ExportToCsv()) << where;
+    }
+    EXPECT_NE(error.find(c.file), std::string::npos) << where << ": " << error;
+    EXPECT_EQ(dialogs_.MessageTexts().back(),
+              QString::fromStdString(RegisterCsvUnreadableMessage(error)))
+        << where;
+    EXPECT_FALSE(std::filesystem::exists(target)) << where;
+  }
+  // A lost UnitLink.Dat is transactions without a unit, as the register shows them.
+  std::filesystem::remove(tmp_.Path() / "UnitLink.Dat");
+  const std::optional<std::string> csv = RegisterCsv(DataDir(tmp_.Path()));
+  ASSERT_TRUE(csv);
+  const testing::CsvRows rows = testing::ReadCsvStrict(*csv);
+  ASSERT_EQ(rows.size(), 5u);
+  EXPECT_EQ(rows[1][4], "");
 }
 
 }  // namespace
