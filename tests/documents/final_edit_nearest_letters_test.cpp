@@ -31,7 +31,8 @@ class FinalEditNearestLettersTest : public ::testing::Test {
 };
 
 TEST_F(FinalEditNearestLettersTest, SaveAsksFirstAndStoresTheNearestLetters) {
-  ShowInFinalEdit(context_, "Tenant: \xC5\x81ukasz Dvo\xC5\x99\xC3\xA1k\r\nRent \xE2\x80\x90 $600");
+  ShowInFinalEdit(context_, "Tenant: \xC5\x81ukasz Dvo\xC5\x99\xC3\xA1k\r\nRent \xE2\x80\x90 $600",
+                  "Notice");
   FrmLease& window = FinalEditWindow(context_);
 
   // Cancel: no file dialog, no file, the text as typed.
