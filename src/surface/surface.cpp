@@ -148,6 +148,7 @@ void Surface::BeginDocument() {
   area_top_ = -1;
   preview_page_ = 1;
   letterhead_runs_ = 0;
+  printed_form_ = nullptr;
   emit DocumentChanged();
 }
 
@@ -235,6 +236,20 @@ void Surface::SurfaceOrientation(int orientation) {
 void Surface::SurfacePreviewPage(int page) {
   preview_page_ = std::max(1, page);
   emit ViewChanged();
+}
+
+Document Surface::PrintedDocument() const {
+  return printed_form_ ? printed_form_(SurfaceOrientation()) : document_;
+}
+
+int Surface::SurfaceTextHeight(std::string_view utf8) {
+  const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+  Metrics& m = CurrentMetrics();
+  int lines = 1;
+  for (const Span& span : BreakText(text, m, indent_, indent_, RightEdge(indent_))) {
+    if (span.breaks_after) ++lines;
+  }
+  return lines * m.line_height;
 }
 
 void Surface::SurfaceLine(int x1, int y1, int x2, int y2) {
