@@ -480,7 +480,13 @@ void Surface::SurfaceTable(std::string_view utf8) {
       int cell_end = row.indexOf(QLatin1Char('|'), cell_start);
       if (cell_end < 0) cell_end = static_cast<int>(row.size());
       cell_texts[c] = row.mid(cell_start, cell_end - cell_start);
-      const QString& cell = cell_texts[c];
+      QString& cell = cell_texts[c];
+      // A line break kept in a stored value is a space: the cell wraps, it is not cut short.
+      if (cell.contains(QLatin1Char('\n')) || cell.contains(QLatin1Char('\r'))) {
+        cell.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+        cell.replace(QLatin1Char('\r'), QLatin1Char(' '));
+        cell.replace(QLatin1Char('\n'), QLatin1Char(' '));
+      }
       cell_start = cell_end + 1;
       const double left = columns[c].left;
       const double right = std::max(left + 1, columns[c].right - kCellGap);

@@ -36,7 +36,8 @@ class Printer;
 // - Centred lines are centred between the line's left edge and the right margin.
 // - SurfaceTable lays out cells in the given column widths from SurfaceAreaLeft, each
 //   cell's text starting at its column's left edge and wrapped 60 twips short of the
-//   next column; a row that does not fit on the page moves to the next
+//   next column, the row growing to its tallest cell (a line break kept in a cell is a
+//   space); a row that does not fit on the page moves to the next
 //   one (a row taller than a page is split). SurfaceAreaTop, when set, is where the next
 //   table starts; SurfaceAreaRight, when set, is the right edge no column crosses.
 class Surface : public QObject {
