@@ -26,6 +26,13 @@ Date MonthStart(Date today, int months) {
   return AddMonths(Date{today.year, today.month, 1}, months);
 }
 
+// The register holds the last twelve months (from month -11); a lease older than that has
+// been renewed since, and its current term starts within the register's span, so the
+// statements count rent only over months the register records.
+constexpr int kFirstRegisterMonth = -11;
+
+int LeaseStartMonth(int first_month) { return std::max(first_month, kFirstRegisterMonth); }
+
 // Lease dates as the tenants window's reports expect them.
 std::string LeaseDate(Date date) { return FormatDate(date, "mm/dd/yyyy"); }
 
@@ -62,11 +69,11 @@ const std::vector<Building>& Buildings() {
        "(217) 555-0175",
        "Margaret Ellis",
        "8%",
-       {{"101", "140 Oak Avenue, Apt 101", "1", "0", "No", "$62,000",
+       {{"101", "140 Oak Avenue, Apt 101", "1", "0", "No", "62000",
          "Ground floor, next to the laundry room."},
-        {"102", "140 Oak Avenue, Apt 102", "2", "0", "No", "$74,000", "Repainted this year."},
-        {"103", "140 Oak Avenue, Apt 103", "2", "0", "No", "$74,000", ""},
-        {"104", "140 Oak Avenue, Apt 104", "1", "0", "Yes", "$65,000",
+        {"102", "140 Oak Avenue, Apt 102", "2", "0", "No", "74000", "Repainted this year."},
+        {"103", "140 Oak Avenue, Apt 103", "2", "0", "No", "74000", ""},
+        {"104", "140 Oak Avenue, Apt 104", "1", "0", "Yes", "65000",
          "Furnished: bed, sofa, table and two chairs."}}},
       {"Springfield, IL 62704",
        "Heartland Mortgage Co.",
@@ -76,10 +83,10 @@ const std::vector<Building>& Buildings() {
        "(217) 555-0131",
        "Robert Chen",
        "$45.00",
-       {{"B1", "25 Birch Lane, Unit 1", "3", "1", "No", "$118,000", "Gas heat; tenant pays gas."},
-        {"B2", "25 Birch Lane, Unit 2", "2", "1", "No", "$104,000",
+       {{"B1", "25 Birch Lane, Unit 1", "3", "1", "No", "118000", "Gas heat; tenant pays gas."},
+        {"B2", "25 Birch Lane, Unit 2", "2", "1", "No", "104000",
          "Water heater serviced this year."},
-        {"B3", "25 Birch Lane, Unit 3", "2", "1", "No", "$104,000", ""}}},
+        {"B3", "25 Birch Lane, Unit 3", "2", "1", "No", "104000", ""}}},
       {"Springfield, IL 62703",
        "Heartland Mortgage Co.",
        "2750 Wabash Avenue",
@@ -88,7 +95,7 @@ const std::vector<Building>& Buildings() {
        "(217) 555-0131",
        "Robert Chen",
        "$45.00",
-       {{"ELM-417", "417 Elm Street", "4", "2", "No", "$186,000",
+       {{"ELM-417", "417 Elm Street", "4", "2", "No", "186000",
          "Single-family house; tenant mows the lawn.\r\nFence repaired two years ago."}}},
       {"Springfield, IL 62701",
        "Illini Savings and Loan",
@@ -98,10 +105,10 @@ const std::vector<Building>& Buildings() {
        "(217) 555-0175",
        "Cedar Court Partners LLC",
        "10%",
-       {{"C1", "800 Cedar Court, #1", "1", "0", "No", "$58,000", ""},
-        {"C2", "800 Cedar Court, #2", "1", "0", "No", "$58,000", ""},
-        {"C3", "800 Cedar Court, #3", "1", "0", "No", "$58,000", ""},
-        {"C4", "800 Cedar Court, #4", "1", "0", "No", "$58,000",
+       {{"C1", "800 Cedar Court, #1", "1", "0", "No", "58000", ""},
+        {"C2", "800 Cedar Court, #2", "1", "0", "No", "58000", ""},
+        {"C3", "800 Cedar Court, #3", "1", "0", "No", "58000", ""},
+        {"C4", "800 Cedar Court, #4", "1", "0", "No", "58000",
          "New blinds and paint after the last move-out."}}},
   };
   return kBuildings;
@@ -199,7 +206,7 @@ const SampleUnit& UnitOf(std::string_view id, const Building** building) {
 TenantRecord TenantOf(const SampleTenant& t, Date lease_end, Date today) {
   const Building* building = nullptr;
   const SampleUnit& unit = UnitOf(t.unit, &building);
-  const Date start = MonthStart(today, t.first_month);
+  const Date start = MonthStart(today, LeaseStartMonth(t.first_month));
   const std::string rent = std::to_string(t.rent);
   return {t.unit,
           unit.street,
@@ -231,7 +238,7 @@ struct Entry {
 };
 
 void AddRents(std::vector<Entry>& entries, const SampleTenant& t, Date today) {
-  const int from = std::max(t.first_month, -11);
+  const int from = LeaseStartMonth(t.first_month);
   for (int month = from; month <= t.last_paid_month; ++month) {
     const Date due = MonthStart(today, month);
     entries.push_back({AddDays(due, t.pays_late_by), CategoryType::kIncome, t.name,
@@ -371,7 +378,7 @@ SaveResult WriteSample(const DataDir& dir, Date today) {
     for (const SampleUnit& u : b.units) {
       for (const CurrentTenant& c : CurrentTenants()) {
         if (c.tenant.unit != std::string_view(u.id)) continue;
-        const Date start = MonthStart(today, c.tenant.first_month);
+        const Date start = MonthStart(today, LeaseStartMonth(c.tenant.first_month));
         const Date end = c.lease_end_in_days == 0 ? AddDays(AddMonths(start, 12), -1)
                                                   : AddDays(today, c.lease_end_in_days);
         tenants.push_back(TenantOf(c.tenant, end, today).ToRecord());

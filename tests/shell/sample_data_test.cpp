@@ -3,7 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -140,6 +142,33 @@ TEST_F(SampleDataTest, AYearOfTheRegisterWithTheFiguresItShouldGive) {
   const PastDueReport past_due = BuildPastDueReport(dir, ReadTenants(dir), kToday);
   EXPECT_THAT(past_due.not_paid, ElementsAre("Linda Kowalski", "Vacant"));
   EXPECT_THAT(past_due.paid, HasSubstr("Paid By : Maria Alvarez"));
+}
+
+TEST_F(SampleDataTest, LeasesStartWithinTheRegisterAndHouseValuesArePlainNumbers) {
+  const DataDir dir = Data();
+  // The register's first day: a lease starting long before it would be owed for months the
+  // register never records, and its statement would show years of rent behind.
+  Date first = kToday;
+  ForEachRegisterPiece(dir, false, [&](const RegisterSnapshot& piece, int32_t) {
+    for (int32_t i = 1; i <= piece.Count(); ++i) {
+      first = std::min(first, *ParseDateText(piece.Transaction(i).TrimmedTransDate()));
+    }
+  });
+  for (const TenantRecord& tenant : ReadTenants(dir)) {
+    if (tenant.LeaseStart.empty()) continue;  // the vacant unit
+    SCOPED_TRACE(tenant.RenterName);
+    const std::optional<Date> start = ParseDateText(tenant.LeaseStart);
+    ASSERT_TRUE(start);
+    EXPECT_LE(AddMonths(first, -1), *start);
+    EXPECT_LE(*start, kToday);
+  }
+  // Typed as the reports read them: no "$" or thousands commas, so depreciation is counted.
+  for (const UnitRecord& unit : ReadUnits(dir)) {
+    SCOPED_TRACE(unit.UnitId);
+    ASSERT_FALSE(unit.HouseValue.empty());
+    EXPECT_EQ(unit.HouseValue.find_first_not_of("0123456789"), std::string::npos)
+        << unit.HouseValue;
+  }
 }
 
 TEST(SampleFolder, NeverTouchesAFolderThatHoldsAnything) {
