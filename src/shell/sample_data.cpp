@@ -11,11 +11,17 @@
 #include "common/format.h"
 #include "data/category_lists.h"
 #include "data/company.h"
+#include "data/contact_file.h"
 #include "data/data_dir.h"
 #include "data/file_store.h"
 #include "data/owner_records.h"
 #include "data/register.h"
+#include "data/unit_details.h"
+#include "data/unit_history.h"
 #include "data/unit_records.h"
+#include "data/vehicles.h"
+#include "documents/work_order.h"
+#include "records/revision.h"
 #include "transactions/trans_fields.h"
 
 namespace tenvora {
@@ -342,6 +348,151 @@ SaveResult WriteRecords(const DataDir& dir, std::string_view name,
   return SaveResult::Ok();
 }
 
+// The phone book, vehicles, unit details, logbooks, work orders and the checks list: a few
+// entries each, as their windows would have saved them, so that none opens empty.
+SaveResult WriteBooks(const DataDir& dir, Date today) {
+  const std::vector<ContactRecord> phone_book = {
+      {"Ace Plumbing & Heating", "1910 S. Grand Avenue", "Springfield", "IL", "62703",
+       "(217) 555-0190", "24-hour emergency line; ask for Dave.", "service@aceplumbing.example.com",
+       "", "", "Ace Plumbing & Heating", "Plumber"},
+      {"Bright Coat Painters", "77 Walnut Street", "Springfield", "IL", "62702", "(217) 555-0147",
+       "Interior painting between tenants.", "", "", "", "Bright Coat Painters", "Painter"},
+      {"Green Lawn Care", "3300 Peoria Road", "Springfield", "IL", "62702", "(217) 555-0166",
+       "Mows Elm Street; spring and fall cleanups.", "", "", "", "Green Lawn Care", "Lawn"},
+      {"Sparkle Cleaning Co.", "15 Jefferson Street", "Springfield", "IL", "62701",
+       "(217) 555-0128", "Move-out cleaning, two days' notice.", "", "", "", "Sparkle Cleaning Co.",
+       "Cleaning"},
+  };
+  for (const ContactRecord& contact : phone_book) {
+    ContactSaveResult saved = SaveContact(dir, kPhoneBookFile, contact);
+    if (!saved.ok) return SaveResult::Failed(std::string(kPhoneBookFile) + ": " + saved.error);
+  }
+
+  const std::vector<VehicleRecord> vehicles = {
+      {"Maria Alvarez", "Honda", "Civic", "Blue", "AB 12345", "IL"},
+      {"Linda Kowalski", "Ford", "Escape", "Silver", "KW 88120", "IL"},
+      {"Robert & Jean Miller", "Toyota", "Sienna", "White", "MLR 417", "IL"},
+      {"Daniel Park", "Subaru", "Outback", "Green", "DP 7031", "MO"},
+  };
+  for (const VehicleRecord& vehicle : vehicles) {
+    if (SaveResult r = SaveVehicle(dir, vehicle); !r) return r;
+    for (const auto& [file, value] :
+         {std::pair{kMakeFile, vehicle.Make}, std::pair{kModelFile, vehicle.Model},
+          std::pair{kColorFile, vehicle.Color}, std::pair{kStateFile, vehicle.State}}) {
+      AddLineIfAbsent(dir, file, value);
+    }
+  }
+
+  const std::vector<UnitDetailRecord> details = {
+      {"101",
+       "620",
+       "Paint, eggshell white",
+       "Vinyl plank",
+       "K-101",
+       "Rheem 40 gal, RH4021",
+       "Installed four years ago",
+       "Carrier 80%, CR220",
+       "Filter changed in the fall",
+       "Frigidaire FF18",
+       "",
+       "GE electric range",
+       "",
+       "Window unit",
+       "",
+       "",
+       "",
+       "",
+       "",
+       "",
+       ""},
+      {"B2",
+       "940",
+       "Paint, light grey",
+       "Carpet in bedrooms, tile in kitchen",
+       "K-B2",
+       "A.O. Smith 50 gal, AS5011",
+       "Thermostat replaced this year",
+       "Lennox 90%, LX901",
+       "",
+       "Whirlpool WR21",
+       "",
+       "Whirlpool gas range",
+       "",
+       "Central air",
+       "Serviced in May",
+       "Two, bedrooms",
+       "",
+       "",
+       "",
+       "",
+       ""},
+      {"ELM-417",
+       "1650",
+       "Paint; wallpaper in the dining room",
+       "Hardwood, tile in baths",
+       "K-417",
+       "Bradford White 50 gal",
+       "",
+       "Trane XR80",
+       "Cleaned last October",
+       "Samsung RF26",
+       "Ice maker repaired",
+       "GE gas range",
+       "",
+       "Central air",
+       "",
+       "Three, living and bedrooms",
+       "",
+       "ADT panel by the back door",
+       "Code with the owner",
+       "Shed",
+       "Padlock key K-417S"},
+  };
+  for (const UnitDetailRecord& detail : details) {
+    if (SaveResult r = SaveUnitDetails(dir, detail); !r) return r;
+  }
+
+  std::vector<std::string> unit_ids;
+  for (const Building& b : Buildings()) {
+    for (const SampleUnit& u : b.units) unit_ids.emplace_back(u.id);
+  }
+  const auto date_text = [today](int months, int day) {
+    return LeaseDate(AddDays(MonthStart(today, months), day - 1));
+  };
+  struct BookEntry {
+    const char* unit;
+    int month;
+    int day;
+    const char* text;
+    bool work;
+  };
+  const BookEntry entries[] = {
+      {"103", -9, 3, "Kitchen sink leaking under the cabinet; Ace replaced the trap.", true},
+      {"B2", -4, 9, "Water heater not holding temperature; thermostat replaced.", true},
+      {"C4", -1, 14, "Move-out cleaning and new blinds before showing the unit.", true},
+      {"101", -6, 2, "Tenant reports the bathroom fan is noisy. Checked it; it needs oiling.",
+       false},
+      {"B1", -2, 11, "Rent came in late again; reminded Linda of the late fee.", false},
+      {"ELM-417", -1, 20, "Walked the yard with Robert Miller; fence and gutters fine.", false},
+  };
+  for (const BookEntry& e : entries) {
+    const std::string date = date_text(e.month, e.day);
+    const std::string text = e.work ? WorkEntryText(date, e.text) : LogEntryText(date, e.text);
+    const HistorySave saved =
+        AppendUnitHistory(dir, e.unit, e.work ? kWorkExtension : kLogExtension, unit_ids, text);
+    if (!saved.ok) return SaveResult::Failed(std::string(e.unit) + ": " + saved.error);
+  }
+
+  // Checks received this month, not yet archived.
+  for (const char* check :
+       {"Maria Alvarez - $850 - Check No.2231", "Priya Natarajan - $875 - Check No.518",
+        "James & Tonya Wright - $900 - Check No.1407"}) {
+    AddLineIfAbsent(dir, "Checks.dat",
+                    FormatDate(MonthStart(today, 0), "mm/dd/yy") + " - " + check);
+  }
+  return SaveResult::Ok();
+}
+
 SaveResult WriteSample(const DataDir& dir, Date today) {
   CreateDataFiles(dir);
   std::string error;
@@ -397,6 +548,7 @@ SaveResult WriteSample(const DataDir& dir, Date today) {
   }
   if (SaveResult r = WriteRecords(dir, "RentInfo.Dat", tenants); !r) return r;
   if (SaveResult r = WriteRecords(dir, "OldRent.dat", former); !r) return r;
+  if (SaveResult r = WriteBooks(dir, today); !r) return r;
 
   // The register, and the category and payee lists its entries add to, as the entry
   // window's Save leaves them.
