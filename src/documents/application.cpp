@@ -112,7 +112,8 @@ std::string ComposeRentalApplication() {
 }
 
 void ShowRentalApplication(AppContext& context) {
-  ShowInFinalEdit(context, ComposeRentalApplication(), kRentalApplicationTitle);
+  ShowInFinalEdit(context, ComposeRentalApplication(), kRentalApplicationTitle,
+                  FinalEditFace::kFixedPitch);
 }
 
 }  // namespace tenvora

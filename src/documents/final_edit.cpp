@@ -9,6 +9,7 @@
 #include "data/file_store.h"
 #include "data/io_faults.h"
 #include "data/record_file.h"
+#include "surface/fonts.h"
 #include "surface/printer.h"
 #include "surface/surface.h"
 
@@ -25,27 +26,85 @@ class KeepingPrinter : public Printer {
   Document kept_;
 };
 
+bool IsBlankLine(std::string_view line) {
+  return line.find_first_not_of(" \t\f") == std::string_view::npos;
+}
+
+// Places the text as one SurfaceText would, except that a group of lines between blank
+// lines that would cross the page's foot starts the next page when it is no more than a
+// third of a page: a tenant's lines in a list, a signature block.
+void PlaceKeepingGroups(Surface& surface, std::string_view text) {
+  const int top = surface.SurfaceMargin();
+  const int limit = surface.SurfacePageHeight() - surface.SurfaceBottomMargin();
+  const int third = (limit - top) / 3;
+  std::size_t placed = 0;  // text before this has gone to the surface
+  std::size_t pos = 0;
+  std::size_t group_start = std::string_view::npos;
+  auto end_group = [&](std::size_t group_end) {
+    if (group_start == std::string_view::npos) return;
+    const std::size_t start = group_start;
+    group_start = std::string_view::npos;
+    if (start > placed) surface.SurfaceText(text.substr(placed, start - placed));
+    placed = start;
+    // Only a group starting within a third of a page of the foot can need moving.
+    const int at = surface.SurfaceY();
+    if (at <= limit - third || at <= top) return;
+    const std::string_view group = text.substr(start, group_end - start);
+    if (group.find('\f') != std::string_view::npos) return;
+    const int height = surface.SurfaceTextHeight(group);
+    if (at > top && at + height > limit && height <= third) {
+      surface.SurfaceAction(Surface::NewPage);
+    }
+  };
+  while (pos <= text.size()) {
+    std::size_t end = text.find_first_of("\r\n", pos);
+    if (end == std::string_view::npos) end = text.size();
+    std::size_t next = end;
+    if (next < text.size())
+      next += (text[next] == '\r' && next + 1 < text.size() && text[next + 1] == '\n') ? 2 : 1;
+    if (IsBlankLine(text.substr(pos, end - pos))) {
+      end_group(pos);
+    } else if (group_start == std::string_view::npos) {
+      group_start = pos;
+    }
+    if (end == text.size()) break;
+    pos = next;
+  }
+  end_group(text.size());
+  if (placed < text.size()) surface.SurfaceText(text.substr(placed));
+}
+
 }  // namespace
 
+const char* FinalEditFontName(FinalEditFace face) {
+  return face == FinalEditFace::kFixedPitch ? "Courier New" : kDefaultFontName;
+}
+
 void ComposeFinalEdit(Surface& surface, const CompanyInfo& company, const std::string& text,
-                      const std::string& title, bool preview) {
+                      const std::string& title, bool preview, FinalEditFace face) {
   surface.SurfacePreview(preview);
   Letterhead(surface, company, preview ? 14 : 12);
+  if (preview) {
+    surface.SurfacePrintedForm([company, text, title, face](int orientation) {
+      return FinalEditPrintout(company, text, title, orientation, face);
+    });
+  }
   // Never the text's first line: a statement would be named after its first heading.
   surface.SurfaceTitle(title.empty() ? std::string("Document") : title);
   surface.SurfaceBold(false);
   surface.SurfaceAlign(0);
+  surface.SurfaceFontName(FinalEditFontName(face));
   surface.SurfaceFontSize(10);
-  surface.SurfaceText(text);
+  PlaceKeepingGroups(surface, text);
   surface.SurfaceAction(Surface::EndDocument);
 }
 
 Document FinalEditPrintout(const CompanyInfo& company, const std::string& text,
-                           const std::string& title, int orientation) {
+                           const std::string& title, int orientation, FinalEditFace face) {
   KeepingPrinter keeper;
   Surface surface(keeper);
   surface.SurfaceOrientation(orientation);
-  ComposeFinalEdit(surface, company, text, title, false);
+  ComposeFinalEdit(surface, company, text, title, false, face);
   return std::move(keeper.Kept());
 }
 

@@ -18,6 +18,7 @@
 #include "platform/placement.h"
 #include "platform/qt_text.h"
 #include "platform/storable_text.h"
+#include "surface/fonts.h"
 #include "surface/preview_window.h"
 #include "surface/surface.h"
 
@@ -98,6 +99,19 @@ FrmLease::FrmLease(AppContext& context, QWidget* parent)
   add_action(edit_menu, QStringLiteral("&Copy"), "copyAction", &FrmLease::Copy);
   add_action(edit_menu, QStringLiteral("Cu&t"), "cutAction", &FrmLease::Cut);
   add_action(edit_menu, QStringLiteral("&Paste"), "pasteAction", &FrmLease::Paste);
+  edit_menu->addSeparator();
+  fixed_pitch_ = edit_menu->addAction(QStringLiteral("Fi&xed Pitch"));
+  fixed_pitch_->setObjectName(QStringLiteral("fixedPitchAction"));
+  fixed_pitch_->setCheckable(true);
+  connect(fixed_pitch_, &QAction::toggled, this, [this, proportional = text_->font()](bool on) {
+    QFont font = proportional;  // the box's own face, as it came up
+    if (on) {
+      font.setFamily(MappedFontFamily(FinalEditFontName(FinalEditFace::kFixedPitch)));
+      font.setStyleHint(QFont::TypeWriter);
+      font.setFixedPitch(true);
+    }
+    text_->setFont(font);
+  });
 
   resize(TwipsToPixels(9600), TwipsToPixels(7200));
   CentreOnScreen(this);
@@ -107,17 +121,25 @@ void FrmLease::SetDocumentText(const std::string& text) { text_->setPlainText(To
 
 std::string FrmLease::DocumentText() const { return FromEditorText(text_->toPlainText()); }
 
+void FrmLease::SetFixedPitch(bool on) { fixed_pitch_->setChecked(on); }
+
+bool FrmLease::FixedPitch() const { return fixed_pitch_->isChecked(); }
+
+FinalEditFace FrmLease::Face() const {
+  return FixedPitch() ? FinalEditFace::kFixedPitch : FinalEditFace::kProportional;
+}
+
 QString FrmLease::Folder() const { return QString::fromStdString(context_.Data().Root().string()); }
 
 void FrmLease::PrintToPrinter() {
   Hourglass busy;
-  ComposeFinalEdit(context_.surface(), context_.Company(), DocumentText(), title_, false);
+  ComposeFinalEdit(context_.surface(), context_.Company(), DocumentText(), title_, false, Face());
 }
 
 void FrmLease::PrintPreview() {
   {
     Hourglass busy;
-    ComposeFinalEdit(context_.surface(), context_.Company(), DocumentText(), title_, true);
+    ComposeFinalEdit(context_.surface(), context_.Company(), DocumentText(), title_, true, Face());
   }
   context_.ShowPreview(true);
 }
@@ -146,7 +168,7 @@ void FrmLease::SaveAsPdf() {
   {
     Hourglass busy;
     printout = FinalEditPrintout(context_.Company(), DocumentText(), title_,
-                                 context_.surface().SurfaceOrientation());
+                                 context_.surface().SurfaceOrientation(), Face());
   }
   SaveDocumentAsPdf(this, context_.dialogs(), context_.Data(), printout);
 }
@@ -214,10 +236,12 @@ FrmLease& FinalEditWindow(AppContext& context) {
   return *window;
 }
 
-void ShowInFinalEdit(AppContext& context, const std::string& text, const std::string& title) {
+void ShowInFinalEdit(AppContext& context, const std::string& text, const std::string& title,
+                     FinalEditFace face) {
   FrmLease& window = FinalEditWindow(context);
   window.SetDocumentText(text);
   window.SetDocumentTitle(title);
+  window.SetFixedPitch(face == FinalEditFace::kFixedPitch);
   window.show();
   window.raise();
   window.activateWindow();

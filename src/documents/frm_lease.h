@@ -4,6 +4,9 @@
 #include <QString>
 #include <string>
 
+#include "documents/final_edit.h"
+
+class QAction;
 class QPlainTextEdit;
 
 namespace tenvora {
@@ -29,6 +32,11 @@ class FrmLease : public QMainWindow {
   // job and of the PDF proposed for it. The window's caption stays "Final Edit".
   void SetDocumentTitle(const std::string& title) { title_ = title; }
   const std::string& DocumentTitle() const { return title_; }
+
+  // "Fi&xed Pitch": the text shown, printed and saved as PDF in the fixed-pitch face.
+  void SetFixedPitch(bool on);
+  bool FixedPitch() const;
+  FinalEditFace Face() const;
 
   void SetTag(const QString& tag) { tag_ = tag; }
   const QString& Tag() const { return tag_; }
@@ -57,6 +65,7 @@ class FrmLease : public QMainWindow {
 
   AppContext& context_;
   QPlainTextEdit* text_ = nullptr;
+  QAction* fixed_pitch_ = nullptr;
   std::string title_;
   QString tag_;
 };
@@ -65,8 +74,10 @@ class FrmLease : public QMainWindow {
 FrmLease& FinalEditWindow(AppContext& context);
 
 // Shows a document builder's text in Final Edit, replacing what it held, under the title
-// that names it.
-void ShowInFinalEdit(AppContext& context, const std::string& text, const std::string& title);
+// that names it; a document laid out in columns with spaces asks for the fixed-pitch face
+// ("Fi&xed Pitch" checked), any other has it unchecked.
+void ShowInFinalEdit(AppContext& context, const std::string& text, const std::string& title,
+                     FinalEditFace face = FinalEditFace::kProportional);
 
 // The main menu's "&File" > "&Open": shows Final Edit, which then asks for a file to open.
 void OpenFinalEdit(AppContext& context);

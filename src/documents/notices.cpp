@@ -330,7 +330,10 @@ std::string NoticeTitle(Notice which, const TenantRecord& tenant) {
 void ShowNotice(AppContext& context, Notice which, const TenantRecord& tenant, QWidget* parent) {
   const std::optional<std::string> letter = BuildNotice(
       which, tenant, context.Company(), ToDate(context.clock().Today()), context.dialogs(), parent);
-  if (letter) ShowInFinalEdit(context, *letter, NoticeTitle(which, tenant));
+  // The damage lines of a withholding stand in columns made of spaces.
+  const FinalEditFace face = which == Notice::kDepositWitholding ? FinalEditFace::kFixedPitch
+                                                                 : FinalEditFace::kProportional;
+  if (letter) ShowInFinalEdit(context, *letter, NoticeTitle(which, tenant), face);
 }
 
 }  // namespace tenvora

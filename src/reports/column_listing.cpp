@@ -2,6 +2,8 @@
 
 #include <QFontMetricsF>
 #include <QString>
+#include <algorithm>
+#include <vector>
 
 #include "common/codepage.h"
 #include "common/format.h"
@@ -17,26 +19,73 @@ constexpr const char* kAmountPattern = "$0.00;($0.00)";
 
 std::string TextOf(std::string_view stored) { return Cp1252ToUtf8(TrimBlanks(stored)); }
 
-// Cuts texts to the width of their column with the font the surface lays them out in.
+// Wraps texts within the width of their column, with the font the surface lays them out in.
 class ColumnFitter {
  public:
   ColumnFitter()
       : metrics_(SurfaceFont(kDefaultFontName, kListingPoints, false)),
-        widest_(metrics_.maxWidth()) {}
+        widest_(metrics_.maxWidth()),
+        space_(metrics_.horizontalAdvance(QLatin1Char(' '))) {}
 
-  std::string Fit(const std::string& text, int width) const {
+  // The lines of the cell: one when it fits, else broken between words (a word wider than the
+  // column between letters). A line break in the stored text is a space.
+  std::vector<std::string> Wrap(const std::string& stored, int width) const {
+    const bool has_break = stored.find_first_of("\r\n") != std::string::npos;
     // Most cells are short enough to fit whatever their letters; only the others are measured.
-    if (static_cast<double>(text.size()) * widest_ <= width) return text;
-    const QString q = QString::fromStdString(text);
-    if (metrics_.horizontalAdvance(q) <= width) return text;
-    int keep = static_cast<int>(q.size());
-    while (keep > 0 && metrics_.horizontalAdvance(q.left(keep)) > width) --keep;
-    return q.left(keep).trimmed().toStdString();
+    if (!has_break && static_cast<double>(stored.size()) * widest_ <= width) return {stored};
+    QString q = QString::fromStdString(stored);
+    if (has_break) {
+      q.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+      q.replace(QLatin1Char('\r'), QLatin1Char(' '));
+      q.replace(QLatin1Char('\n'), QLatin1Char(' '));
+      q = q.trimmed();
+    }
+    if (metrics_.horizontalAdvance(q) <= width) return {q.toStdString()};
+    std::vector<std::string> lines;
+    QString line;
+    double used = 0;
+    auto flush = [&] {
+      if (!line.isEmpty()) lines.push_back(line.toStdString());
+      line.clear();
+      used = 0;
+    };
+    for (QStringView word : QStringView(q).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+      double w = metrics_.horizontalAdvance(word.toString());
+      if (!line.isEmpty() && used + space_ + w <= width) {
+        line += QLatin1Char(' ');
+        line += word;
+        used += space_ + w;
+        continue;
+      }
+      flush();
+      while (w > width) {  // a word wider than the column goes on over lines of its own
+        int keep = 0;
+        double part = 0;
+        while (keep < word.size()) {
+          const int len = word[keep].isHighSurrogate() && keep + 1 < word.size() ? 2 : 1;
+          const double cw = metrics_.horizontalAdvance(word.mid(keep, len).toString());
+          if (keep > 0 && part + cw > width) break;
+          part += cw;
+          keep += len;
+        }
+        lines.push_back(word.left(keep).toString().toStdString());
+        word = word.mid(keep);
+        w -= part;
+      }
+      if (!word.isEmpty()) {
+        line = word.toString();
+        used = w;
+      }
+    }
+    flush();
+    if (lines.empty()) lines.emplace_back();
+    return lines;
   }
 
  private:
   QFontMetricsF metrics_;
   double widest_;
+  double space_;
 };
 
 void Cell(Surface& surface, int x, int y, const std::string& text) {
@@ -74,16 +123,34 @@ int ComposeListingRows(Surface& surface, const std::vector<ListingRow>& rows, in
   const int right = surface.SurfacePageWidth() - surface.SurfaceMargin();
   const int lowest = surface.SurfacePageHeight() - surface.SurfaceBottomMargin();
   int y = first_y;
+  struct Wrapped {
+    int x;
+    std::vector<std::string> lines;
+  };
   for (const ListingRow& row : rows) {
-    // The number is never cut: a long one may reach into the date column.
-    Cell(surface, C::kId, y, std::to_string(row.number));
-    Cell(surface, C::kDate, y, fitter.Fit(row.date, C::kPayee - C::kDate - gap));
-    Cell(surface, C::kPayee, y, fitter.Fit(row.payee, C::kAmount - C::kPayee - gap));
-    Cell(surface, C::kAmount, y, FormatMoney(row.amount, kAmountPattern));
-    Cell(surface, C::kUnit, y, fitter.Fit(row.unit, C::kCategory - C::kUnit - gap));
-    Cell(surface, C::kCategory, y, fitter.Fit(row.category, C::kMemo - C::kCategory - gap));
-    Cell(surface, C::kMemo, y, fitter.Fit(row.memo, right - C::kMemo));
-    y += C::kRowHeight;
+    const Wrapped cells[] = {
+        // The number is never cut: a long one may reach into the date column.
+        {C::kId, {std::to_string(row.number)}},
+        {C::kDate, fitter.Wrap(row.date, C::kPayee - C::kDate - gap)},
+        {C::kPayee, fitter.Wrap(row.payee, C::kAmount - C::kPayee - gap)},
+        {C::kAmount, {FormatMoney(row.amount, kAmountPattern)}},
+        {C::kUnit, fitter.Wrap(row.unit, C::kCategory - C::kUnit - gap)},
+        {C::kCategory, fitter.Wrap(row.category, C::kMemo - C::kCategory - gap)},
+        {C::kMemo, fitter.Wrap(row.memo, right - C::kMemo)}};
+    std::size_t lines = 1;
+    for (const Wrapped& cell : cells) lines = std::max(lines, cell.lines.size());
+    // A row that grew keeps its lines on one page.
+    const int extra = static_cast<int>(lines - 1) * C::kRowHeight;
+    if (extra > 0 && y + extra > lowest - 500 && y > 720) {
+      surface.SurfaceAction(Surface::NewPage);
+      y = 720;
+    }
+    for (const Wrapped& cell : cells) {
+      for (std::size_t i = 0; i < cell.lines.size(); ++i) {
+        Cell(surface, cell.x, y + static_cast<int>(i) * C::kRowHeight, cell.lines[i]);
+      }
+    }
+    y += static_cast<int>(lines) * C::kRowHeight;
     if (y > lowest - 500) {
       surface.SurfaceAction(Surface::NewPage);
       y = 720;

@@ -54,8 +54,10 @@ void ComposeListingHeadings(Surface& surface, int y = ListingColumns::kHeadingY)
 
 // The rows from `first_y` (the headings' y + 360) on, 180 apart, the amount as "$0.00;($0.00)".
 // When a row leaves y below the page's lowest line less 500, a new page starts at y 720 (headings
-// are not repeated). A text too wide for its column is cut short before the next column, so columns
-// never run into each other. Returns the y after the last row.
+// are not repeated). A text too wide for its column wraps within it, 60 twips short of the next
+// column, and the row grows by 180 a line (a grown row that would pass that limit starts the next
+// page); a line break in a stored text is a space. Columns never run into each other. Returns the
+// y after the last row.
 int ComposeListingRows(Surface& surface, const std::vector<ListingRow>& rows,
                        int first_y = ListingColumns::kFirstRowY);
 

@@ -63,17 +63,18 @@ void ConnectLeaseCommands(MainFrm& main_window, AppContext& context) {
   auto on_click = [&main_window](MainButton button, auto command) {
     QObject::connect(main_window.Button(button), &QAbstractButton::clicked, &main_window, command);
   };
-  on_click(MainButton::kVacancyList,
-           [ctx] { ShowInFinalEdit(*ctx, VacancyList(ctx->Data()), kVacancyListTitle); });
+  on_click(MainButton::kVacancyList, [ctx] {
+    ShowInFinalEdit(*ctx, VacancyList(ctx->Data()), kVacancyListTitle, FinalEditFace::kFixedPitch);
+  });
   on_click(MainButton::kExpiringLeases, [ctx, main] {
     // A cancelled question leaves Final Edit as it was.
     if (std::optional<std::string> list = AskExpiringLeases(*ctx, main)) {
-      ShowInFinalEdit(*ctx, *list, kExpiringLeasesTitle);
+      ShowInFinalEdit(*ctx, *list, kExpiringLeasesTitle, FinalEditFace::kFixedPitch);
     }
   });
   on_click(MainButton::kExpiredLeases, [ctx] {
     ShowInFinalEdit(*ctx, ExpiredLeases(ctx->Data(), ToDate(ctx->clock().Today())),
-                    kExpiredLeasesTitle);
+                    kExpiredLeasesTitle, FinalEditFace::kFixedPitch);
   });
   on_click(MainButton::kTenantList, [ctx] {
     std::string list;

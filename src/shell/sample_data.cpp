@@ -11,11 +11,17 @@
 #include "common/format.h"
 #include "data/category_lists.h"
 #include "data/company.h"
+#include "data/contact_file.h"
 #include "data/data_dir.h"
 #include "data/file_store.h"
 #include "data/owner_records.h"
 #include "data/register.h"
+#include "data/unit_details.h"
+#include "data/unit_history.h"
 #include "data/unit_records.h"
+#include "data/vehicles.h"
+#include "documents/work_order.h"
+#include "records/revision.h"
 #include "transactions/trans_fields.h"
 
 namespace tenvora {
@@ -25,6 +31,13 @@ namespace {
 Date MonthStart(Date today, int months) {
   return AddMonths(Date{today.year, today.month, 1}, months);
 }
+
+// The register holds the last twelve months (from month -11); a lease older than that has
+// been renewed since, and its current term starts within the register's span, so the
+// statements count rent only over months the register records.
+constexpr int kFirstRegisterMonth = -11;
+
+int LeaseStartMonth(int first_month) { return std::max(first_month, kFirstRegisterMonth); }
 
 // Lease dates as the tenants window's reports expect them.
 std::string LeaseDate(Date date) { return FormatDate(date, "mm/dd/yyyy"); }
@@ -62,11 +75,11 @@ const std::vector<Building>& Buildings() {
        "(217) 555-0175",
        "Margaret Ellis",
        "8%",
-       {{"101", "140 Oak Avenue, Apt 101", "1", "0", "No", "$62,000",
+       {{"101", "140 Oak Avenue, Apt 101", "1", "0", "No", "62000",
          "Ground floor, next to the laundry room."},
-        {"102", "140 Oak Avenue, Apt 102", "2", "0", "No", "$74,000", "Repainted this year."},
-        {"103", "140 Oak Avenue, Apt 103", "2", "0", "No", "$74,000", ""},
-        {"104", "140 Oak Avenue, Apt 104", "1", "0", "Yes", "$65,000",
+        {"102", "140 Oak Avenue, Apt 102", "2", "0", "No", "74000", "Repainted this year."},
+        {"103", "140 Oak Avenue, Apt 103", "2", "0", "No", "74000", ""},
+        {"104", "140 Oak Avenue, Apt 104", "1", "0", "Yes", "65000",
          "Furnished: bed, sofa, table and two chairs."}}},
       {"Springfield, IL 62704",
        "Heartland Mortgage Co.",
@@ -76,10 +89,10 @@ const std::vector<Building>& Buildings() {
        "(217) 555-0131",
        "Robert Chen",
        "$45.00",
-       {{"B1", "25 Birch Lane, Unit 1", "3", "1", "No", "$118,000", "Gas heat; tenant pays gas."},
-        {"B2", "25 Birch Lane, Unit 2", "2", "1", "No", "$104,000",
+       {{"B1", "25 Birch Lane, Unit 1", "3", "1", "No", "118000", "Gas heat; tenant pays gas."},
+        {"B2", "25 Birch Lane, Unit 2", "2", "1", "No", "104000",
          "Water heater serviced this year."},
-        {"B3", "25 Birch Lane, Unit 3", "2", "1", "No", "$104,000", ""}}},
+        {"B3", "25 Birch Lane, Unit 3", "2", "1", "No", "104000", ""}}},
       {"Springfield, IL 62703",
        "Heartland Mortgage Co.",
        "2750 Wabash Avenue",
@@ -88,7 +101,7 @@ const std::vector<Building>& Buildings() {
        "(217) 555-0131",
        "Robert Chen",
        "$45.00",
-       {{"ELM-417", "417 Elm Street", "4", "2", "No", "$186,000",
+       {{"ELM-417", "417 Elm Street", "4", "2", "No", "186000",
          "Single-family house; tenant mows the lawn.\r\nFence repaired two years ago."}}},
       {"Springfield, IL 62701",
        "Illini Savings and Loan",
@@ -98,10 +111,10 @@ const std::vector<Building>& Buildings() {
        "(217) 555-0175",
        "Cedar Court Partners LLC",
        "10%",
-       {{"C1", "800 Cedar Court, #1", "1", "0", "No", "$58,000", ""},
-        {"C2", "800 Cedar Court, #2", "1", "0", "No", "$58,000", ""},
-        {"C3", "800 Cedar Court, #3", "1", "0", "No", "$58,000", ""},
-        {"C4", "800 Cedar Court, #4", "1", "0", "No", "$58,000",
+       {{"C1", "800 Cedar Court, #1", "1", "0", "No", "58000", ""},
+        {"C2", "800 Cedar Court, #2", "1", "0", "No", "58000", ""},
+        {"C3", "800 Cedar Court, #3", "1", "0", "No", "58000", ""},
+        {"C4", "800 Cedar Court, #4", "1", "0", "No", "58000",
          "New blinds and paint after the last move-out."}}},
   };
   return kBuildings;
@@ -199,7 +212,7 @@ const SampleUnit& UnitOf(std::string_view id, const Building** building) {
 TenantRecord TenantOf(const SampleTenant& t, Date lease_end, Date today) {
   const Building* building = nullptr;
   const SampleUnit& unit = UnitOf(t.unit, &building);
-  const Date start = MonthStart(today, t.first_month);
+  const Date start = MonthStart(today, LeaseStartMonth(t.first_month));
   const std::string rent = std::to_string(t.rent);
   return {t.unit,
           unit.street,
@@ -231,7 +244,7 @@ struct Entry {
 };
 
 void AddRents(std::vector<Entry>& entries, const SampleTenant& t, Date today) {
-  const int from = std::max(t.first_month, -11);
+  const int from = LeaseStartMonth(t.first_month);
   for (int month = from; month <= t.last_paid_month; ++month) {
     const Date due = MonthStart(today, month);
     entries.push_back({AddDays(due, t.pays_late_by), CategoryType::kIncome, t.name,
@@ -335,6 +348,151 @@ SaveResult WriteRecords(const DataDir& dir, std::string_view name,
   return SaveResult::Ok();
 }
 
+// The phone book, vehicles, unit details, logbooks, work orders and the checks list: a few
+// entries each, as their windows would have saved them, so that none opens empty.
+SaveResult WriteBooks(const DataDir& dir, Date today) {
+  const std::vector<ContactRecord> phone_book = {
+      {"Ace Plumbing & Heating", "1910 S. Grand Avenue", "Springfield", "IL", "62703",
+       "(217) 555-0190", "24-hour emergency line; ask for Dave.", "service@aceplumbing.example.com",
+       "", "", "Ace Plumbing & Heating", "Plumber"},
+      {"Bright Coat Painters", "77 Walnut Street", "Springfield", "IL", "62702", "(217) 555-0147",
+       "Interior painting between tenants.", "", "", "", "Bright Coat Painters", "Painter"},
+      {"Green Lawn Care", "3300 Peoria Road", "Springfield", "IL", "62702", "(217) 555-0166",
+       "Mows Elm Street; spring and fall cleanups.", "", "", "", "Green Lawn Care", "Lawn"},
+      {"Sparkle Cleaning Co.", "15 Jefferson Street", "Springfield", "IL", "62701",
+       "(217) 555-0128", "Move-out cleaning, two days' notice.", "", "", "", "Sparkle Cleaning Co.",
+       "Cleaning"},
+  };
+  for (const ContactRecord& contact : phone_book) {
+    ContactSaveResult saved = SaveContact(dir, kPhoneBookFile, contact);
+    if (!saved.ok) return SaveResult::Failed(std::string(kPhoneBookFile) + ": " + saved.error);
+  }
+
+  const std::vector<VehicleRecord> vehicles = {
+      {"Maria Alvarez", "Honda", "Civic", "Blue", "AB 12345", "IL"},
+      {"Linda Kowalski", "Ford", "Escape", "Silver", "KW 88120", "IL"},
+      {"Robert & Jean Miller", "Toyota", "Sienna", "White", "MLR 417", "IL"},
+      {"Daniel Park", "Subaru", "Outback", "Green", "DP 7031", "MO"},
+  };
+  for (const VehicleRecord& vehicle : vehicles) {
+    if (SaveResult r = SaveVehicle(dir, vehicle); !r) return r;
+    for (const auto& [file, value] :
+         {std::pair{kMakeFile, vehicle.Make}, std::pair{kModelFile, vehicle.Model},
+          std::pair{kColorFile, vehicle.Color}, std::pair{kStateFile, vehicle.State}}) {
+      AddLineIfAbsent(dir, file, value);
+    }
+  }
+
+  const std::vector<UnitDetailRecord> details = {
+      {"101",
+       "620",
+       "Paint, eggshell white",
+       "Vinyl plank",
+       "K-101",
+       "Rheem 40 gal, RH4021",
+       "Installed four years ago",
+       "Carrier 80%, CR220",
+       "Filter changed in the fall",
+       "Frigidaire FF18",
+       "",
+       "GE electric range",
+       "",
+       "Window unit",
+       "",
+       "",
+       "",
+       "",
+       "",
+       "",
+       ""},
+      {"B2",
+       "940",
+       "Paint, light grey",
+       "Carpet in bedrooms, tile in kitchen",
+       "K-B2",
+       "A.O. Smith 50 gal, AS5011",
+       "Thermostat replaced this year",
+       "Lennox 90%, LX901",
+       "",
+       "Whirlpool WR21",
+       "",
+       "Whirlpool gas range",
+       "",
+       "Central air",
+       "Serviced in May",
+       "Two, bedrooms",
+       "",
+       "",
+       "",
+       "",
+       ""},
+      {"ELM-417",
+       "1650",
+       "Paint; wallpaper in the dining room",
+       "Hardwood, tile in baths",
+       "K-417",
+       "Bradford White 50 gal",
+       "",
+       "Trane XR80",
+       "Cleaned last October",
+       "Samsung RF26",
+       "Ice maker repaired",
+       "GE gas range",
+       "",
+       "Central air",
+       "",
+       "Three, living and bedrooms",
+       "",
+       "ADT panel by the back door",
+       "Code with the owner",
+       "Shed",
+       "Padlock key K-417S"},
+  };
+  for (const UnitDetailRecord& detail : details) {
+    if (SaveResult r = SaveUnitDetails(dir, detail); !r) return r;
+  }
+
+  std::vector<std::string> unit_ids;
+  for (const Building& b : Buildings()) {
+    for (const SampleUnit& u : b.units) unit_ids.emplace_back(u.id);
+  }
+  const auto date_text = [today](int months, int day) {
+    return LeaseDate(AddDays(MonthStart(today, months), day - 1));
+  };
+  struct BookEntry {
+    const char* unit;
+    int month;
+    int day;
+    const char* text;
+    bool work;
+  };
+  const BookEntry entries[] = {
+      {"103", -9, 3, "Kitchen sink leaking under the cabinet; Ace replaced the trap.", true},
+      {"B2", -4, 9, "Water heater not holding temperature; thermostat replaced.", true},
+      {"C4", -1, 14, "Move-out cleaning and new blinds before showing the unit.", true},
+      {"101", -6, 2, "Tenant reports the bathroom fan is noisy. Checked it; it needs oiling.",
+       false},
+      {"B1", -2, 11, "Rent came in late again; reminded Linda of the late fee.", false},
+      {"ELM-417", -1, 20, "Walked the yard with Robert Miller; fence and gutters fine.", false},
+  };
+  for (const BookEntry& e : entries) {
+    const std::string date = date_text(e.month, e.day);
+    const std::string text = e.work ? WorkEntryText(date, e.text) : LogEntryText(date, e.text);
+    const HistorySave saved =
+        AppendUnitHistory(dir, e.unit, e.work ? kWorkExtension : kLogExtension, unit_ids, text);
+    if (!saved.ok) return SaveResult::Failed(std::string(e.unit) + ": " + saved.error);
+  }
+
+  // Checks received this month, not yet archived.
+  for (const char* check :
+       {"Maria Alvarez - $850 - Check No.2231", "Priya Natarajan - $875 - Check No.518",
+        "James & Tonya Wright - $900 - Check No.1407"}) {
+    AddLineIfAbsent(dir, "Checks.dat",
+                    FormatDate(MonthStart(today, 0), "mm/dd/yy") + " - " + check);
+  }
+  return SaveResult::Ok();
+}
+
 SaveResult WriteSample(const DataDir& dir, Date today) {
   CreateDataFiles(dir);
   std::string error;
@@ -371,7 +529,7 @@ SaveResult WriteSample(const DataDir& dir, Date today) {
     for (const SampleUnit& u : b.units) {
       for (const CurrentTenant& c : CurrentTenants()) {
         if (c.tenant.unit != std::string_view(u.id)) continue;
-        const Date start = MonthStart(today, c.tenant.first_month);
+        const Date start = MonthStart(today, LeaseStartMonth(c.tenant.first_month));
         const Date end = c.lease_end_in_days == 0 ? AddDays(AddMonths(start, 12), -1)
                                                   : AddDays(today, c.lease_end_in_days);
         tenants.push_back(TenantOf(c.tenant, end, today).ToRecord());
@@ -390,6 +548,7 @@ SaveResult WriteSample(const DataDir& dir, Date today) {
   }
   if (SaveResult r = WriteRecords(dir, "RentInfo.Dat", tenants); !r) return r;
   if (SaveResult r = WriteRecords(dir, "OldRent.dat", former); !r) return r;
+  if (SaveResult r = WriteBooks(dir, today); !r) return r;
 
   // The register, and the category and payee lists its entries add to, as the entry
   // window's Save leaves them.

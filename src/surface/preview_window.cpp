@@ -215,7 +215,7 @@ void fEZPrint::Present(bool modal, std::function<void(QWidget*)> export_csv) {
 
 void fEZPrint::SaveAsPdf() {
   if (!surface_ || !dialogs_ || !data_dir_) return;
-  SaveDocumentAsPdf(this, *dialogs_, *data_dir_, surface_->CurrentDocument());
+  SaveDocumentAsPdf(this, *dialogs_, *data_dir_, surface_->PrintedDocument());
 }
 
 void fEZPrint::Place(const PageViewGeometry& view) {

@@ -79,7 +79,8 @@ class fEZPrint : public QWidget {
   void Present(bool modal, std::function<void(QWidget*)> export_csv = {});
 
   // "Save as &PDF...": the surface's document as it prints (its own paper, whatever
-  // orientation the preview shows it in).
+  // orientation the preview shows it in); for a document whose printed form differs from
+  // the preview (Final Edit's), that form, in the orientation the printer would get now.
   void SaveAsPdf();
 
   // The page view's place in the viewport, and the viewport's size, in twips.

@@ -148,6 +148,7 @@ void Surface::BeginDocument() {
   area_top_ = -1;
   preview_page_ = 1;
   letterhead_runs_ = 0;
+  printed_form_ = nullptr;
   emit DocumentChanged();
 }
 
@@ -235,6 +236,20 @@ void Surface::SurfaceOrientation(int orientation) {
 void Surface::SurfacePreviewPage(int page) {
   preview_page_ = std::max(1, page);
   emit ViewChanged();
+}
+
+Document Surface::PrintedDocument() const {
+  return printed_form_ ? printed_form_(SurfaceOrientation()) : document_;
+}
+
+int Surface::SurfaceTextHeight(std::string_view utf8) {
+  const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+  Metrics& m = CurrentMetrics();
+  int lines = 1;
+  for (const Span& span : BreakText(text, m, indent_, indent_, RightEdge(indent_))) {
+    if (span.breaks_after) ++lines;
+  }
+  return lines * m.line_height;
 }
 
 void Surface::SurfaceLine(int x1, int y1, int x2, int y2) {
@@ -465,7 +480,13 @@ void Surface::SurfaceTable(std::string_view utf8) {
       int cell_end = row.indexOf(QLatin1Char('|'), cell_start);
       if (cell_end < 0) cell_end = static_cast<int>(row.size());
       cell_texts[c] = row.mid(cell_start, cell_end - cell_start);
-      const QString& cell = cell_texts[c];
+      QString& cell = cell_texts[c];
+      // A line break kept in a stored value is a space: the cell wraps, it is not cut short.
+      if (cell.contains(QLatin1Char('\n')) || cell.contains(QLatin1Char('\r'))) {
+        cell.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+        cell.replace(QLatin1Char('\r'), QLatin1Char(' '));
+        cell.replace(QLatin1Char('\n'), QLatin1Char(' '));
+      }
       cell_start = cell_end + 1;
       const double left = columns[c].left;
       const double right = std::max(left + 1, columns[c].right - kCellGap);

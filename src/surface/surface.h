@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -35,7 +36,8 @@ class Printer;
 // - Centred lines are centred between the line's left edge and the right margin.
 // - SurfaceTable lays out cells in the given column widths from SurfaceAreaLeft, each
 //   cell's text starting at its column's left edge and wrapped 60 twips short of the
-//   next column; a row that does not fit on the page moves to the next
+//   next column, the row growing to its tallest cell (a line break kept in a cell is a
+//   space); a row that does not fit on the page moves to the next
 //   one (a row taller than a page is split). SurfaceAreaTop, when set, is where the next
 //   table starts; SurfaceAreaRight, when set, is the right edge no column crosses.
 class Surface : public QObject {
@@ -107,6 +109,18 @@ class Surface : public QObject {
   void SurfaceTitle(std::string_view title) { pending_title_ = std::string(title); }
   // The text placed so far is the letterhead: it does not name the document.
   void SurfaceLetterheadDone();
+  // How a document previewed now is composed for the printer, when that differs from what
+  // the preview shows (Final Edit's letterhead is larger on screen): called with the
+  // orientation to print in. Cleared when a document starts; empty when the preview is
+  // the printed form.
+  using PrintedFormFn = std::function<Document(int orientation)>;
+  void SurfacePrintedForm(PrintedFormFn compose) { printed_form_ = std::move(compose); }
+  // The document "Save as &PDF..." writes: the printed form in the current orientation, or
+  // the document as composed.
+  Document PrintedDocument() const;
+  // The height, in twips, that `text` takes when placed from the start of a line with the
+  // current font (its wrapping included), so a composer can keep a group of lines together.
+  int SurfaceTextHeight(std::string_view text);
   // A straight line (rules, signature lines).
   void SurfaceLine(int x1, int y1, int x2, int y2);
 
@@ -143,6 +157,7 @@ class Surface : public QObject {
   Orientation orientation_ = Orientation::kPortrait;
   int preview_page_ = 1;
   std::string pending_title_;
+  PrintedFormFn printed_form_;
   std::size_t letterhead_runs_ = 0;  // on the first page
 
   int left_margin_ = kDefaultMargin;

@@ -2,10 +2,16 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QPlainTextEdit>
 #include <QWidget>
+#include <algorithm>
+#include <cstdio>
+#include <regex>
 #include <string>
+#include <vector>
 
 #include "context/app_context.h"
+#include "documents/application.h"
 #include "documents/final_edit.h"
 #include "documents/frm_lease.h"
 #include "platform/clock.h"
@@ -14,6 +20,8 @@
 #include "support/pdf_text.h"
 #include "support/temp_data_dir.h"
 #include "surface/capturing_printer.h"
+#include "surface/fonts.h"
+#include "surface/preview_window.h"
 #include "surface/surface.h"
 
 namespace tenvora {
@@ -31,6 +39,32 @@ std::string LongNotice() {
   }
   return text + "Signed, Maple Street Rentals";
 }
+
+// The left edges (points) of the words of a PDF's first page that are exactly `word`, from
+// poppler's pdftotext -bbox.
+std::vector<double> PdfWordLefts(const std::string& path, const std::string& word) {
+  const std::string command = "pdftotext -bbox -f 1 -l 1 '" + path + "' - 2>/dev/null";
+  std::string out;
+  if (FILE* pipe = ::popen(command.c_str(), "r")) {
+    char buffer[4096];
+    std::size_t n = 0;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+    ::pclose(pipe);
+  }
+  std::vector<double> lefts;
+  const std::regex pattern(R"re(<word xMin="([0-9.]+)"[^>]*>([^<]*)</word>)re");
+  for (auto it = std::sregex_iterator(out.begin(), out.end(), pattern);
+       it != std::sregex_iterator(); ++it) {
+    if ((*it)[2] == word) lefts.push_back(std::stod((*it)[1]));
+  }
+  return lefts;
+}
+
+// A vacancy list's lines: labels padded with spaces so their colons stand in one column.
+const char* const kVacancyText =
+    "\r\n\r\nThe following units are currently listed as vacant :\r\n\r\n"
+    "     UnitID  : B2\r\n     Address : 14 Oak Lane\r\nNo. Bedrooms : 3\r\n"
+    "Garage       : 1\r\nFurnished    : No\r\nComments     : Wide windows\r\n";
 
 class FinalEditPdfTest : public ::testing::Test {
  protected:
@@ -117,6 +151,83 @@ TEST_F(FinalEditPdfTest, ACancelledDialogWritesNothingAndAFailureIsReported) {
   EXPECT_THAT(dialogs_.MessageTexts()[0].toStdString(),
               HasSubstr("Tenvora could not save this document as a PDF file"));
   EXPECT_TRUE(printer_.Printed().empty());
+}
+
+TEST_F(FinalEditPdfTest, FixedPitchKeepsSpacedColumnsInOneColumnOnThePdf) {
+  ShowInFinalEdit(context_, kVacancyText, "Vacancy List", FinalEditFace::kFixedPitch);
+  QAction* fixed = Window().findChild<QAction*>("fixedPitchAction");
+  ASSERT_NE(fixed, nullptr);
+  EXPECT_EQ(fixed->text(), "Fi&xed Pitch");
+  EXPECT_TRUE(fixed->isCheckable());
+  EXPECT_TRUE(fixed->isChecked());
+  EXPECT_EQ(Window().findChild<QPlainTextEdit*>("documentText")->font().family(),
+            MappedFontFamily("Courier New"));
+
+  struct Case {
+    bool fixed;
+    const char* file;
+  };
+  for (const Case& c : {Case{true, "fixed.pdf"}, Case{false, "proportional.pdf"}}) {
+    SCOPED_TRACE(c.file);
+    fixed->setChecked(c.fixed);
+    const std::string path = (dir_ / c.file).string();
+    dialogs_.PushFileName(QString::fromStdString(path));
+    Window().SaveAsPdf();
+    const std::vector<double> colons = PdfWordLefts(path, ":");
+    ASSERT_EQ(colons.size(), 7u);  // the heading's and the six labels'
+    const auto [low, high] = std::minmax_element(colons.begin() + 1, colons.end());
+    if (c.fixed) {
+      EXPECT_LT(*high - *low, 0.5) << *low << " to " << *high;
+    } else {
+      EXPECT_GT(*high - *low, 3);  // the proportional face loses the column
+    }
+  }
+  // Unchecked, the box is back in its own face.
+  EXPECT_NE(Window().findChild<QPlainTextEdit*>("documentText")->font().family(),
+            MappedFontFamily("Courier New"));
+}
+
+TEST_F(FinalEditPdfTest, ColumnLaidDocumentsOpenInFixedPitchAndOthersDoNot) {
+  ShowRentalApplication(context_);
+  EXPECT_TRUE(Window().FixedPitch());
+  Window().PrintToPrinter();
+  const auto& runs = printer_.Last().pages.at(0).texts;
+  ASSERT_GT(runs.size(), 4u);
+  EXPECT_EQ(runs[0].font, "Times New Roman");  // the letterhead keeps its face
+  for (std::size_t i = 4; i < runs.size(); ++i) EXPECT_EQ(runs[i].font, "Courier New");
+
+  ShowInFinalEdit(context_, LongNotice(), "Five Day Notice - José Núñez");
+  EXPECT_FALSE(Window().FixedPitch());
+}
+
+TEST_F(FinalEditPdfTest, ThePreviewsPdfIsThePrintedDocument) {
+  for (FinalEditFace face : {FinalEditFace::kProportional, FinalEditFace::kFixedPitch}) {
+    SCOPED_TRACE(static_cast<int>(face));
+    printer_.Clear();
+    ShowInFinalEdit(context_, LongNotice(), "Five Day Notice - José Núñez", face);
+    Window().PrintToPrinter();
+    const Document printed = printer_.Last();
+    Window().PrintPreview();
+    auto* preview = context_.Find<fEZPrint>("fEZPrint");
+    ASSERT_NE(preview, nullptr);
+    preview->hide();
+    const Document previewed = context_.surface().CurrentDocument();
+    ASSERT_EQ(previewed.pages.at(0).texts.at(1).size, 14);  // the preview keeps its letterhead
+
+    const Document saved = context_.surface().PrintedDocument();
+    EXPECT_EQ(saved.title, printed.title);
+    ASSERT_EQ(saved.pages.size(), printed.pages.size());
+    for (std::size_t i = 0; i < printed.pages.size(); ++i) {
+      EXPECT_EQ(saved.pages[i].texts, printed.pages[i].texts) << "page " << i + 1;
+      EXPECT_EQ(saved.pages[i].lines, printed.pages[i].lines) << "page " << i + 1;
+    }
+
+    const std::string path = (dir_ / "preview.pdf").string();
+    dialogs_.PushFileName(QString::fromStdString(path));
+    preview->SaveAsPdf();
+    EXPECT_EQ(testing::PdfPageWords(path), testing::DocumentPageWords(printed));
+    EXPECT_EQ(printer_.Printed().size(), 1u);
+  }
 }
 
 }  // namespace

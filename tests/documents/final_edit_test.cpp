@@ -3,7 +3,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <map>
+#include <string>
 
 #include "data/io_faults.h"
 #include "support/temp_data_dir.h"
@@ -79,6 +82,91 @@ TEST(ComposeFinalEdit, AFormFeedStartsTheNextPageAtItsTop) {
     }
   }
   EXPECT_EQ(doc.pages[0].texts.back().text, "====");
+}
+
+// The page each line of the text landed on, by its text (lines are unique in these tests).
+std::map<std::string, std::size_t> PageOfEachLine(const Document& doc) {
+  std::map<std::string, std::size_t> pages;
+  for (std::size_t p = 0; p < doc.pages.size(); ++p) {
+    for (const TextRun& run : doc.pages[p].texts) pages[run.text] = p;
+  }
+  return pages;
+}
+
+TEST(ComposeFinalEdit, AGroupOfLinesAtAPageFootStartsTheNextPage) {
+  // A tenant list: six lines a tenant, a blank line between tenants.
+  std::string text;
+  for (int t = 0; t < 40; ++t) {
+    const std::string n = std::to_string(t);
+    text += "Tenant " + n + "\r\nAddress " + n + "\r\nCity " + n + "\r\nHome Phone : " + n +
+            "\r\nWork Phone : " + n + "\r\nAmount Due : " + n + "\r\n\r\n";
+  }
+  CapturingPrinter printer;
+  Surface surface(printer);
+  ComposeFinalEdit(surface, kCompany, text, "Tenant List", false);
+  const Document& doc = printer.Last();
+  ASSERT_GE(doc.pages.size(), 3u);
+  const auto pages = PageOfEachLine(doc);
+  const auto& first_page = doc.pages[0].texts;
+  const auto at = [&](const std::string& text) {
+    return std::find_if(first_page.begin(), first_page.end(),
+                        [&](const TextRun& run) { return run.text == text; })
+        ->y;
+  };
+  const int line = at("Address 0") - at("Tenant 0");
+  ASSERT_GT(line, 0);
+  int moved = 0;
+  for (int t = 0; t < 40; ++t) {
+    const std::string n = std::to_string(t);
+    SCOPED_TRACE("tenant " + n);
+    const std::size_t page = pages.at("Tenant " + n);
+    for (const char* label :
+         {"Address ", "City ", "Home Phone : ", "Work Phone : ", "Amount Due : "}) {
+      EXPECT_EQ(pages.at(label + n), page);
+    }
+    if (t > 0 && page != pages.at("Tenant " + std::to_string(t - 1))) {
+      // The block starts the new page at its top margin.
+      const TextRun& first = doc.pages[page].texts.front();
+      EXPECT_EQ(first.text, "Tenant " + n);
+      EXPECT_EQ(first.y, 1440);
+      // A blank line and the block would have crossed the bottom margin; when the page
+      // before had room for the block's first line, it was moved.
+      const TextRun& last = doc.pages[page - 1].texts.back();
+      EXPECT_GT(last.y + 7 * line, 15840 - 1440);
+      if (last.y + 3 * line <= 15840 - 1440) ++moved;
+    }
+  }
+  EXPECT_GT(moved, 0);
+}
+
+TEST(ComposeFinalEdit, AGroupLongerThanAThirdOfAPageIsSplitWhereThePageEnds) {
+  std::string text;
+  for (int i = 0; i < 45; ++i) text += "Filler " + std::to_string(i) + "\r\n";
+  text += "\r\n";
+  for (int i = 0; i < 30; ++i) text += "Long " + std::to_string(i) + "\r\n";
+  CapturingPrinter printer;
+  Surface surface(printer);
+  ComposeFinalEdit(surface, kCompany, text, "t", false);
+  const Document& doc = printer.Last();
+  ASSERT_EQ(doc.pages.size(), 2u);
+  const auto pages = PageOfEachLine(doc);
+  EXPECT_EQ(pages.at("Long 0"), 0u);   // stays where it begins
+  EXPECT_EQ(pages.at("Long 29"), 1u);  // and runs on to the next page
+}
+
+TEST(ComposeFinalEdit, FixedPitchSetsTheBodyInCourierAtTheSameSize) {
+  CapturingPrinter printer;
+  Surface surface(printer);
+  ComposeFinalEdit(surface, kCompany, "     UnitID  : A1\r\nNo. Bedrooms : 2", "Vacancy List",
+                   false, FinalEditFace::kFixedPitch);
+  const auto& runs = printer.Last().pages.at(0).texts;
+  ASSERT_EQ(runs.size(), 6u);
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    EXPECT_EQ(runs[i].font, i < 4 ? "Times New Roman" : "Courier New") << runs[i].text;
+  }
+  EXPECT_EQ(runs[4].size, 10);
+  // Every character one width: the two labels, of equal length, are equally wide.
+  EXPECT_NEAR(runs[4].width / 17.0, runs[5].width / 16.0, 0.2);
 }
 
 class DocumentFileTest : public ::testing::Test {

@@ -77,7 +77,7 @@ TEST_F(FrmLeaseTest, CaptionsMenusAndButtons) {
   EXPECT_EQ(menus,
             (QStringList{"&File: &Open, &Save As, Save as &PDF..., -, Print Pre&view, &Print, "
                          "P&rinter Setup, -, &Close",
-                         "&Edit: &Copy, Cu&t, &Paste"}));
+                         "&Edit: &Copy, Cu&t, &Paste, -, Fi&xed Pitch"}));
   QStringList buttons;
   for (const char* name : {"previewButton", "printerButton", "fileButton", "closeButton"}) {
     buttons << Button(name)->text();

@@ -181,7 +181,7 @@ TEST_F(ListingDocumentTest, AllUnitsCaptionAndPagesWithoutRepeatedHeadings) {
   std::vector<ListingRow> rows;
   for (int32_t n = 1; n <= 100; ++n) {
     rows.push_back({n, "03/01/2001", "Payee " + std::to_string(n), Money::FromCents(100), "A1",
-                    "Repairs", std::string(50, 'W')});
+                    "Repairs", "New faucet"});
   }
   TransactionListing listing{rows, Money::FromCents(-100)};
   ComposeTransactionListing(surface_, company_, std::nullopt, listing, true);
@@ -199,14 +199,89 @@ TEST_F(ListingDocumentTest, AllUnitsCaptionAndPagesWithoutRepeatedHeadings) {
   EXPECT_EQ(std::find(second.begin(), second.end(), "PAYEE"), second.end());
   for (const TextRun& run : doc.pages[0].texts)
     EXPECT_EQ(run.text.find("Unit ID"), std::string::npos);
-  // A memo too wide for the page is cut at the right margin instead of wrapping onto the
-  // next row.
-  for (const TextRun& run : doc.pages[0].texts) {
-    if (run.x == 7920 && run.y > 3780) {
-      EXPECT_LT(run.text.size(), 50u);
-      EXPECT_LE(run.x + run.width, 12240 - 1080);
+}
+
+// The cells of one column from `y` down to (not including) `below`, joined by blanks.
+std::string ColumnText(const Page& page, int x, int y, int below) {
+  std::vector<const TextRun*> runs;
+  for (const TextRun& run : page.texts) {
+    if (run.x == x && run.y >= y && run.y < below) runs.push_back(&run);
+  }
+  std::sort(runs.begin(), runs.end(),
+            [](const TextRun* a, const TextRun* b) { return a->y < b->y; });
+  std::string text;
+  for (const TextRun* run : runs) text += (text.empty() ? "" : " ") + run->text;
+  return text;
+}
+
+TEST_F(ListingDocumentTest, LongCellsWrapInTheirColumnsAndTheRowGrows) {
+  using C = ListingColumns;
+  const std::string memo = "Paid the plumber for the\r\nkitchen sink and the tap in B2";
+  const std::vector<ListingRow> rows = {
+      {1, "03/01/2001", "Springfield Water and Sewer Department", Money::FromCents(4250), "A1",
+       "Cleaning and Maintenance", memo},
+      {2, "03/02/2001", "Ann Lee", Money::FromCents(500), "A1", "Rents Received",
+       std::string(50, 'W')},
+      {3, "03/03/2001", "Bob Ray", Money::FromCents(500), "B2", "Rents Received", "March"}};
+  surface_.SurfaceAction(Surface::StartDocument);
+  ComposeListingHeadings(surface_);
+  const int end = ComposeListingRows(surface_, rows, 4140);
+  const Page& page = surface_.CurrentDocument().pages.at(0);
+  const int right = 12240 - 1440;
+  struct Column {
+    int x;
+    int right;
+  };
+  for (const Column& column :
+       {Column{C::kDate, C::kPayee}, Column{C::kPayee, C::kAmount}, Column{C::kUnit, C::kCategory},
+        Column{C::kCategory, C::kMemo}, Column{C::kMemo, right + Surface::kCellGap}}) {
+    for (const TextRun& run : page.texts) {
+      if (run.x != column.x) continue;
+      EXPECT_LE(run.x + run.width, column.right - Surface::kCellGap) << run.text;
+      EXPECT_EQ(run.text.find_first_of("\r\n"), std::string::npos) << run.text;
     }
   }
+  // Row 1 holds every word; row 2 starts below its tallest cell.
+  const TextRun* second = FindRun(surface_.CurrentDocument(), "2");
+  ASSERT_TRUE(second);
+  EXPECT_GT(second->y, 4140 + 180);
+  EXPECT_EQ((second->y - 4140) % 180, 0);
+  EXPECT_EQ(ColumnText(page, C::kCategory, 4140, second->y), "Cleaning and Maintenance");
+  EXPECT_EQ(ColumnText(page, C::kPayee, 4140, second->y), "Springfield Water and Sewer Department");
+  EXPECT_EQ(ColumnText(page, C::kMemo, 4140, second->y),
+            "Paid the plumber for the kitchen sink and the tap in B2");
+  // A fifty-letter word goes on over lines of its own, whole.
+  const TextRun* third = FindRun(surface_.CurrentDocument(), "3");
+  ASSERT_TRUE(third);
+  std::string word = ColumnText(page, C::kMemo, second->y, third->y);
+  word.erase(std::remove(word.begin(), word.end(), ' '), word.end());
+  EXPECT_EQ(word, std::string(50, 'W'));
+  EXPECT_GT(third->y, second->y + 180);
+  EXPECT_EQ(end, third->y + 180);
+}
+
+TEST_F(ListingDocumentTest, AGrownRowAtThePageFootStartsTheNextPage) {
+  std::vector<ListingRow> rows;
+  for (int32_t n = 1; n <= 55; ++n) {
+    rows.push_back({n, "03/01/2001", "Payee " + std::to_string(n), Money::FromCents(100), "A1",
+                    n == 55 ? "Cleaning and Maintenance" : "Repairs", "memo"});
+  }
+  surface_.SurfaceAction(Surface::StartDocument);
+  ComposeListingHeadings(surface_);
+  // Margins of 1440: a one-line row 55 would stand at 4140 + 54 * 180 = 13860, within
+  // 15840 - 1440 - 500, but its second line would not.
+  ComposeListingRows(surface_, rows, 4140);
+  int page = -1;
+  const TextRun* last = FindRun(surface_.CurrentDocument(), "Payee 55", &page);
+  ASSERT_TRUE(last);
+  EXPECT_EQ(page, 1);
+  EXPECT_EQ(last->y, 720);
+  EXPECT_TRUE(FindRun(surface_.CurrentDocument(), "Maintenance", &page));
+  EXPECT_EQ(page, 1);
+  const TextRun* before = FindRun(surface_.CurrentDocument(), "Payee 54", &page);
+  ASSERT_TRUE(before);
+  EXPECT_EQ(page, 0);
+  EXPECT_EQ(before->y, 4140 + 53 * 180);
 }
 
 class UnitRptWindowTest : public testing::AppFixture {

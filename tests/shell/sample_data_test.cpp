@@ -3,7 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,11 +13,15 @@
 #include "common/money.h"
 #include "data/category_lists.h"
 #include "data/company.h"
+#include "data/contact_file.h"
 #include "data/data_dir.h"
 #include "data/owner_records.h"
 #include "data/register.h"
 #include "data/summary.h"
+#include "data/unit_details.h"
+#include "data/unit_history.h"
 #include "data/unit_records.h"
+#include "data/vehicles.h"
 #include "reports/past_due.h"
 #include "support/temp_data_dir.h"
 
@@ -140,6 +146,66 @@ TEST_F(SampleDataTest, AYearOfTheRegisterWithTheFiguresItShouldGive) {
   const PastDueReport past_due = BuildPastDueReport(dir, ReadTenants(dir), kToday);
   EXPECT_THAT(past_due.not_paid, ElementsAre("Linda Kowalski", "Vacant"));
   EXPECT_THAT(past_due.paid, HasSubstr("Paid By : Maria Alvarez"));
+}
+
+TEST_F(SampleDataTest, LeasesStartWithinTheRegisterAndHouseValuesArePlainNumbers) {
+  const DataDir dir = Data();
+  // The register's first day: a lease starting long before it would be owed for months the
+  // register never records, and its statement would show years of rent behind.
+  Date first = kToday;
+  ForEachRegisterPiece(dir, false, [&](const RegisterSnapshot& piece, int32_t) {
+    for (int32_t i = 1; i <= piece.Count(); ++i) {
+      first = std::min(first, *ParseDateText(piece.Transaction(i).TrimmedTransDate()));
+    }
+  });
+  for (const TenantRecord& tenant : ReadTenants(dir)) {
+    if (tenant.LeaseStart.empty()) continue;  // the vacant unit
+    SCOPED_TRACE(tenant.RenterName);
+    const std::optional<Date> start = ParseDateText(tenant.LeaseStart);
+    ASSERT_TRUE(start);
+    EXPECT_LE(AddMonths(first, -1), *start);
+    EXPECT_LE(*start, kToday);
+  }
+  // Typed as the reports read them: no "$" or thousands commas, so depreciation is counted.
+  for (const UnitRecord& unit : ReadUnits(dir)) {
+    SCOPED_TRACE(unit.UnitId);
+    ASSERT_FALSE(unit.HouseValue.empty());
+    EXPECT_EQ(unit.HouseValue.find_first_not_of("0123456789"), std::string::npos)
+        << unit.HouseValue;
+  }
+}
+
+TEST_F(SampleDataTest, EveryBookHoldsAFewEntries) {
+  const DataDir dir = Data();
+  const ContactList phone_book = ReadContactList(dir, kPhoneBookFile);
+  EXPECT_TRUE(phone_book.readable);
+  EXPECT_GE(phone_book.contacts.size(), 3u);
+  const std::vector<VehicleRecord> vehicles = ReadVehicles(dir);
+  EXPECT_GE(vehicles.size(), 3u);
+  for (const VehicleRecord& vehicle : vehicles) {
+    // Each belongs to a tenant, and the window's lists offer its make again.
+    EXPECT_THAT(ReadListLines(dir, kMakeFile), Contains(vehicle.Make));
+  }
+  EXPECT_GE(ReadUnitDetails(dir).size(), 3u);
+  std::vector<std::string> unit_ids;
+  for (const UnitRecord& unit : ReadUnits(dir)) unit_ids.push_back(unit.UnitId);
+  int logs = 0;
+  int work = 0;
+  for (const std::string& id : unit_ids) {
+    const UnitHistory log = ReadUnitHistory(dir, id, kLogExtension, unit_ids);
+    const UnitHistory orders = ReadUnitHistory(dir, id, kWorkExtension, unit_ids);
+    if (log.state == HistoryState::kRead) {
+      ++logs;
+      EXPECT_THAT(log.text, HasSubstr("--------"));
+    }
+    if (orders.state == HistoryState::kRead) ++work;
+  }
+  EXPECT_GE(logs, 3);
+  EXPECT_GE(work, 3);
+  const std::vector<std::string> checks = ReadListLines(dir, "Checks.dat");
+  ASSERT_GE(checks.size(), 3u);
+  EXPECT_THAT(checks[0], HasSubstr(" - Maria Alvarez - $850 - Check No."));
+  EXPECT_EQ(checks[0].substr(0, 8), "12/01/26");
 }
 
 TEST(SampleFolder, NeverTouchesAFolderThatHoldsAnything) {

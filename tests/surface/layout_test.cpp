@@ -252,6 +252,37 @@ TEST_F(SurfaceTest, TableCellWrapsWithinItsColumnAndTheRowTakesTheTallestCell) {
   EXPECT_EQ(surface_.SurfaceY(), b->y + lh);
 }
 
+TEST_F(SurfaceTest, TableCategoryWrapsInItsInchAndAStoredLineBreakIsASpace) {
+  surface_.SurfaceAction(Surface::StartDocument);
+  surface_.SurfaceAreaTop(2000);
+  surface_.SurfaceTable(
+      "720|1440|4000;12|Cleaning and Maintenance|Fixed the sink\r\nand the tap;"
+      "13|Repairs|Paint\nfor B2;");
+
+  const int lh = LineHeight(kSerif, 10);
+  const auto& runs = Runs();
+  std::string category;
+  int category_lines = 0;
+  for (const TextRun& run : runs) {
+    EXPECT_EQ(run.text.find_first_of("\r\n"), std::string::npos) << run.text;
+    if (run.x != 1440 + 720 || run.y >= 2000 + 2 * lh) continue;
+    EXPECT_EQ(run.y, 2000 + category_lines * lh);
+    EXPECT_LE(run.x + run.width, 1440 + 720 + 1440 - Surface::kCellGap) << run.text;
+    category += (category.empty() ? "" : " ") + run.text;
+    ++category_lines;
+  }
+  EXPECT_EQ(category, "Cleaning and Maintenance");  // nothing cut off
+  EXPECT_EQ(category_lines, 2);
+  const auto at = [&](const std::string& text) {
+    auto it =
+        std::find_if(runs.begin(), runs.end(), [&](const TextRun& r) { return r.text == text; });
+    return it == runs.end() ? -1 : it->y;
+  };
+  EXPECT_EQ(at("Fixed the sink and the tap"), 2000);  // one line, not two
+  EXPECT_EQ(at("13"), 2000 + 2 * lh);                 // below the grown row, not over it
+  EXPECT_EQ(at("Paint for B2"), 2000 + 2 * lh);
+}
+
 TEST_F(SurfaceTest, TableContinuesOnANewPage) {
   surface_.SurfaceAction(Surface::StartDocument);
   std::string table = "1200|2000;";
