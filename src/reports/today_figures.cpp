@@ -69,6 +69,35 @@ Money CheckLineAmount(const std::string& line) {
   return LeadingMoney(amount);
 }
 
+TodayLeases LeasesEnding(const std::vector<TenantRecord>& tenants, Date today, int lease_days) {
+  TodayLeases leases;
+  const int64_t today_number = DayNumber(today);
+  for (const TenantRecord& tenant : tenants) {
+    if (!IsNamedTenant(tenant)) continue;
+    const std::optional<Date> end = ParseDateText(tenant.LeaseEnd);
+    if (!end) continue;
+    const int64_t days = DayNumber(*end) - today_number;
+    if (days > lease_days) continue;
+    leases.rows.push_back(
+        {tenant.UnitId, tenant.RenterName, std::string(TrimBlanks(tenant.LeaseEnd)), days});
+  }
+  std::stable_sort(
+      leases.rows.begin(), leases.rows.end(),
+      [](const TodayLeaseRow& a, const TodayLeaseRow& b) { return a.days_left < b.days_left; });
+  return leases;
+}
+
+TodayLeases ReadLeasesEnding(const DataDir& dir, Date today, int lease_days) {
+  bool readable = true;
+  const std::vector<TenantRecord> tenants = ReadTenants(dir, &readable);
+  if (!readable) {
+    TodayLeases leases;
+    leases.error = Unreadable("tenants", FileProblem(dir, "RentInfo.Dat"));
+    return leases;
+  }
+  return LeasesEnding(tenants, today, lease_days);
+}
+
 TodayFigures ComputeTodayFigures(const DataDir& dir, Date today, int lease_days) {
   TodayFigures figures;
   figures.today = today;
@@ -165,23 +194,11 @@ TodayFigures ComputeTodayFigures(const DataDir& dir, Date today, int lease_days)
                      });
   }
 
-  // Leases ending: from today through `lease_days`, and those already ended while the tenant
-  // is still recorded.
+  // Leases ending.
   if (!tenants_error.empty()) {
     figures.leases.error = tenants_error;
   } else {
-    const int64_t today_number = DayNumber(today);
-    for (const TenantRecord* tenant : current) {
-      const std::optional<Date> end = ParseDateText(tenant->LeaseEnd);
-      if (!end) continue;
-      const int64_t days = DayNumber(*end) - today_number;
-      if (days > lease_days) continue;
-      figures.leases.rows.push_back(
-          {tenant->UnitId, tenant->RenterName, std::string(TrimBlanks(tenant->LeaseEnd)), days});
-    }
-    std::stable_sort(
-        figures.leases.rows.begin(), figures.leases.rows.end(),
-        [](const TodayLeaseRow& a, const TodayLeaseRow& b) { return a.days_left < b.days_left; });
+    figures.leases = LeasesEnding(tenants, today, lease_days);
   }
 
   // Vacant units: the first tenant record of each unit decides, as everywhere else.

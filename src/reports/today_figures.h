@@ -7,6 +7,7 @@
 #include "common/date.h"
 #include "common/money.h"
 #include "data/data_dir.h"
+#include "data/unit_records.h"
 
 namespace tenvora {
 
@@ -98,6 +99,13 @@ struct TodayFigures {
 // their `error` and the others computed. Nothing is written.
 TodayFigures ComputeTodayFigures(const DataDir& dir, Date today,
                                  int lease_days = kDefaultTodayLeaseDays);
+
+// The leases of the named tenants among `tenants` that end from `today` through `lease_days`
+// days ahead, and those already ended while the tenant is still recorded; soonest first.
+// A LeaseEnd that is no date is left out.
+TodayLeases LeasesEnding(const std::vector<TenantRecord>& tenants, Date today, int lease_days);
+// The same from RentInfo.Dat, for a new horizon without reading the register again.
+TodayLeases ReadLeasesEnding(const DataDir& dir, Date today, int lease_days);
 
 // The amount of a Checks.dat line (date - payer - $amount - Check No.n): the leading-number
 // value of the text after the last " - $" before " - Check No.", thousands commas left out;
