@@ -20,6 +20,9 @@
 #include "platform/placement.h"
 #include "platform/preferences.h"
 #include "platform/qt_text.h"
+#include "reports/today_chart.h"
+#include "surface/preview_window.h"
+#include "surface/surface.h"
 
 namespace tenvora {
 namespace {
@@ -177,7 +180,9 @@ void TodayWindow::BuildWindow() {
   year_->setWordWrap(true);
   occupancy_ = new QLabel(year_box);
   occupancy_->setObjectName(QStringLiteral("occupancyLabel"));
+  chart_ = new YearChartView(year_box);
   year_layout->addWidget(year_);
+  year_layout->addWidget(chart_, 1);
   year_layout->addWidget(occupancy_);
   right->addWidget(year_box, 2);
 
@@ -190,13 +195,21 @@ void TodayWindow::BuildWindow() {
   notice_ = new QPushButton(QStringLiteral("Five-Day &Notice"), this);
   notice_->setObjectName(QStringLiteral("noticeButton"));
   notice_->setEnabled(false);
+  auto* print = new QPushButton(QStringLiteral("&Print"), this);
+  print->setObjectName(QStringLiteral("printButton"));
+  auto* pdf = new QPushButton(QStringLiteral("Save as &PDF..."), this);
+  pdf->setObjectName(QStringLiteral("saveAsPdfButton"));
   auto* close = new QPushButton(QStringLiteral("&Close"), this);
   close->setObjectName(QStringLiteral("closeButton"));
   buttons->addWidget(notice_);
+  buttons->addWidget(print);
+  buttons->addWidget(pdf);
   buttons->addWidget(close);
   layout->addLayout(buttons);
 
   connect(close, &QPushButton::clicked, this, &QDialog::hide);
+  connect(print, &QPushButton::clicked, this, &TodayWindow::Print);
+  connect(pdf, &QPushButton::clicked, this, &TodayWindow::SaveAsPdf);
   // toggled by the user only: the stored choice is never rewritten by the window's load.
   connect(show_at_start_, &QCheckBox::clicked, this,
           [this](bool checked) { context_.preferences().SetShowToday(checked); });
@@ -324,6 +337,8 @@ void TodayWindow::FillOthers() {
                      QStringLiteral(", ") + Amount(checks.total));
   }
   const TodayYear& year = figures_.year;
+  chart_->SetYear(year);
+  chart_->setVisible(year.error.empty());
   if (!year.error.empty()) {
     year_->setText(QString::fromStdString(year.error));
   } else {
@@ -335,6 +350,21 @@ void TodayWindow::FillOthers() {
           ? QString::fromStdString(figures_.occupancy_error)
           : QStringLiteral("Occupancy this month: %1%")
                 .arg(QString::fromStdString(FormatMoney(figures_.occupancy_rate, "0.0"))));
+}
+
+void TodayWindow::Print() {
+  Hourglass busy;
+  ComposeTodayPage(context_.surface(), figures_, /*preview=*/false);
+}
+
+bool TodayWindow::SaveAsPdf() {
+  Document page;
+  {
+    Hourglass busy;
+    ComposeTodayPage(context_.surface(), figures_, /*preview=*/true);
+    page = context_.surface().CurrentDocument();
+  }
+  return SaveDocumentAsPdf(this, context_.dialogs(), context_.Data(), page);
 }
 
 TodayWindow* OpenToday(AppContext& context) {

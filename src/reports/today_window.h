@@ -14,6 +14,7 @@ class QTableWidget;
 namespace tenvora {
 
 class AppContext;
+class YearChartView;
 
 // The lease horizon the window keeps in the preferences: 0 to 3650 days.
 inline constexpr int kMaxTodayLeaseDays = 3650;
@@ -40,6 +41,10 @@ class TodayWindow : public QDialog {
   QTableWidget* VacantTable() const { return vacant_table_; }
   QSpinBox* LeaseDays() const { return lease_days_; }
   QCheckBox* ShowAtStart() const { return show_at_start_; }
+
+  // "&Print" and "Save as &PDF...": the whole page, chart included, titled "Today".
+  void Print();
+  bool SaveAsPdf();
 
  signals:
   // The user asked to act on a row: the shell opens the window that does it.
@@ -76,6 +81,7 @@ class TodayWindow : public QDialog {
   QLabel* vacant_note_ = nullptr;
   QPushButton* checks_ = nullptr;
   QLabel* year_ = nullptr;
+  YearChartView* chart_ = nullptr;
   QLabel* occupancy_ = nullptr;
   QPushButton* notice_ = nullptr;
   QCheckBox* show_at_start_ = nullptr;
