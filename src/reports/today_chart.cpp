@@ -291,23 +291,25 @@ void ComposeTodayPage(Surface& surface, const TodayFigures& figures, bool previe
 
 YearChartView::YearChartView(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("yearChart"));
-  setMinimumSize(360, 180);
-  chart_.width = 10000;
-  chart_.height = 4200;
+  setMinimumSize(480, 200);
 }
 
 void YearChartView::SetYear(const TodayYear& year) {
-  chart_.pages = {YearChart(year, 0, 0, chart_.width, chart_.height)};
+  year_ = year;
   update();
 }
 
 void YearChartView::paintEvent(QPaintEvent*) {
+  // Laid out at the widget's own size, one pixel to 15 twips, so the labels keep the size
+  // they print at however wide the window is.
+  constexpr int kTwipsPerPixel = 15;
+  Document chart;
+  chart.width = width() * kTwipsPerPixel;
+  chart.height = height() * kTwipsPerPixel;
+  chart.pages = {YearChart(year_, 150, 150, chart.width - 300, chart.height - 300)};
   QPainter painter(this);
   painter.fillRect(rect(), Qt::white);
-  const double scale = std::min(width() / static_cast<double>(chart_.width + 200),
-                                height() / static_cast<double>(chart_.height + 200));
-  painter.translate(100 * scale, 100 * scale);
-  RenderPage(painter, chart_, 0, scale);
+  RenderPage(painter, chart, 0, 1.0 / kTwipsPerPixel);
 }
 
 }  // namespace tenvora

@@ -39,7 +39,7 @@ class YearChartView : public QWidget {
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  Document chart_;
+  TodayYear year_;
 };
 
 }  // namespace tenvora

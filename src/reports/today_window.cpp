@@ -109,9 +109,9 @@ void TodayWindow::BuildWindow() {
   auto* columns = new QHBoxLayout;
   auto* left = new QVBoxLayout;
   auto* right = new QVBoxLayout;
-  columns->addLayout(left, 3);
-  columns->addLayout(right, 2);
-  layout->addLayout(columns, 1);
+  columns->addLayout(left, 1);
+  columns->addLayout(right, 1);
+  layout->addLayout(columns, 3);
 
   auto* rent_box = new QGroupBox(QStringLiteral("Rent this month"), this);
   rent_box->setObjectName(QStringLiteral("rentBox"));
@@ -126,7 +126,7 @@ void TodayWindow::BuildWindow() {
   rent_layout->addWidget(rent_note_);
   rent_layout->addWidget(rent_table_, 1);
   rent_layout->addWidget(rent_totals_);
-  left->addWidget(rent_box, 3);
+  left->addWidget(rent_box, 1);
 
   auto* lease_box = new QGroupBox(QStringLiteral("Leases ending"), this);
   lease_box->setObjectName(QStringLiteral("leaseBox"));
@@ -149,7 +149,7 @@ void TodayWindow::BuildWindow() {
                            QStringLiteral("Lease Ends"), QStringLiteral("Days Left")});
   lease_layout->addWidget(lease_note_);
   lease_layout->addWidget(lease_table_, 1);
-  left->addWidget(lease_box, 2);
+  right->addWidget(lease_box, 2);
 
   auto* vacant_box = new QGroupBox(QStringLiteral("Vacant units"), this);
   vacant_box->setObjectName(QStringLiteral("vacantBox"));
@@ -181,10 +181,13 @@ void TodayWindow::BuildWindow() {
   occupancy_ = new QLabel(year_box);
   occupancy_->setObjectName(QStringLiteral("occupancyLabel"));
   chart_ = new YearChartView(year_box);
-  year_layout->addWidget(year_);
+  auto* year_totals = new QHBoxLayout;
+  year_totals->addWidget(year_, 1);
+  year_totals->addWidget(occupancy_);
+  year_layout->addLayout(year_totals);
   year_layout->addWidget(chart_, 1);
-  year_layout->addWidget(occupancy_);
-  right->addWidget(year_box, 2);
+  // The chart spans the window's width, so the amounts over the bars stay readable.
+  layout->addWidget(year_box, 2);
 
   auto* buttons = new QHBoxLayout;
   show_at_start_ = new QCheckBox(QStringLiteral("Show at start"), this);
@@ -237,7 +240,7 @@ void TodayWindow::BuildWindow() {
     if (!unit.isEmpty()) emit NoticeChosen(unit);
   });
 
-  resize(TwipsToPixels(14400), TwipsToPixels(10080));
+  resize(TwipsToPixels(15600), TwipsToPixels(12000));
 }
 
 QString TodayWindow::SelectedLateUnit() const {
