@@ -49,6 +49,7 @@ void ConnectCommands(MainFrm& main_window, AppContext& context) {
   ConnectUnitBookCommands(main_window, context);
   ConnectLetterCommands(main_window, context);
   ConnectBackupAndHelpCommands(main_window, context);
+  ConnectTodayCommands(main_window, context);
 }
 
 }  // namespace tenvora

@@ -98,6 +98,9 @@ void MainFrm::BuildMenus() {
   file->addSeparator();
   AddAction(file, MainCommand::kSetup, "&Setup", "setupAction");
   file->addSeparator();
+  AddAction(file, MainCommand::kToday, "&Today...", "todayAction")
+      ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
+  file->addSeparator();
   AddAction(file, MainCommand::kBackUp, "&Back Up", "backUpAction");
   QAction* show_title = AddAction(file, MainCommand::kShowTitle, "&Show Title", "showTitleAction");
   show_title->setCheckable(true);

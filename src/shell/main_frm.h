@@ -29,6 +29,7 @@ enum class MainCommand {
   kVendorInfo,
   kWeb,
   kAbout,
+  kToday,
 };
 
 inline constexpr const char* kMailingLabelsQuestion =
@@ -79,7 +80,7 @@ class MainFrm : public QMainWindow {
 
   AppContext& context_;
   std::array<QAbstractButton*, kMainButtonCount> buttons_{};
-  std::array<QAction*, 13> actions_{};
+  std::array<QAction*, 14> actions_{};
   QLabel* date_panel_ = nullptr;
   QLabel* time_panel_ = nullptr;
   QTimer* clock_timer_ = nullptr;

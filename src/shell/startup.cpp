@@ -85,6 +85,7 @@ std::unique_ptr<MainFrm> RunStartup(AppContext& context) {
     main_window->show();
     title.hide();
   }
+  if (context.preferences().ShowToday()) ShowTodayWindow(context);
   return main_window;
 }
 

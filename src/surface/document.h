@@ -40,9 +40,38 @@ struct LineItem {
   bool operator==(const LineItem&) const = default;
 };
 
+// A filled rectangle without an outline (chart bars); `color` is 0xRRGGBB.
+struct RectItem {
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+  unsigned color = 0;
+
+  bool operator==(const RectItem&) const = default;
+};
+
+struct PointItem {
+  int x = 0;
+  int y = 0;
+
+  bool operator==(const PointItem&) const = default;
+};
+
+// Straight segments joining `points` in order (a chart's line).
+struct PolylineItem {
+  std::vector<PointItem> points;
+  int thickness = 15;
+  unsigned color = 0;
+
+  bool operator==(const PolylineItem&) const = default;
+};
+
 struct Page {
   std::vector<TextRun> texts;
   std::vector<LineItem> lines;
+  std::vector<RectItem> rects;  // drawn first, under everything else
+  std::vector<PolylineItem> polylines;
 };
 
 // A composed document: plain data, drawn by RenderPage and asserted on by tests.

@@ -8,6 +8,7 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPolygonF>
 #include <map>
 #include <tuple>
 
@@ -35,6 +36,9 @@ void RenderPage(QPainter& painter, const Document& document, int page_index, dou
   painter.scale(scale, scale);
   painter.setRenderHint(QPainter::Antialiasing, true);
   painter.setRenderHint(QPainter::TextAntialiasing, true);
+  for (const RectItem& rect : page.rects) {
+    painter.fillRect(QRectF(rect.x, rect.y, rect.width, rect.height), QColor::fromRgb(rect.color));
+  }
   painter.setPen(QPen(Qt::black));
 
   struct Face {
@@ -55,6 +59,13 @@ void RenderPage(QPainter& painter, const Document& document, int page_index, dou
   for (const LineItem& line : page.lines) {
     painter.setPen(QPen(Qt::black, line.thickness));
     painter.drawLine(QPointF(line.x1, line.y1), QPointF(line.x2, line.y2));
+  }
+  for (const PolylineItem& polyline : page.polylines) {
+    painter.setPen(QPen(QColor::fromRgb(polyline.color), polyline.thickness, Qt::SolidLine,
+                        Qt::RoundCap, Qt::RoundJoin));
+    QPolygonF points;
+    for (const PointItem& point : polyline.points) points << QPointF(point.x, point.y);
+    painter.drawPolyline(points);
   }
   painter.restore();
 }

@@ -257,6 +257,15 @@ void Surface::SurfaceLine(int x1, int y1, int x2, int y2) {
   document_.pages.back().lines.push_back(LineItem{x1, y1, x2, y2});
 }
 
+void Surface::SurfaceItems(const Page& items) {
+  EnsureDocument();
+  Page& page = document_.pages.back();
+  page.texts.insert(page.texts.end(), items.texts.begin(), items.texts.end());
+  page.lines.insert(page.lines.end(), items.lines.begin(), items.lines.end());
+  page.rects.insert(page.rects.end(), items.rects.begin(), items.rects.end());
+  page.polylines.insert(page.polylines.end(), items.polylines.begin(), items.polylines.end());
+}
+
 int Surface::RightEdge(double left) const {
   int right = SurfacePageWidth() - right_margin_;
   if (right - left < 720) right = SurfacePageWidth();

@@ -123,6 +123,9 @@ class Surface : public QObject {
   int SurfaceTextHeight(std::string_view text);
   // A straight line (rules, signature lines).
   void SurfaceLine(int x1, int y1, int x2, int y2);
+  // Drawn items placed as they are on the current page (a chart composed elsewhere): texts,
+  // lines, filled rectangles and polylines, at their own positions.
+  void SurfaceItems(const Page& items);
 
   // The document being composed, or the last one finished.
   const Document& CurrentDocument() const { return document_; }

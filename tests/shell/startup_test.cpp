@@ -33,6 +33,7 @@ QStringList VisibleWindows() {
   for (QWidget* window : QApplication::topLevelWidgets()) {
     if (window->isVisible()) shown << window->objectName();
   }
+  shown.sort();
   return shown;
 }
 
@@ -52,7 +53,8 @@ TEST_F(StartupTest, FirstStartCreatesFilesAndShowsTheTitleForSixSeconds) {
   const QStringList title_only{"TitleFrm: Tenvora"};
   EXPECT_EQ(clock_.on_screen, (std::vector<QStringList>{title_only, title_only}));
 
-  EXPECT_EQ(VisibleWindows(), QStringList{"MainFrm"});
+  // Today comes over the main window once it shows.
+  EXPECT_EQ(VisibleWindows(), (QStringList{"MainFrm", "todayWindow"}));
   EXPECT_TRUE(main_->Action(MainCommand::kShowTitle)->isChecked());
 }
 
@@ -104,8 +106,14 @@ TEST_F(StartupTest, TitleTurnedOffShowsTheLoadingWindowForTwoSecondsWithoutEvent
   EXPECT_EQ(Waits(clock_), (std::vector<std::pair<int, bool>>{{2000, false}}));
   EXPECT_EQ(clock_.on_screen,
             (std::vector<QStringList>{{"Form2: Tenvora Is Now Loading.....Please Wait..."}}));
-  EXPECT_EQ(VisibleWindows(), QStringList{"MainFrm"});
+  EXPECT_EQ(VisibleWindows(), (QStringList{"MainFrm", "todayWindow"}));
   EXPECT_FALSE(main_->Action(MainCommand::kShowTitle)->isChecked());
+}
+
+TEST_F(StartupTest, TodayTurnedOffIsNotShown) {
+  preferences_.SetShowToday(false);
+  main_ = RunStartup(context_);
+  EXPECT_EQ(VisibleWindows(), QStringList{"MainFrm"});
 }
 
 TEST_F(StartupTest, LoadReadsWhatCompanyDatCanGive) {

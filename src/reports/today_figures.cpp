@@ -1,0 +1,249 @@
+#include "reports/today_figures.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <map>
+#include <string_view>
+#include <utility>
+
+#include "common/codepage.h"
+#include "common/number_text.h"
+#include "data/io_faults.h"
+#include "data/record_file.h"
+#include "data/register.h"
+#include "data/stored_fields.h"
+#include "data/unit_records.h"
+#include "reports/register_scan.h"
+
+namespace tenvora {
+namespace {
+
+// Why a file that a reader reported unreadable could not be read, for the section's message.
+std::string FileProblem(const DataDir& dir, std::string_view name) {
+  const std::filesystem::path path = dir.Resolve(name);
+  const std::string file(path.filename().string());
+  struct stat info {};
+  if (io::Stat(path, &info) != 0) return file + ": " + std::strerror(errno);
+  if (!S_ISREG(info.st_mode)) return file + " is not a file";
+  const int fd = io::Open(path, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return file + ": " + std::strerror(errno);
+  io::Close(fd, path);
+  return file + " could not be read";
+}
+
+std::string RegisterProblem(const DataDir& dir) {
+  const TransactionCountState state = ReadTransactionCountState(dir);
+  if (!state.readable) return state.error.empty() ? FileProblem(dir, "Rent.IDX") : state.error;
+  return FileProblem(dir, "Rent.Dat");
+}
+
+std::string Unreadable(std::string_view what, const std::string& problem) {
+  return "The " + std::string(what) + " could not be read: " + problem + ".";
+}
+
+Date MonthStart(Date date, int months_back) {
+  return AddMonths(Date{date.year, date.month, 1}, -months_back);
+}
+
+int DueDay(const TenantRecord& tenant, Date today) {
+  const int day = LeadingInt(tenant.RentDueDay);
+  return std::clamp(day <= 0 ? 1 : day, 1, DaysInMonth(today.year, today.month));
+}
+
+}  // namespace
+
+Money CheckLineAmount(const std::string& line) {
+  const std::size_t number = line.rfind(" - Check No.");
+  if (number == std::string::npos) return Money();
+  const std::size_t dollar = line.rfind(" - $", number);
+  if (dollar == std::string::npos) return Money();
+  // The amount is as typed in the checks window, which takes thousands commas.
+  std::string amount;
+  for (const char c : line.substr(dollar + 4, number - dollar - 4)) {
+    if (c != ',') amount += c;
+  }
+  return LeadingMoney(amount);
+}
+
+TodayLeases LeasesEnding(const std::vector<TenantRecord>& tenants, Date today, int lease_days) {
+  TodayLeases leases;
+  const int64_t today_number = DayNumber(today);
+  for (const TenantRecord& tenant : tenants) {
+    if (!IsNamedTenant(tenant)) continue;
+    const std::optional<Date> end = ParseDateText(tenant.LeaseEnd);
+    if (!end) continue;
+    const int64_t days = DayNumber(*end) - today_number;
+    if (days > lease_days) continue;
+    leases.rows.push_back(
+        {tenant.UnitId, tenant.RenterName, std::string(TrimBlanks(tenant.LeaseEnd)), days});
+  }
+  std::stable_sort(
+      leases.rows.begin(), leases.rows.end(),
+      [](const TodayLeaseRow& a, const TodayLeaseRow& b) { return a.days_left < b.days_left; });
+  return leases;
+}
+
+TodayLeases ReadLeasesEnding(const DataDir& dir, Date today, int lease_days) {
+  bool readable = true;
+  const std::vector<TenantRecord> tenants = ReadTenants(dir, &readable);
+  if (!readable) {
+    TodayLeases leases;
+    leases.error = Unreadable("tenants", FileProblem(dir, "RentInfo.Dat"));
+    return leases;
+  }
+  return LeasesEnding(tenants, today, lease_days);
+}
+
+TodayFigures ComputeTodayFigures(const DataDir& dir, Date today, int lease_days) {
+  TodayFigures figures;
+  figures.today = today;
+  figures.lease_days = lease_days;
+
+  bool units_readable = true;
+  bool tenants_readable = true;
+  const std::vector<UnitRecord> units = ReadUnits(dir, &units_readable);
+  const std::vector<TenantRecord> tenants = ReadTenants(dir, &tenants_readable);
+  const std::string units_error =
+      units_readable ? std::string() : Unreadable("units", FileProblem(dir, "RentUnit.Dat"));
+  const std::string tenants_error =
+      tenants_readable ? std::string() : Unreadable("tenants", FileProblem(dir, "RentInfo.Dat"));
+
+  // One pass over the register: the twelve months' income and expenses, and this month's
+  // income of each current tenant (the balance report's matching: trimmed payee equal to the
+  // RenterName, unit link equal to the UnitId).
+  const Date first_month = MonthStart(today, 11);
+  const DateRange year_range{first_month,
+                             Date{today.year, today.month, DaysInMonth(today.year, today.month)}};
+  std::vector<TodayMonth> months(12);
+  for (int i = 0; i < 12; ++i) {
+    const Date start = AddMonths(first_month, i);
+    months[i].year = start.year;
+    months[i].month = start.month;
+  }
+  std::vector<const TenantRecord*> current;
+  for (const TenantRecord& tenant : tenants) {
+    if (IsNamedTenant(tenant)) current.push_back(&tenant);
+  }
+  std::vector<Money> received(current.size());
+  // (payee in the register's code page, unit) -> rows of `current`.
+  std::map<std::pair<std::string, std::string>, std::vector<std::size_t>, std::less<>> owners;
+  std::map<std::string, int, std::less<>> names;
+  for (std::size_t i = 0; i < current.size(); ++i) {
+    const std::string name = Utf8ToCp1252(current[i]->RenterName);
+    owners[{name, current[i]->UnitId}].push_back(i);
+    names.emplace(name, 0);
+  }
+  const ScanStatus scan =
+      ScanRegisterWithin(dir, year_range, [&](const ScannedTransaction& t, Date date) {
+        const std::string_view type = stored::Trim(t.record.type_code);
+        const bool income = type == kIncomeCode;
+        if (!income && type != kExpenseCode) return;
+        TodayMonth& month =
+            months[(date.year - first_month.year) * 12 + date.month - first_month.month];
+        (income ? month.income : month.expenses) += t.record.amount;
+        if (!income || date.year != today.year || date.month != today.month) return;
+        const std::string_view payee = stored::Trim(t.record.payee);
+        if (names.find(payee) == names.end()) return;
+        const auto found = owners.find(std::make_pair(std::string(payee), t.UnitId()));
+        if (found == owners.end()) return;
+        for (const std::size_t i : found->second) received[i] += t.record.amount;
+      });
+  const std::string register_error =
+      scan.readable ? std::string() : Unreadable("register", RegisterProblem(dir));
+
+  // Year at a glance.
+  if (!register_error.empty()) {
+    figures.year.error = register_error;
+  } else {
+    figures.year.months = months;
+    for (const TodayMonth& month : months) {
+      figures.year.income += month.income;
+      figures.year.expenses += month.expenses;
+    }
+  }
+
+  // Rent this month.
+  if (!tenants_error.empty() || !register_error.empty()) {
+    figures.rent.error = !tenants_error.empty() ? tenants_error : register_error;
+  } else {
+    for (std::size_t i = 0; i < current.size(); ++i) {
+      TodayRentRow row;
+      row.unit = current[i]->UnitId;
+      row.tenant = current[i]->RenterName;
+      row.rent = LeadingMoney(current[i]->RentAmount);
+      row.due_day = DueDay(*current[i], today);
+      row.received = received[i];
+      row.still_due = std::max(row.rent - row.received, Money());
+      if (row.still_due <= Money()) {
+        row.standing = RentStanding::kPaid;
+      } else {
+        row.standing = today.day > row.due_day ? RentStanding::kLate : RentStanding::kNotYetDue;
+      }
+      figures.rent.total_due += row.rent;
+      figures.rent.total_received += row.received;
+      figures.rent.total_outstanding += row.still_due;
+      figures.rent.rows.push_back(std::move(row));
+    }
+    std::stable_sort(figures.rent.rows.begin(), figures.rent.rows.end(),
+                     [](const TodayRentRow& a, const TodayRentRow& b) {
+                       return static_cast<int>(a.standing) < static_cast<int>(b.standing);
+                     });
+  }
+
+  // Leases ending.
+  if (!tenants_error.empty()) {
+    figures.leases.error = tenants_error;
+  } else {
+    figures.leases = LeasesEnding(tenants, today, lease_days);
+  }
+
+  // Vacant units: the first tenant record of each unit decides, as everywhere else.
+  if (!units_error.empty() || !tenants_error.empty()) {
+    figures.vacant.error = !units_error.empty() ? units_error : tenants_error;
+  } else {
+    std::map<std::string, const TenantRecord*, std::less<>> first_record;
+    for (const TenantRecord& tenant : tenants) first_record.emplace(tenant.UnitId, &tenant);
+    for (const UnitRecord& unit : units) {
+      const auto found = first_record.find(unit.UnitId);
+      if (found != first_record.end() && IsNamedTenant(*found->second)) continue;
+      TodayVacantRow row;
+      row.unit = unit.UnitId;
+      row.has_record = found != first_record.end();
+      if (row.has_record && found->second->RenterName == kVacant &&
+          !TrimBlanks(found->second->RentAmount).empty()) {
+        row.has_rent = true;
+        row.rent = LeadingMoney(found->second->RentAmount);
+      }
+      figures.vacant.rows.push_back(std::move(row));
+    }
+  }
+
+  // Occupancy this month.
+  if (!units_error.empty() || !tenants_error.empty()) {
+    figures.occupancy_error = !units_error.empty() ? units_error : tenants_error;
+  } else {
+    figures.occupancy_rate = OccupancyRate(units, tenants);
+  }
+
+  // Checks waiting for the next deposit: one bare line per check.
+  const std::filesystem::path checks_path = dir.Resolve("Checks.dat");
+  bool checks_readable = false;
+  const std::vector<std::string> lines = ReadAllLines(checks_path, &checks_readable);
+  struct stat info {};
+  if (!checks_readable && !(io::Stat(checks_path, &info) != 0 && errno == ENOENT)) {
+    figures.checks.error = Unreadable("checks", FileProblem(dir, "Checks.dat"));
+  } else {
+    for (const std::string& line : lines) {
+      if (TrimBlanks(line).empty()) continue;
+      ++figures.checks.count;
+      figures.checks.total += CheckLineAmount(line);
+    }
+  }
+  return figures;
+}
+
+}  // namespace tenvora
