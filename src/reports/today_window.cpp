@@ -109,8 +109,8 @@ void TodayWindow::BuildWindow() {
   auto* columns = new QHBoxLayout;
   auto* left = new QVBoxLayout;
   auto* right = new QVBoxLayout;
-  columns->addLayout(left, 1);
-  columns->addLayout(right, 1);
+  columns->addLayout(left, 4);  // the rent table has the most columns
+  columns->addLayout(right, 3);
   layout->addLayout(columns, 3);
 
   auto* rent_box = new QGroupBox(QStringLiteral("Rent this month"), this);
@@ -240,7 +240,7 @@ void TodayWindow::BuildWindow() {
     if (!unit.isEmpty()) emit NoticeChosen(unit);
   });
 
-  resize(TwipsToPixels(15600), TwipsToPixels(12000));
+  resize(TwipsToPixels(16500), TwipsToPixels(12000));
 }
 
 QString TodayWindow::SelectedLateUnit() const {
