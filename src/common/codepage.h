@@ -24,4 +24,7 @@ bool Cp1252Holds(char32_t cp);
 // on) for a broken, overlong or surrogate sequence. `*i` must be inside `text`.
 std::optional<char32_t> NextUtf8CodePoint(std::string_view text, std::size_t* i);
 
+// Appends the UTF-8 bytes of a code point of the Basic Multilingual Plane.
+void AppendUtf8(std::string& out, char32_t cp);
+
 }  // namespace tenvora

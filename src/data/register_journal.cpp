@@ -10,6 +10,7 @@
 
 #include "data/file_store.h"
 #include "data/io_faults.h"
+#include "data/journal_coding.h"
 #include "data/register.h"
 
 namespace tenvora {
@@ -30,29 +31,9 @@ bool Step(std::string_view name) {
   return false;
 }
 
-void PutInt(std::string& out, std::uint64_t value, int bytes) {
-  for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
-}
-
-bool GetInt(std::string_view& in, int bytes, std::uint64_t* value) {
-  if (in.size() < static_cast<std::size_t>(bytes)) return false;
-  *value = 0;
-  for (int i = 0; i < bytes; ++i) {
-    *value |= static_cast<std::uint64_t>(static_cast<unsigned char>(in[i])) << (8 * i);
-  }
-  in.remove_prefix(static_cast<std::size_t>(bytes));
-  return true;
-}
-
-// FNV-1a, 64 bits: enough to tell a whole journal from one a crash cut short.
-std::uint64_t Checksum(std::string_view bytes) {
-  std::uint64_t hash = 0xcbf29ce484222325ULL;
-  for (char c : bytes) {
-    hash ^= static_cast<unsigned char>(c);
-    hash *= 0x100000001b3ULL;
-  }
-  return hash;
-}
+using journal_coding::Checksum;
+using journal_coding::GetInt;
+using journal_coding::PutInt;
 
 std::string ErrnoText(std::string_view what, const std::filesystem::path& path) {
   return std::string(what) + " " + path.filename().string() + ": " + std::strerror(errno);

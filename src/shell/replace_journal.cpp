@@ -12,6 +12,7 @@
 
 #include "data/file_store.h"
 #include "data/io_faults.h"
+#include "data/journal_coding.h"
 #include "shell/backup_files.h"
 
 namespace tenvora {
@@ -172,18 +173,10 @@ void PutField(std::string* out, std::string_view field) {
   *out += '\n';
 }
 
-std::uint64_t Checksum(std::string_view bytes) {
-  std::uint64_t hash = 14695981039346656037ull;
-  for (unsigned char c : bytes) {
-    hash ^= c;
-    hash *= 1099511628211ull;
-  }
-  return hash;
-}
-
 std::string ChecksumText(std::string_view bytes) {
   char text[17];
-  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(Checksum(bytes)));
+  std::snprintf(text, sizeof text, "%016llx",
+                static_cast<unsigned long long>(journal_coding::Checksum(bytes)));
   return text;
 }
 
