@@ -28,6 +28,7 @@
 #include "reports/gen_form.h"
 #include "reports/past_due.h"
 #include "shell/backup_files.h"
+#include "shell/sample_data.h"
 #include "shell/commands.h"
 #include "shell/frm_backup.h"
 #include "shell/frm_browser.h"
@@ -61,86 +62,6 @@ void Shoot(QWidget* window, const char* name) {
   std::printf("%s\n", qPrintable(path));
 }
 
-void FillSampleData(const DataDir& dir) {
-  CreateDataFiles(dir);
-  SaveCompanyInfo(
-      dir, {"Maple Street Rentals", "120 Maple Street", "Springfield, IL 62701", "(217) 555-0148"});
-  const struct {
-    const char* id;
-    const char* street;
-    const char* renter;
-    const char* phone;
-    const char* start;
-    const char* end;
-    const char* rent;
-  } units[] = {
-      {"A101", "120 Maple Street, Apt 101", "Maria Lopez", "(217) 555-0101", "06/01/2025",
-       "05/31/2026", "850"},
-      {"A102", "120 Maple Street, Apt 102", "James Carter", "(217) 555-0102", "09/01/2025",
-       "08/31/2026", "875"},
-      {"B201", "124 Maple Street, Apt 201", "Vacant", "", "", "", "925"},
-      {"OAK12", "12 Oak Lane", "Priya Shah", "(217) 555-0112", "04/15/2025", "04/14/2026", "1,250"},
-  };
-  for (const auto& u : units) {
-    UnitRecord unit;
-    unit.UnitId = u.id;
-    unit.StreetAddress = u.street;
-    unit.CityStateZip = "Springfield, IL 62701";
-    unit.Bedrooms = "2";
-    unit.GarageBays = "1";
-    unit.Furnished = "No";
-    unit.HouseValue = "185000";
-    unit.MortgageCompany = "First Prairie Bank";
-    unit.InsuranceAgent = "Dale Hughes";
-    unit.AgentPhone = "(217) 555-0190";
-    SaveUnit(dir, unit);
-    TenantRecord tenant;
-    tenant.UnitId = u.id;
-    // A vacant unit's record keeps no address, so it counts as no tenant.
-    const bool vacant = std::string(u.renter) == "Vacant";
-    tenant.StreetAddress = vacant ? "" : u.street;
-    tenant.CityStateZip = vacant ? "" : "Springfield, IL 62701";
-    tenant.RenterName = u.renter;
-    tenant.HomePhone = u.phone;
-    tenant.LeaseStart = u.start;
-    tenant.LeaseEnd = u.end;
-    tenant.RentDueDay = "1";
-    tenant.SecurityDeposit = "850";
-    tenant.PetDeposit = vacant ? "" : "50";
-    tenant.CleaningFee = vacant ? "" : "100";
-    tenant.RentAmount = u.rent;
-    SaveTenant(dir, tenant);
-  }
-  const struct {
-    const char* payee;
-    const char* type;
-    const char* date;
-    int64_t cents;
-    const char* memo;
-    const char* category;
-    const char* unit;
-  } entries[] = {
-      {"Maria Lopez", "I", "03/01/2026", 85000, "March Payment", "Rents Received", "A101"},
-      {"James Carter", "I", "03/02/2026", 87500, "March Payment", "Rents Received", "A102"},
-      {"First Prairie Bank", "E", "03/05/2026", 112000, "March Mortgage", "Mortgage Interest", ""},
-      {"Ace Plumbing", "E", "03/11/2026", 18550, "Kitchen sink", "Repairs", "A102"},
-      {"City Water", "E", "03/15/2026", 6425, "Water, February", "Utilities", ""},
-      {"Maria Lopez", "D", "03/20/2026", 5000, "Pet deposit", "Deposit", "A101"},
-      {"Priya Shah", "I", "03/28/2026", 125000, "March Payment", "Rents Received", "OAK12"},
-  };
-  int32_t n = 0;
-  for (const auto& e : entries) {
-    TransactionRecord record;
-    record.Payee = e.payee;
-    record.TypeCode = e.type;
-    record.TransDate = e.date;
-    record.Amount = Money::FromCents(e.cents);
-    record.Memo = e.memo;
-    record.Category = e.category;
-    StoreTransaction(dir, ++n, record, e.unit);
-  }
-}
-
 void SaveIcon() {
   QSvgRenderer svg(QStringLiteral(":/pictures/app_icon.svg"));
   QImage image(192, 192, QImage::Format_ARGB32_Premultiplied);
@@ -166,9 +87,12 @@ int main(int argc, char** argv) {
 
   QTemporaryDir temp;
   const std::filesystem::path root = temp.path().toStdString() + "/Tenvora";
-  std::filesystem::create_directories(root);
+  // The same sample folder `tenvora --sample` makes, dated the day the clock below shows.
+  if (SaveResult made = MakeSampleFolder(root, Date{2026, 3, 31}); !made) {
+    std::fprintf(stderr, "could not make the sample folder: %s\n", made.error.c_str());
+    return 1;
+  }
   const DataDir dir(root);
-  FillSampleData(dir);
 
   ScriptedDialogs dialogs;
   FixedClock clock(QDateTime(QDate(2026, 3, 31), QTime(17, 5)));
@@ -182,7 +106,7 @@ int main(int argc, char** argv) {
   Shoot(&main_window, "main");
 
   FrmUnits* units = FrmUnits::Open(context);
-  units->SelectUnit(QStringLiteral("A101"));
+  units->SelectUnit(QStringLiteral("101"));
   Shoot(units, "units");
   units->close();
 
@@ -213,7 +137,7 @@ int main(int argc, char** argv) {
     preview->hide();
   }
 
-  FillTenantBuffers(context.Buffers(), *FindTenant(dir, "A101"));
+  FillTenantBuffers(context.Buffers(), *FindTenant(dir, "101"));
   ShowSimpleLease(context);
   if (QWidget* final_edit = context.FindWindow("FrmLease")) {
     Shoot(final_edit, "final_edit");
