@@ -313,7 +313,10 @@ void FrmInfo::Save() {
                     MsgButtons::kOk, MsgIcon::kExclamation);
     return;
   }
-  dialogs.Message(this, QString::fromUtf8(kSavedMessage));
+  // Saved but not confirmed on disk says so instead of the plain "saved".
+  if (!ReportSaveTrouble(context_, this, "RentInfo.Dat", result)) {
+    dialogs.Message(this, QString::fromUtf8(kSavedMessage));
+  }
   emit context_.TenantsChanged();
 }
 

@@ -349,7 +349,8 @@ void FrmUnits::SaveUnitCommand() {
   }
   const UnitRecord unit = WindowUnit();
   const bool is_new = !FindUnit(context_.Data(), unit.UnitId).has_value();
-  if (SaveResult saved = SaveUnit(context_.Data(), unit); !saved) {
+  const SaveResult saved = SaveUnit(context_.Data(), unit);
+  if (!saved) {
     ReportWriteFailure(context_, this, "RentUnit.Dat", saved.error);
     return;
   }
@@ -364,6 +365,8 @@ void FrmUnits::SaveUnitCommand() {
     ReportWriteFailure(context_, this, "PropUnit.dat", owner_saved.error);
     return;
   }
+  // Saved but not confirmed on disk says so instead of the plain "saved".
+  if (ReportSaveTrouble(context_, this, "RentUnit.Dat", saved)) return;
   context_.dialogs().Message(this, QString::fromUtf8(kUnitSavedMessage));
 }
 
@@ -381,13 +384,16 @@ void FrmUnits::DeleteUnitCommand() {
     return;
   }
   const QString unit_id = unit_id_edit_->text();
-  if (SaveResult deleted = DeleteUnit(context_.Data(), S(unit_id)); !deleted) {
+  const SaveResult deleted = DeleteUnit(context_.Data(), S(unit_id));
+  if (!deleted) {
     ReportWriteFailure(context_, this, "RentUnit.Dat", deleted.error);
     return;
   }
   // The list is read again with no row chosen; the fields still show the removed unit.
   FillUnitList();
-  dialogs.Message(this, QString::fromUtf8(kUnitRemovedMessage));
+  if (!ReportSaveTrouble(context_, this, "RentUnit.Dat", deleted)) {
+    dialogs.Message(this, QString::fromUtf8(kUnitRemovedMessage));
+  }
   // The tenants window lets go of the unit (it rebuilds its list when next opened).
   emit context_.UnitDeleted(unit_id);
   emit context_.UnitsChanged();

@@ -177,6 +177,22 @@ TEST_F(FrmInfoTest, SavingReplacesTheUnitsRecordInPlaceWithTheAddressAsShown) {
                 std::string(kBobLine));
 }
 
+TEST_F(FrmInfoTest, ASaveThatLandedButWasNotConfirmedOnDiskSaysSoOnce) {
+  WriteStandardFiles();
+  OpenWindow();
+  Get("rentAmountEdit")->setText("625");
+  SetIoFaultHookForTesting([](IoCall call, const std::filesystem::path&) {
+    return call == IoCall::kFolderSync ? EIO : 0;
+  });
+  Click("saveButton");
+  SetIoFaultHookForTesting(nullptr);
+  // The change stands, so it is told as saved (never as failed: a retry would do it again).
+  ASSERT_EQ(dialogs_.MessageTexts().size(), 1);
+  EXPECT_TRUE(dialogs_.MessageTexts()[0].startsWith(
+      "Saved, but the system could not confirm it reached the disk: "));
+  EXPECT_NE(tmp_.Read("RentInfo.Dat").find("\"625\"\r\n"), std::string::npos);
+}
+
 TEST_F(FrmInfoTest, SavingWithNoUnitWritesNothingAndSaysWhy) {
   OpenWindow();
   Get("renterNameEdit")->setText("Nobody");
