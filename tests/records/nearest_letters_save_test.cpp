@@ -48,7 +48,7 @@ TEST_F(NearestLettersSaveTest, SaveAsksThenStoresTheNearestLetters) {
   Click("saveButton");
 
   ASSERT_EQ(dialogs_.Messages().size(), 1u);
-  const ScriptedDialogs::Shown& asked = dialogs_.Messages()[0];
+  const ScriptedDialogs::Shown asked = dialogs_.Messages()[0];
   EXPECT_EQ(asked.text, QString::fromUtf8(kQuestion));
   EXPECT_EQ(asked.buttons, MsgButtons::kSaveCancel);
   EXPECT_EQ(Dialogs::ButtonTexts(asked.buttons),
