@@ -19,6 +19,7 @@
 
 #include <QApplication>
 #include <QTableView>
+#include <QTableWidget>
 #include <QWidget>
 #include <cstdio>
 #include <cstdlib>
@@ -39,6 +40,7 @@
 #include "platform/qt_text.h"
 #include "reports/past_due.h"
 #include "reports/rent_roll.h"
+#include "reports/today_window.h"
 #include "surface/printer.h"
 #include "surface/surface.h"
 #include "transactions/printed_register.h"
@@ -120,6 +122,16 @@ int ListingTail(Setup& setup, int64_t count) {
   return surface.PageCount();
 }
 
+// "&Today...": the window made, every file read (the register once, in pieces), its tables
+// filled and the window painted.
+int TodayOpen(Setup& setup) {
+  TodayWindow window(setup.context, &setup.main);
+  window.Reload();
+  QImage screen = window.grab().toImage();
+  benchmark::DoNotOptimize(screen.constBits());
+  return window.RentTable()->rowCount();
+}
+
 void BM_StreamRentDat(benchmark::State& state) {
   const Setup& setup = SetupFor(state.range(0));
   for (auto _ : state) benchmark::DoNotOptimize(StreamRentDat(setup));
@@ -146,6 +158,13 @@ void BM_RegisterListingTail(benchmark::State& state) {
   int pages = 0;
   for (auto _ : state) pages = ListingTail(setup, state.range(0));
   state.counters["pages"] = pages;
+}
+
+void BM_TodayOpen(benchmark::State& state) {
+  Setup& setup = SetupFor(state.range(0));
+  int rows = 0;
+  for (auto _ : state) rows = TodayOpen(setup);
+  state.counters["rent_rows"] = rows;
 }
 
 // "View &Register" up to its first screen of rows painted (without the modal loop): the
@@ -200,6 +219,7 @@ BENCHMARK(BM_StreamRentDat)->Apply(ReportSizes);
 BENCHMARK(BM_PastDueReport)->Apply(ReportSizes);
 BENCHMARK(BM_RentRoll)->Apply(ReportSizes);
 BENCHMARK(BM_RegisterListingTail)->Apply(ReportSizes);
+BENCHMARK(BM_TodayOpen)->Apply(ReportSizes);
 BENCHMARK(BM_RegisterViewFirstScreen)->Apply(ViewSizes);
 BENCHMARK(BM_RegisterViewMemory)->Apply(ViewSizes)->Iterations(3);
 
@@ -248,6 +268,7 @@ void PrintSummary(const bench::MedianReporter& reporter) {
       {"BM_RentRoll", "rent roll", [](Setup& s, int64_t) { RentRollMay(s); }},
       {"BM_RegisterListingTail", "printed register, last 1 000",
        [](Setup& s, int64_t count) { ListingTail(s, count); }},
+      {"BM_TodayOpen", "Today window opened", [](Setup& s, int64_t) { TodayOpen(s); }},
   };
   const int small = kReportSizes[0];
   const int large = kReportSizes[1];
