@@ -123,12 +123,16 @@ int ListingTail(Setup& setup, int64_t count) {
 }
 
 // "&Today...": the window made, every file read (the register once, in pieces), its tables
-// filled and the window painted.
-int TodayOpen(Setup& setup) {
+// filled and, unless `paint` is false, the window painted. The memory pass runs in a forked
+// child, where the raster engine's thread pool cannot run (its threads stay in the parent):
+// it leaves the painting out.
+int TodayOpen(Setup& setup, bool paint = true) {
   TodayWindow window(setup.context, &setup.main);
   window.Reload();
-  QImage screen = window.grab().toImage();
-  benchmark::DoNotOptimize(screen.constBits());
+  if (paint) {
+    QImage screen = window.grab().toImage();
+    benchmark::DoNotOptimize(screen.constBits());
+  }
   return window.RentTable()->rowCount();
 }
 
@@ -268,7 +272,8 @@ void PrintSummary(const bench::MedianReporter& reporter) {
       {"BM_RentRoll", "rent roll", [](Setup& s, int64_t) { RentRollMay(s); }},
       {"BM_RegisterListingTail", "printed register, last 1 000",
        [](Setup& s, int64_t count) { ListingTail(s, count); }},
-      {"BM_TodayOpen", "Today window opened", [](Setup& s, int64_t) { TodayOpen(s); }},
+      {"BM_TodayOpen", "Today window opened",
+       [](Setup& s, int64_t) { TodayOpen(s, /*paint=*/false); }},
   };
   const int small = kReportSizes[0];
   const int large = kReportSizes[1];
