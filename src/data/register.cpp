@@ -433,6 +433,59 @@ SaveResult StoreTransaction(const DataDir& dir, int32_t n, const TransactionReco
   return ApplyRegisterChange(dir, writes);
 }
 
+SaveResult StoreNewTransactions(const DataDir& dir, const std::vector<NewTransaction>& transactions,
+                                const std::vector<CompanionFileChange>& files, int32_t* first) {
+  const TransactionCountState state = ReadTransactionCountState(dir);
+  if (SaveResult ready = Writable(state); !ready) return ready;
+  const auto added = static_cast<int64_t>(transactions.size());
+  if (added > int64_t{kMaxTransactionNumber} - state.count) {
+    return SaveResult::Failed("The register cannot hold " + std::to_string(added) +
+                              " more transactions");
+  }
+  if (added * static_cast<int64_t>(kTransactionRecordSize) >
+      static_cast<int64_t>(kMaxRegisterWriteBytes)) {
+    return SaveResult::Failed("Too many transactions for one change (" + std::to_string(added) +
+                              "); enter them in smaller parts");
+  }
+  for (const CompanionFileChange& file : files) {
+    if (file.file != RegisterFile::kScheduleDat && file.file != RegisterFile::kImportedDat) {
+      return SaveResult::Failed("Not a file that changes with the register");
+    }
+    if (file.bytes.size() > kMaxRegisterWriteBytes) {
+      return SaveResult::Failed("A file changing with the register is too large");
+    }
+  }
+  const int32_t next = state.count + 1;
+  if (first) *first = next;
+  std::vector<RegisterWrite> writes;
+  if (added > 0) {
+    SaveResult padded = PadFixedFile(dir.Resolve(kUnitLinkDat), state.count, kUnitLinkRecordSize,
+                                     EmptyUnitLinkBytes());
+    if (!padded) return padded;
+    std::string links;
+    std::string records;
+    links.reserve(transactions.size() * kUnitLinkRecordSize);
+    records.reserve(transactions.size() * kTransactionRecordSize);
+    for (const NewTransaction& transaction : transactions) {
+      links += EncodeUnitLinkRecord(transaction.unit_id);
+      records += EncodeTransactionRecord(transaction.record);
+    }
+    writes.push_back({RegisterFile::kUnitLinkDat,
+                      static_cast<std::uint64_t>(state.count) * kUnitLinkRecordSize,
+                      std::move(links)});
+    writes.push_back({RegisterFile::kRentDat,
+                      static_cast<std::uint64_t>(state.count) * kTransactionRecordSize,
+                      std::move(records)});
+  }
+  for (const CompanionFileChange& file : files) writes.push_back({file.file, 0, file.bytes});
+  const int32_t count = state.count + static_cast<int32_t>(added);
+  if (count != state.count || !state.canonical) {
+    writes.push_back({RegisterFile::kRentIdx, 0, EncodeNumberLine(count)});
+  }
+  if (writes.empty()) return SaveResult::Ok();
+  return ApplyRegisterChange(dir, writes);
+}
+
 TransactionRecord VoidedRecord(const TransactionRecord& record) {
   TransactionRecord voided = record;
   std::string old_payee = Cp1252ToUtf8(FixedWidth(record.Payee, kPayeeWidth));

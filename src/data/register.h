@@ -10,7 +10,10 @@
 #include <string_view>
 
 #include "common/money.h"
+#include <vector>
+
 #include "data/data_dir.h"
+#include "data/register_journal.h"
 #include "data/save_result.h"
 
 namespace tenvora {
@@ -136,6 +139,28 @@ SaveResult StoreTransaction(const DataDir& dir, int32_t n, const TransactionReco
 // memo the trimmed old memo + " - VOIDED : $" + the old amount as "0.00", cut to 50;
 // amount 0; type, date and category kept.
 TransactionRecord VoidedRecord(const TransactionRecord& record);
+
+// A new transaction for StoreNewTransactions: the record as the entry window builds it, and
+// the unit it belongs to (blank for none).
+struct NewTransaction {
+  TransactionRecord record;
+  std::string unit_id;
+};
+
+// The whole new content of a record file that changes together with the register.
+struct CompanionFileChange {
+  RegisterFile file = RegisterFile::kScheduleDat;  // kScheduleDat or kImportedDat
+  std::string bytes;
+};
+
+// Stores `transactions` as the next numbers after the count (count + 1, count + 2, …), with
+// their links, the new count and the companion files' new content, as one change through the
+// register journal: after a failure or a crash either all of it is there or none. `first`
+// (when given) receives the number of the first new transaction. Refuses, changing nothing,
+// when the register cannot be written or the change is larger than a journal holds.
+SaveResult StoreNewTransactions(const DataDir& dir, const std::vector<NewTransaction>& transactions,
+                                const std::vector<CompanionFileChange>& files = {},
+                                int32_t* first = nullptr);
 // Voids transaction n (1 … count) in place, through the journal. The unit link is not touched;
 // Rent.IDX only when it did not hold its count cleanly. Refuses, changing nothing, when the
 // record cannot be read.

@@ -51,6 +51,10 @@ std::string_view FileName(RegisterFile file) {
       return "UnitLink.Dat";
     case RegisterFile::kRentIdx:
       return "Rent.IDX";
+    case RegisterFile::kScheduleDat:
+      return "Schedule.Dat";
+    case RegisterFile::kImportedDat:
+      return "Imported.Dat";
   }
   return "";
 }
@@ -75,7 +79,7 @@ class OpenFiles {
 
   bool Open(const DataDir& dir, const std::vector<RegisterWrite>& writes, std::string* error) {
     for (const RegisterWrite& write : writes) {
-      if (write.file == RegisterFile::kRentIdx) continue;
+      if (IsWholeFileWrite(write.file)) continue;
       int& fd = fds_[Index(write.file)];
       if (fd >= 0) continue;
       const std::filesystem::path path = dir.Resolve(FileName(write.file));
@@ -104,7 +108,7 @@ SaveResult ApplyWrites(const DataDir& dir, const OpenFiles& files,
     const std::filesystem::path path = dir.Resolve(FileName(write.file));
     if (!Step(FileName(write.file))) return SaveResult::Failed("Stopped before " + path.string());
     if (applied) ++*applied;
-    if (write.file == RegisterFile::kRentIdx) {
+    if (IsWholeFileWrite(write.file)) {
       std::string error;
       if (!ReplaceFile(path, write.bytes, dir.Resolve(TempNameFor(FileName(write.file))), &error)) {
         return SaveResult::Failed(error);
@@ -124,17 +128,17 @@ SaveResult ApplyWrites(const DataDir& dir, const OpenFiles& files,
 struct Before {
   bool existed = false;
   off_t size = 0;
-  std::string bytes;  // the old bytes in the written range (for Rent.IDX: the whole file)
+  std::string bytes;  // the old bytes in the written range (for a whole-file write: the file)
 };
 
 Before Capture(const DataDir& dir, const OpenFiles& files, const RegisterWrite& write) {
   Before before;
-  if (write.file == RegisterFile::kRentIdx) {
+  if (IsWholeFileWrite(write.file)) {
     const std::filesystem::path path = dir.Resolve(FileName(write.file));
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return before;
     before.existed = true;
-    char buffer[256];
+    char buffer[16384];
     ssize_t n;
     while ((n = ::read(fd, buffer, sizeof buffer)) > 0) before.bytes.append(buffer, n);
     ::close(fd);
@@ -156,7 +160,7 @@ Before Capture(const DataDir& dir, const OpenFiles& files, const RegisterWrite& 
 bool Restore(const DataDir& dir, const OpenFiles& files, const RegisterWrite& write,
              const Before& before) {
   const std::filesystem::path path = dir.Resolve(FileName(write.file));
-  if (write.file == RegisterFile::kRentIdx) {
+  if (IsWholeFileWrite(write.file)) {
     if (!before.existed) return ::unlink(path.c_str()) == 0 || errno == ENOENT;
     return ReplaceFile(path, before.bytes, dir.Resolve(TempNameFor(FileName(write.file))));
   }
@@ -165,18 +169,15 @@ bool Restore(const DataDir& dir, const OpenFiles& files, const RegisterWrite& wr
          ::ftruncate(fd, before.size) == 0 && SyncFile(fd) == 0;
 }
 
-std::uint64_t RecordSize(RegisterFile file) {
-  return file == RegisterFile::kRentDat ? kTransactionRecordSize : kUnitLinkRecordSize;
-}
-
-// Whether every write lies within its file as it stands plus one record: a store writes at
-// most the record after the last one (the link file is padded up to it before the journal is
-// written). `fits` false when one does not; false with `error` set when a size is unknown.
+// Whether every write starts within its file as it stands: a store writes at most the record
+// after the last one (the link file is padded up to it before the journal is written), and a
+// run of new records starts there too. `fits` false when one does not;
+// false with `error` set when a size is unknown.
 bool WritesFit(const DataDir& dir, const OpenFiles& files, const std::vector<RegisterWrite>& writes,
                bool* fits, std::string* error) {
   *fits = true;
   for (const RegisterWrite& write : writes) {
-    if (write.file == RegisterFile::kRentIdx) {
+    if (IsWholeFileWrite(write.file)) {
       if (write.offset != 0) *fits = false;
       continue;
     }
@@ -186,8 +187,9 @@ bool WritesFit(const DataDir& dir, const OpenFiles& files, const std::vector<Reg
       *error = ErrnoText("Cannot read", path);
       return false;
     }
-    const std::uint64_t room = static_cast<std::uint64_t>(info.st_size) + RecordSize(write.file);
-    if (write.offset > room || write.bytes.size() > room - write.offset) *fits = false;
+    // The length is bounded by the journal's own limit; the start must be where a change of
+    // this program can write.
+    if (write.offset > static_cast<std::uint64_t>(info.st_size)) *fits = false;
   }
   return true;
 }
@@ -263,7 +265,7 @@ std::optional<std::vector<RegisterWrite>> DecodeRegisterJournal(std::string_view
     if (!GetInt(in, 1, &file) || !GetInt(in, 8, &offset) || !GetInt(in, 4, &length)) {
       return std::nullopt;
     }
-    if (file < 1 || file > 3 || length > kMaxWriteBytes || length > in.size()) return std::nullopt;
+    if (file < 1 || file > 5 || length > kMaxWriteBytes || length > in.size()) return std::nullopt;
     // Offsets beyond what a 32-bit count of records can reach are damage, not a change.
     if (offset > (std::uint64_t{1} << 40)) return std::nullopt;
     writes.push_back({static_cast<RegisterFile>(file), offset, std::string(in.substr(0, length))});

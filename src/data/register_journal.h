@@ -26,7 +26,19 @@ enum class RegisterFile : std::uint8_t {
   kRentDat = 1,
   kUnitLinkDat = 2,
   kRentIdx = 3,  // the bytes are the whole new content of the file
+  // Record files that change together with the register (the recurring transactions'
+  // "Schedule.Dat", the imported bank ids' "Imported.Dat"): whole new content, like Rent.IDX,
+  // put in place by the crash-safe replace.
+  kScheduleDat = 4,
+  kImportedDat = 5,
 };
+
+// Whether a write holds the whole new content of its file (offset 0) rather than bytes at an
+// offset of a file of fixed records.
+inline bool IsWholeFileWrite(RegisterFile file) {
+  return file == RegisterFile::kRentIdx || file == RegisterFile::kScheduleDat ||
+         file == RegisterFile::kImportedDat;
+}
 
 struct RegisterWrite {
   RegisterFile file = RegisterFile::kRentDat;
@@ -35,10 +47,10 @@ struct RegisterWrite {
   friend bool operator==(const RegisterWrite&, const RegisterWrite&) = default;
 };
 
-// A journal holds a record, a link and a count, or a few stretches of cleared links: far
-// below these.
+// A journal holds a record, a link and a count, a few stretches of cleared links, or a run of
+// new records with their links, count and companion files: far below these.
 inline constexpr std::size_t kMaxRegisterWrites = 16;
-inline constexpr std::size_t kMaxRegisterWriteBytes = std::size_t{1} << 20;
+inline constexpr std::size_t kMaxRegisterWriteBytes = std::size_t{64} << 20;
 
 // The journal's bytes: a magic word, the writes, a checksum over all of it and an end mark.
 std::string EncodeRegisterJournal(const std::vector<RegisterWrite>& writes);
@@ -58,7 +70,8 @@ SaveResult ApplyRegisterChange(const DataDir& dir, const std::vector<RegisterWri
 SaveResult RecoverRegister(const DataDir& dir);
 
 // The hooks a test uses to stop a change part way, as a crash would: called before each step
-// with its name ("journal", "Rent.Dat", "UnitLink.Dat", "Rent.IDX", "remove"); returning false
+// with its name ("journal", "Rent.Dat", "UnitLink.Dat", "Rent.IDX", "Schedule.Dat",
+// "Imported.Dat", "remove"); returning false
 // makes the change stop there and fail.
 using RegisterStepHook = bool (*)(std::string_view step);
 void SetRegisterStepHookForTesting(RegisterStepHook hook);

@@ -416,6 +416,59 @@ class FileSizeLimit {
   rlimit saved_{};
 };
 
+// A run of new transactions and the record file that changes with them (here the schedule)
+// land together or not at all, wherever the change stops; a full disk part way takes it all
+// back.
+TEST_F(RegisterSafetyTest, NewTransactionsAndTheirCompanionFileAreOneChange) {
+  static std::string stop_at;
+  const std::vector<NewTransaction> added = {{Entry("Mortgage", 1250), "A1"},
+                                             {Entry("Laundry", 40.5), ""}};
+  const std::vector<CompanionFileChange> schedule = {
+      {RegisterFile::kScheduleDat, "\"1\",\"E\",\"Mortgage\"\r\n"}};
+  tmp_.Write("Schedule.Dat", "\"1\",\"E\",\"Old\"\r\n");
+  auto all = [&] { return Files() + "|" + tmp_.Read("Schedule.Dat"); };
+  const std::string old_files = all();
+  std::string new_files;
+  {
+    int32_t first = 0;
+    ASSERT_TRUE(StoreNewTransactions(dir_, added, schedule, &first));
+    EXPECT_EQ(first, 4);
+    EXPECT_EQ(ReadTransactionCount(dir_), 5);
+    EXPECT_EQ(ReadTransaction(dir_, 5).TrimmedPayee(), "Laundry");
+    EXPECT_EQ(ReadUnitLink(dir_, 4).TrimmedUnitId(), "A1");
+    EXPECT_EQ(tmp_.Read("Schedule.Dat"), schedule[0].bytes);
+    new_files = all();
+  }
+  for (const char* step :
+       {"journal", "UnitLink.Dat", "Rent.Dat", "Schedule.Dat", "Rent.IDX", "remove"}) {
+    tmp_.Write("Rent.Dat", rent_);
+    tmp_.Write("UnitLink.Dat", links_);
+    tmp_.Write("Rent.IDX", "3\r\n");
+    tmp_.Write("Schedule.Dat", "\"1\",\"E\",\"Old\"\r\n");
+    stop_at = step;
+    SetRegisterStepHookForTesting([](std::string_view name) { return name != stop_at; });
+    EXPECT_FALSE(StoreNewTransactions(dir_, added, schedule)) << step;
+    SetRegisterStepHookForTesting(nullptr);
+    ASSERT_TRUE(RecoverRegister(dir_)) << step;
+    EXPECT_EQ(all(), stop_at == "journal" ? old_files : new_files) << step;
+  }
+
+  tmp_.Write("Rent.Dat", rent_);
+  tmp_.Write("UnitLink.Dat", links_);
+  tmp_.Write("Rent.IDX", "3\r\n");
+  tmp_.Write("Schedule.Dat", "\"1\",\"E\",\"Old\"\r\n");
+  {
+    FileSizeLimit limit(3 * 153 + 200);
+    EXPECT_FALSE(StoreNewTransactions(dir_, added, schedule));
+  }
+  ASSERT_TRUE(RecoverRegister(dir_));
+  EXPECT_EQ(all(), old_files);
+
+  // Only the files that belong with the register can ride along.
+  EXPECT_FALSE(StoreNewTransactions(dir_, added, {{RegisterFile::kRentIdx, "9\r\n"}}));
+  EXPECT_EQ(all(), old_files);
+}
+
 TEST_F(RegisterSafetyTest, AFailedAppendLeavesTheFileAsItWas) {
   const std::string before = "\"Old\",\"Tenant\"\r\n";
   tmp_.Write("OldRent.dat", before);
