@@ -9,6 +9,7 @@ TENVORA_PACKAGES=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation
   xvfb xauth imagemagick poppler-utils
+  dpkg-dev appstream
 )
 
 tenvora_install_missing() {
