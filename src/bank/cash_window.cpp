@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 #include "bank/deposit_boxes.h"
@@ -125,6 +126,9 @@ Cash::Cash(AppContext& context, QWidget* parent) : QWidget(parent, Qt::Window), 
     if (on) ChooseMode(CashMode::kCount);
   });
   connect(main_menu_, &QPushButton::clicked, this, &Cash::MainMenu);
+  // Escape leaves as "&Main Menu" does.
+  connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, main_menu_,
+          &QPushButton::click);
 
   resize(TwipsToPixels(6000), TwipsToPixels(5400));
 }

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QShortcut>
 #include <QVBoxLayout>
 #include <filesystem>
 
@@ -135,6 +136,9 @@ Checks::Checks(AppContext& context, QWidget* parent)
   connect(remove_all, &QPushButton::clicked, this, &Checks::RemoveFromAllChecks);
   connect(archive, &QPushButton::clicked, this, &Checks::Archive);
   connect(main_menu, &QPushButton::clicked, this, &Checks::MainMenu);
+  // Escape leaves as "&Main Menu" does.
+  connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, main_menu,
+          &QPushButton::click);
 
   resize(TwipsToPixels(10200), TwipsToPixels(6600));
 }

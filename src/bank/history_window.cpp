@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 #include "bank/deposit_boxes.h"
@@ -96,6 +97,9 @@ History::History(AppContext& context, QWidget* parent)
   connect(dates_, &QListWidget::currentRowChanged, this, &History::ChooseDate);
   connect(print, &QPushButton::clicked, this, &History::PrintHistory);
   connect(main_menu_, &QPushButton::clicked, this, &History::MainMenu);
+  // Escape leaves as "&Main Menu" does.
+  connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, main_menu_,
+          &QPushButton::click);
 
   resize(TwipsToPixels(12600), TwipsToPixels(5000));
 }

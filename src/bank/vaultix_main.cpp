@@ -4,10 +4,12 @@
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QShortcut>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -56,18 +58,20 @@ VaultixMain::VaultixMain(AppContext& context, QWidget* parent)
   date_->setText(Q(FormatDate(ToDate(context_.clock().Today()), "mm/dd/yy")));
   date_->setFixedWidth(90);
 
-  QPushButton* checks = Command("&Checks", "checksButton", QStyle::SP_FileDialogDetailedView);
-  QPushButton* currency = Command("C&urrency", "currencyButton", QStyle::SP_DriveHDIcon);
-  QPushButton* save = Command("&Save", "saveButton", QStyle::SP_DialogSaveButton);
-  QPushButton* print = Command("&Print", "printButton", QStyle::SP_FileIcon);
-  QPushButton* history = Command("&History", "historyButton", QStyle::SP_FileDialogInfoView);
-  QPushButton* end = Command("&End", "endButton", QStyle::SP_DialogCloseButton);
+  QPushButton* checks = Command("&Checks", "checksButton", ":/icons/deposit_checks.svg");
+  QPushButton* currency = Command("C&urrency", "currencyButton", ":/icons/deposit_currency.svg");
+  QPushButton* save = Command("&Save", "saveButton", ":/icons/deposit_save.svg");
+  QPushButton* print = Command("&Print", "printButton", ":/icons/deposit_print.svg");
+  QPushButton* history = Command("&History", "historyButton", ":/icons/deposit_history.svg");
+  QPushButton* end = Command("&End", "endButton", ":/icons/exit.svg");
   connect(checks, &QPushButton::clicked, this, &VaultixMain::OpenChecks);
   connect(currency, &QPushButton::clicked, this, &VaultixMain::OpenCurrency);
   connect(save, &QPushButton::clicked, this, &VaultixMain::SaveDeposit);
   connect(print, &QPushButton::clicked, this, &VaultixMain::PrintDeposit);
   connect(history, &QPushButton::clicked, this, &VaultixMain::OpenHistory);
   connect(end, &QPushButton::clicked, this, &VaultixMain::End);
+  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+  connect(escape, &QShortcut::activated, end, &QPushButton::click);
 
   boxes_ = new DepositBoxPanel(central);
   boxes_->SetFocusTarget(checks);
@@ -110,10 +114,11 @@ void VaultixMain::Unload() {
   deleteLater();
 }
 
-QPushButton* VaultixMain::Command(const char* text, const char* object_name, int icon) {
+QPushButton* VaultixMain::Command(const char* text, const char* object_name, const char* icon) {
   QPushButton* button = NewButton(centralWidget(), text, object_name);
-  // The picture is part of the command: clicking it runs the command too.
-  button->setIcon(style()->standardIcon(static_cast<QStyle::StandardPixmap>(icon)));
+  // The picture is part of the command: clicking it runs the command too. Drawn from SVG, it
+  // stays sharp at any screen scale.
+  button->setIcon(QIcon(QString::fromLatin1(icon)));
   button->setIconSize(QSize(24, 24));
   button->setMinimumSize(130, 36);
   button->setStyleSheet(QStringLiteral("text-align: left; padding-left: 8px;"));

@@ -47,7 +47,7 @@ class VaultixMain : public QMainWindow {
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  QPushButton* Command(const char* text, const char* object_name, int icon);
+  QPushButton* Command(const char* text, const char* object_name, const char* icon);
   void ComeBack();
   // After a restore: this window and the ones it owns go without saving anything.
   void Unload();

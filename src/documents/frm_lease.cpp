@@ -8,6 +8,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -74,6 +75,16 @@ FrmLease::FrmLease(AppContext& context, QWidget* parent)
   connect(printer, &QPushButton::clicked, this, &FrmLease::PrintToPrinter);
   connect(file, &QPushButton::clicked, this, &FrmLease::SaveToFile);
   connect(close, &QPushButton::clicked, this, &QWidget::hide);
+
+  // Tab types a tab in the document, so Ctrl+Tab and Ctrl+Shift+Tab are the keyboard's way
+  // out of it to the buttons; Escape leaves the window as Close does.
+  text_->setTabChangesFocus(false);
+  auto* next = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Tab), this);
+  connect(next, &QShortcut::activated, this, [this] { focusNextPrevChild(true); });
+  auto* previous = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), this);
+  connect(previous, &QShortcut::activated, this, [this] { focusNextPrevChild(false); });
+  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+  connect(escape, &QShortcut::activated, close, &QPushButton::click);
 
   auto add_action = [this](QMenu* menu, const QString& caption, const char* name, auto slot) {
     QAction* action = menu->addAction(caption);

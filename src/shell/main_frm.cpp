@@ -74,6 +74,9 @@ void MainFrm::BuildButtons() {
   const QFont caption_font = CaptionFontFitting(
       panel->font(), captions, MainButtonRect(1, 1).width() - kPictureCaptionInset);
   for (QAbstractButton* button : buttons_) button->setFont(caption_font);
+  // The keyboard starts on the first picture, and its focus frame shows from the start.
+  const MainButtonInfo& first = MainButtons().front();
+  Button(first.id)->setFocus(Qt::OtherFocusReason);
 
   auto* decor = new PictureBox(QStringLiteral(":/pictures/decor.svg"), panel);
   decor->setObjectName(QStringLiteral("decorPicture"));

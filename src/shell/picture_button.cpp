@@ -1,6 +1,7 @@
 #include "shell/picture_button.h"
 
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 #include <algorithm>
@@ -49,6 +50,15 @@ PictureButton::PictureButton(const QString& caption, const QString& picture, QWi
     : QPushButton(caption, parent), picture_(picture), renderer_(picture) {
   renderer_.setAspectRatioMode(Qt::KeepAspectRatio);
   setAutoDefault(false);
+}
+
+void PictureButton::keyPressEvent(QKeyEvent* event) {
+  if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+      (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+    animateClick();
+    return;
+  }
+  QPushButton::keyPressEvent(event);
 }
 
 void PictureButton::paintEvent(QPaintEvent*) {

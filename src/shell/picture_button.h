@@ -19,6 +19,9 @@ class PictureButton : public QPushButton {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  // Enter and Return press the button as Space does: a keyboard user moves between the main
+  // window's pictures with the arrow and Tab keys and starts one with either key.
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   QString picture_;

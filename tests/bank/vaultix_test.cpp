@@ -325,6 +325,38 @@ TEST_F(VaultixTest, ClosingChecksOrCashByTheTitleBarHoldsTheirAmountsAsMainMenuD
   EXPECT_EQ(Box(window.CashWindow(), "bills100Edit"), "900");
 }
 
+// Escape leaves each deposit window the way its own button does: the checks and cash windows
+// as "&Main Menu" (holding their amounts), the deposit window as "&End".
+TEST_F(VaultixTest, EscapeLeavesEachDepositWindowByItsOwnButton) {
+  auto press_escape = [](QWidget* window) {
+    window->activateWindow();
+    QApplication::setActiveWindow(window);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : window;
+    QApplication::sendEvent(target, &press);
+    QApplication::sendEvent(target, &release);
+  };
+  VaultixMain& window = Open();
+  window.OpenChecks();
+  AddCheck(window.CheckWindow(), "100", "1", "Ann");
+  Child(window.CheckWindow(), "amountEdit")->setFocus();
+  press_escape(window.CheckWindow());
+  EXPECT_FALSE(window.CheckWindow()->isVisible());
+  EXPECT_EQ(context_.Deposit().DepositChecks, M("100"));
+
+  window.OpenCurrency();
+  Child<QRadioButton>(window.CashWindow(), "cashOption")->click();
+  SetCash(window.CashWindow(), "changeEdit", "0.5");
+  press_escape(window.CashWindow());
+  EXPECT_FALSE(window.CashWindow()->isVisible());
+  EXPECT_EQ(context_.Deposit().DepositCoin, M("0.5"));
+
+  press_escape(&window);
+  EXPECT_FALSE(window.isVisible());
+  EXPECT_TRUE(main_.isVisible());
+}
+
 TEST_F(VaultixTest, ARestoreUnloadsTheDepositWindowsWithoutWritingOldChecksBack) {
   tmp_.Write("Checks.dat", "03/01/01 - Old - $1 - Check No.1\r\n");
   VaultixMain& window = Open();

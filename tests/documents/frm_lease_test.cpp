@@ -10,6 +10,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 #include <memory>
 #include <regex>
 
@@ -83,6 +84,31 @@ TEST_F(FrmLeaseTest, CaptionsMenusAndButtons) {
     buttons << Button(name)->text();
   }
   EXPECT_EQ(buttons, (QStringList{"Preview", "Printer", "File", "&Close"}));
+}
+
+// Tab types a tab in the document; Ctrl+Tab and Ctrl+Shift+Tab leave it; Escape leaves the
+// window as Close does.
+TEST_F(FrmLeaseTest, TheKeyboardLeavesTheTextAndTheWindow) {
+  ShowInFinalEdit(context_, "Lease", "Lease - Ann Lee - 4");
+  FrmLease& window = Window();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  auto* text = window.findChild<QPlainTextEdit*>("documentText");
+  text->setFocus();
+  text->moveCursor(QTextCursor::End);
+  QTest::keyClick(text, Qt::Key_Tab);
+  EXPECT_EQ(text->toPlainText(), "Lease\t");
+  EXPECT_TRUE(text->hasFocus());
+  QTest::keyClick(text, Qt::Key_Tab, Qt::ControlModifier);
+  EXPECT_FALSE(text->hasFocus());
+  EXPECT_EQ(text->toPlainText(), "Lease\t");
+  text->setFocus();
+  QTest::keyClick(text, Qt::Key_Tab, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_FALSE(text->hasFocus());
+  text->setFocus();
+  QTest::keyClick(text, Qt::Key_Escape);
+  EXPECT_FALSE(window.isVisible());
+  EXPECT_EQ(text->toPlainText(), "Lease\t");  // left, not thrown away
 }
 
 TEST_F(FrmLeaseTest, SaveAsThenOpenGivesBackTheSameText) {

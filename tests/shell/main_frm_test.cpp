@@ -11,6 +11,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTest>
 
 #include "context/app_context.h"
 #include "platform/placement.h"
@@ -202,6 +203,24 @@ TEST_F(MainFrmTest, MailingLabelsAskFirstAndGoOnOnlyWithOk) {
     EXPECT_EQ(shown.buttons, MsgButtons::kOkCancel);
     EXPECT_EQ(shown.icon, MsgIcon::kStop);
     EXPECT_EQ(requested.count(), answer == MsgAnswer::kOk ? 1 : 0);
+  }
+}
+
+// A keyboard user starts on the first picture, sees where the focus is, and presses a focused
+// picture with Enter, Return or Space.
+TEST_F(MainFrmTest, TheKeyboardStartsOnTheFirstPictureAndPressesItWithEnterOrSpace) {
+  main_->show();
+  main_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(main_.get()));
+  EXPECT_EQ(QApplication::focusWidget(), main_->Button(MainButtons().front().id));
+  QAbstractButton* labels = main_->Button(MainButton::kMailingLabels);
+  for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
+    labels->setFocus();
+    dialogs_.ClearLog();
+    dialogs_.PushAnswer(MsgAnswer::kCancel);
+    QTest::keyClick(labels, key);
+    QTest::qWait(200);  // a click by key is animated
+    EXPECT_EQ(dialogs_.Log().size(), 1u) << key;
   }
 }
 
