@@ -83,6 +83,7 @@ QStringList Dialogs::ButtonTexts(MsgButtons buttons) {
     case MsgButtons::kOkCancel:
       return {QStringLiteral("OK"), QStringLiteral("Cancel")};
     case MsgButtons::kYesNo:
+    case MsgButtons::kYesNoOrBack:
       return {QStringLiteral("&Yes"), QStringLiteral("&No")};
     case MsgButtons::kYesNoCancel:
       return {QStringLiteral("&Yes"), QStringLiteral("&No"), QStringLiteral("Cancel")};
@@ -124,6 +125,14 @@ MsgAnswer QtDialogs::Message(QWidget* parent, const QString& text, const QString
     case MsgButtons::kYesNo:
       box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
       break;
+    case MsgButtons::kYesNoOrBack: {
+      box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+      // Escape and the title bar's close press a Cancel that is never shown.
+      QAbstractButton* back = box.addButton(QMessageBox::Cancel);
+      back->hide();
+      box.setEscapeButton(back);
+      break;
+    }
     case MsgButtons::kYesNoCancel:
       box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
       break;
@@ -219,8 +228,10 @@ MsgAnswer ScriptedDialogs::Message(QWidget*, const QString& text, const QString&
     return answer;
   }
   if (buttons == MsgButtons::kSaveCancel) return MsgAnswer::kSave;
-  return buttons == MsgButtons::kYesNo || buttons == MsgButtons::kYesNoCancel ? MsgAnswer::kYes
-                                                                              : MsgAnswer::kOk;
+  return buttons == MsgButtons::kYesNo || buttons == MsgButtons::kYesNoCancel ||
+                 buttons == MsgButtons::kYesNoOrBack
+             ? MsgAnswer::kYes
+             : MsgAnswer::kOk;
 }
 
 std::optional<QString> ScriptedDialogs::Prompt(QWidget*, const QString& prompt,

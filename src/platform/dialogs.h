@@ -11,7 +11,10 @@ class QWidget;
 
 namespace tenvora {
 
-enum class MsgButtons { kOk, kOkCancel, kYesNo, kYesNoCancel, kSaveCancel };
+// kYesNoOrBack shows Yes and No like kYesNo, but Escape or closing the box answers kCancel
+// instead of No: for questions whose No throws typed work away, so that only a deliberate No
+// does.
+enum class MsgButtons { kOk, kOkCancel, kYesNo, kYesNoCancel, kSaveCancel, kYesNoOrBack };
 enum class MsgIcon { kNone, kStop, kQuestion, kExclamation, kInformation };
 enum class MsgAnswer { kOk, kCancel, kYes, kNo, kSave };
 

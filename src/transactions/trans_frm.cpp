@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
@@ -108,13 +109,20 @@ void TransFrm::BuildWindow() {
   layout->addLayout(top, 1);
   layout->addWidget(BuildButtons());
 
-  // Enter (as Tab) walks down the fields in the order of the form.
-  setTabOrder(payee_combo_, date_edit_);
-  setTabOrder(date_edit_, amount_edit_);
-  setTabOrder(amount_edit_, category_combo_);
-  setTabOrder(category_combo_, unit_combo_);
-  setTabOrder(unit_combo_, memo_combo_);
-  setTabOrder(memo_combo_, save_button_);
+  // Tab runs the type, then the fields in the order of the form (Enter, as Tab, walks down
+  // them too), then the commands; the calendar, a second way to give the date, comes last.
+  QWidget* const chain[] = {income_option_,    expense_option_, deposit_option_,  credit_option_,
+                            fee_option_,       payee_combo_,    date_edit_,       amount_edit_,
+                            category_combo_,   unit_combo_,     memo_combo_,      save_button_,
+                            new_button_,       recall_button_,  previous_button_, next_button_,
+                            delete_button_,    clear_button_,   repeat_button_,   receipt_button_,
+                            main_menu_button_, calendar_};
+  for (std::size_t i = 0; i + 1 < std::size(chain); ++i) {
+    setTabOrder(chain[i], chain[i + 1]);
+  }
+  // Escape leaves as "Main Menu" does, through its question when something was typed.
+  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+  connect(escape, &QShortcut::activated, this, &TransFrm::BackToMainMenu);
 
   for (QComboBox* combo : {payee_combo_, category_combo_, unit_combo_, memo_combo_}) {
     connect(combo, &QComboBox::editTextChanged, this, [this] { unsaved_ = true; });
@@ -283,6 +291,8 @@ void TransFrm::Prepare() {
   LoadPayees();
   SetTransactionId(RecomputeSummary() + 1);
   EmptyPayeeAmountCategoryMemo();
+  // Typing starts in Payee (not in the calendar, where it would open the date pop-up).
+  payee_combo_->setFocus(Qt::OtherFocusReason);
 }
 
 TransFields TransFrm::Fields() const {
@@ -345,7 +355,7 @@ void TransFrm::Save() {
 }
 
 void TransFrm::NewTransaction() {
-  OfferToSave();
+  if (!OfferToSave()) return;
   SetTransactionId(ReadTransactionCount(context_.Data()) + 1);
   EmptyPayeeAmountCategoryMemo();
   unit_combo_->setEditText(QString());
@@ -353,7 +363,7 @@ void TransFrm::NewTransaction() {
 }
 
 void TransFrm::Recall() {
-  OfferToSave();
+  if (!OfferToSave()) return;
   const int32_t count = ReadTransactionCount(context_.Data());
   std::optional<QString> answer = context_.dialogs().Prompt(this, Q(kRecallPrompt), {}, {});
   std::optional<std::string> text;
@@ -374,7 +384,7 @@ void TransFrm::Recall() {
 }
 
 void TransFrm::Previous() {
-  OfferToSave();
+  if (!OfferToSave()) return;
   if (transaction_id_ <= 1) {
     unsaved_ = false;
     context_.dialogs().Beep();
@@ -393,7 +403,7 @@ void TransFrm::Next() {
     context_.dialogs().Beep();
     return;
   }
-  OfferToSave();
+  if (!OfferToSave()) return;
   if (transaction_id_ >= ReadTransactionCount(dir) + 1) {
     // Saving moved on to the new transaction already.
     EmptyPayeeAmountCategoryMemo();
@@ -468,7 +478,7 @@ void TransFrm::VerifyLinks() {
 }
 
 void TransFrm::BackToMainMenu() {
-  OfferToSave();
+  if (!OfferToSave()) return;
   context_.ShowMainWindow();
   hide();
 }
@@ -515,11 +525,17 @@ void TransFrm::PointerOverTypeArea(QWidget* under) {
   }
 }
 
-void TransFrm::OfferToSave() {
-  if (!unsaved_) return;
-  if (context_.dialogs().Message(this, Q(kSaveChangesQuestion), Q(kSaveChangesTitle),
-                                 MsgButtons::kYesNo, MsgIcon::kStop) == MsgAnswer::kYes) {
-    Save();
+bool TransFrm::OfferToSave() {
+  if (!unsaved_) return true;
+  switch (context_.dialogs().Message(this, Q(kSaveChangesQuestion), Q(kSaveChangesTitle),
+                                     MsgButtons::kYesNoOrBack, MsgIcon::kStop)) {
+    case MsgAnswer::kYes:
+      Save();
+      return true;
+    case MsgAnswer::kNo:
+      return true;
+    default:
+      return false;
   }
 }
 

@@ -92,8 +92,9 @@ class TransFrm : public QWidget {
   void Load();
 
   // Asks "Do you wish to save the changes?" when there are any; Yes saves (whatever comes
-  // of it) before the command goes on.
-  void OfferToSave();
+  // of it) before the command goes on, No goes on without saving. Escape (or closing the box)
+  // answers neither: false, and the command stops with what was typed still on screen.
+  bool OfferToSave();
   // A type option chosen (by the user or by showing a stored transaction).
   void TypeChosen(CategoryType type);
   void LoadCategories(CategoryType type);

@@ -5,7 +5,9 @@
 #include <QApplication>
 #include <QDialog>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
 #include <QWidget>
 
@@ -72,6 +74,47 @@ TEST(MessageBoxPlacementTest, BoxesOpenCentredOnTheirWindow) {
   ExpectCentredOver(
       DialogGeometryWhile([&] { dialogs.Message(child, QStringLiteral("Not a number.")); }), window,
       "message from a control");
+}
+
+// A question whose No throws typed work away: it shows only Yes and No, and Escape or the
+// title bar's close answers Cancel, never No. A plain Yes/No question keeps Escape as No.
+TEST(MessageBoxPlacementTest, EscapeOnAQuestionThatDiscardsWorkAnswersCancel) {
+  QtDialogs real;
+  Dialogs& dialogs = real;
+  QWidget window;
+  window.setGeometry(60, 50, 600, 450);
+  window.show();
+  QApplication::processEvents();
+  struct Case {
+    MsgButtons buttons;
+    bool close_box;  // closed by the title bar rather than Escape
+    MsgAnswer expected;
+  };
+  for (const Case& c : {Case{MsgButtons::kYesNoOrBack, false, MsgAnswer::kCancel},
+                        Case{MsgButtons::kYesNoOrBack, true, MsgAnswer::kCancel},
+                        Case{MsgButtons::kYesNo, false, MsgAnswer::kNo}}) {
+    QStringList shown;
+    QTimer::singleShot(0, [&] {
+      for (QWidget* top : QApplication::topLevelWidgets()) {
+        auto* box = qobject_cast<QMessageBox*>(top);
+        if (!box || !box->isVisible()) continue;
+        for (QAbstractButton* button : box->buttons()) {
+          if (button->isVisible()) shown << button->text();
+        }
+        if (c.close_box) {
+          box->close();
+        } else {
+          QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+          QApplication::sendEvent(box, &escape);
+        }
+        return;
+      }
+    });
+    EXPECT_EQ(dialogs.Message(&window, QStringLiteral("Do you wish to save the changes?"),
+                              QStringLiteral("Save Changes"), c.buttons, MsgIcon::kStop),
+              c.expected);
+    EXPECT_EQ(shown, (QStringList{"&Yes", "&No"}));
+  }
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <filesystem>
 
 #include "context/app_context.h"
@@ -512,7 +513,7 @@ TEST_F(TransFrmTest, UnsavedChangesAreOfferedForSavingBeforeLeavingTheTransactio
   const ScriptedDialogs::Shown asked = dialogs_.Messages().front();
   EXPECT_EQ(asked.text, "Do you wish to save the changes?");
   EXPECT_EQ(asked.title, "Save Changes");
-  EXPECT_EQ(asked.buttons, MsgButtons::kYesNo);
+  EXPECT_EQ(asked.buttons, MsgButtons::kYesNoOrBack);
   EXPECT_EQ(asked.icon, MsgIcon::kStop);
   EXPECT_EQ(window.TransactionId(), 1);
   EXPECT_EQ(Record(2), RecordBytes("Ace Plumbing", "E", "3/2/2001", 1250000, "Faucet", "Repairs"));
@@ -528,6 +529,60 @@ TEST_F(TransFrmTest, UnsavedChangesAreOfferedForSavingBeforeLeavingTheTransactio
   EXPECT_EQ(tmp_.Read("Rent.IDX"), "3\r\n");
   EXPECT_EQ(window.TransactionId(), 3);  // the save moved to 4, Previous to 3
   EXPECT_EQ(Text("payeeCombo"), "Ann Lee");
+}
+
+// Escape on the save question (a Cancel the box never shows) goes back to the window: every
+// command that asks stops with the typed transaction on screen, unsaved and still unsaved.
+TEST_F(TransFrmTest, EscapeOnTheSaveQuestionKeepsTheTypedTransaction) {
+  WriteRegister();
+  TransFrm& window = Open();
+  const std::string register_before = tmp_.Read("Rent.Dat");
+  Fill("Bo Chen", "75", "Rents Received", "Late fee");
+  const QStringList typed = Shown();
+  const int32_t number = window.TransactionId();
+  for (const char* command : {"newButton", "recallButton", "previousButton", "mainMenuButton"}) {
+    dialogs_.ClearLog();
+    dialogs_.PushAnswer(MsgAnswer::kCancel);
+    Click(command);
+    EXPECT_EQ(Messages(), QStringList{"Do you wish to save the changes?"}) << command;
+    EXPECT_EQ(Shown(), typed) << command;
+    EXPECT_EQ(window.TransactionId(), number) << command;
+    EXPECT_TRUE(window.HasUnsavedChanges()) << command;
+    EXPECT_TRUE(window.isVisible()) << command;
+  }
+  EXPECT_EQ(tmp_.Read("Rent.Dat"), register_before);
+  // Escape in the window itself asks the same question first.
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  dialogs_.ClearLog();
+  dialogs_.PushAnswer(MsgAnswer::kCancel);
+  QTest::keyClick(Combo("payeeCombo"), Qt::Key_Escape);
+  EXPECT_EQ(Messages(), QStringList{"Do you wish to save the changes?"});
+  EXPECT_TRUE(window.isVisible());
+  dialogs_.PushAnswer(MsgAnswer::kNo);
+  QTest::keyClick(Combo("payeeCombo"), Qt::Key_Escape);
+  EXPECT_FALSE(window.isVisible());
+}
+
+// Typing starts in Payee; Tab runs the type, the fields in the form's order, the commands.
+TEST_F(TransFrmTest, TheCursorStartsInPayeeAndTabRunsTypeFieldsThenCommands) {
+  TransFrm& window = Open();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  QWidget* focus = QApplication::focusWidget();
+  EXPECT_TRUE(focus == Combo("payeeCombo") || focus == Combo("payeeCombo")->lineEdit())
+      << (focus ? focus->objectName().toStdString() : "none");
+  Find<QWidget>("incomeOption")->setFocus();
+  QStringList order;
+  for (int i = 0; i < 8; ++i) {
+    QWidget* focus = QApplication::focusWidget();
+    // An editable drop-down's focus is in its line edit.
+    if (auto* combo = qobject_cast<QComboBox*>(focus->parentWidget())) focus = combo;
+    order << focus->objectName();
+    QTest::keyClick(focus, Qt::Key_Tab);
+  }
+  EXPECT_EQ(order, (QStringList{"incomeOption", "payeeCombo", "dateEdit", "amountEdit",
+                                "categoryCombo", "unitCombo", "memoCombo", "saveButton"}));
 }
 
 TEST_F(TransFrmTest, NextAfterSavingOnTheLastMovesToAnEmptyNewTransaction) {
