@@ -20,6 +20,7 @@
 #include "platform/placement.h"
 #include "platform/preferences.h"
 #include "platform/qt_text.h"
+#include "platform/widgets.h"
 #include "reports/today_chart.h"
 #include "surface/preview_window.h"
 #include "surface/surface.h"
@@ -52,7 +53,9 @@ void AddRow(QTableWidget* table, const std::string& unit, const QStringList& cel
     if (c >= 2 && table->objectName() == QStringLiteral("rentTable")) {
       item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     }
-    if (red) item->setForeground(Qt::red);
+    if (red)
+      item->setForeground(
+          ReadableOn(QColor(0xc0, 0x00, 0x00), table->palette().color(QPalette::Base)));
     table->setItem(row, c, item);
   }
 }
@@ -61,7 +64,7 @@ QLabel* NoteLabel(QWidget* parent, const char* name) {
   auto* label = new QLabel(parent);
   label->setObjectName(QString::fromUtf8(name));
   label->setWordWrap(true);
-  label->setStyleSheet(QStringLiteral("color: #a00000;"));
+  SetReadableTextColour(label, QColor(0xa0, 0x00, 0x00));
   label->hide();
   return label;
 }

@@ -34,9 +34,7 @@ bool EmployeeLess(const QString& a, const QString& b) {
 QLineEdit* AddField(QVBoxLayout* layout, const char* label, const char* name, QWidget* parent) {
   auto* field = NewLineEdit(parent, name);
   // The company fields are set apart by a grey background.
-  QPalette palette = field->palette();
-  palette.setColor(QPalette::Base, QColor(0xe4, 0xe4, 0xe4));
-  field->setPalette(palette);
+  SetApartField(field, 0.11);
   layout->addWidget(NewLabel(parent, label, field));
   layout->addWidget(field);
   layout->addSpacing(4);

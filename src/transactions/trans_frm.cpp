@@ -80,9 +80,7 @@ void TransFrm::BuildWindow() {
   refund_note_ = new QLabel(Q(kRefundNote), this);
   refund_note_->setObjectName(QStringLiteral("refundNote"));
   refund_note_->setWordWrap(true);
-  QPalette red = refund_note_->palette();
-  red.setColor(QPalette::WindowText, QColor(0x80, 0x00, 0x00));
-  refund_note_->setPalette(red);
+  SetReadableTextColour(refund_note_, QColor(0x80, 0x00, 0x00));
   // Hidden, the note keeps its room, so the calendar below it does not move.
   QSizePolicy keep_room = refund_note_->sizePolicy();
   keep_room.setRetainSizeWhenHidden(true);
