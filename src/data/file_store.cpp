@@ -87,10 +87,12 @@ bool WriteAt(int fd, std::string_view bytes, long long offset) {
 
 const std::vector<std::string_view>& FirstRunFiles() {
   static const std::vector<std::string_view> kFiles = {
-      "Crewlist.dat", "Company.Dat",  "Employ.Dat",  "ExpList.Dat",  "IncList.Dat",
-      "OldRent.dat",  "Payee.Dat",    "Rent.Dat",    "RentInfo.Dat", "RentUnit.Dat",
-      "UnitLink.Dat", "Rent.IDX",     "Make.dat",    "Model.dat",    "Color.dat",
-      "State.dat",    "Vehicles.dat", "PropOwn.dat", "Checks.dat"};
+      "Crewlist.dat", "Company.Dat", "Employ.Dat", "ExpList.Dat", "IncList.Dat", "OldRent.dat",
+      "Payee.Dat", "Rent.Dat", "RentInfo.Dat", "RentUnit.Dat", "UnitLink.Dat", "Rent.IDX",
+      "Make.dat", "Model.dat", "Color.dat", "State.dat", "Vehicles.dat", "PropOwn.dat",
+      "Checks.dat",
+      // The recurring transactions, beyond the classic files.
+      "Schedule.Dat"};
   return kFiles;
 }
 
