@@ -27,6 +27,7 @@
 #include "platform/storable_text.h"
 #include "platform/widgets.h"
 #include "transactions/receipt.h"
+#include "transactions/recurring_window.h"
 
 namespace tenvora {
 
@@ -234,6 +235,10 @@ QWidget* TransFrm::BuildButtons() {
   repeat_button_ = add("Repeat Prev.", "repeatButton", &TransFrm::RepeatPrevious);
   receipt_button_ = add("Print &Receipt", "receiptButton", nullptr);
   main_menu_button_ = add("Main Menu", "mainMenuButton", &TransFrm::BackToMainMenu);
+  // A schedule is made from the fields as they stand, saved or not ("&R" is Print Receipt's).
+  QPushButton* make_recurring = add("Ma&ke Recurring...", "makeRecurringButton", nullptr);
+  connect(make_recurring, &QPushButton::clicked, this,
+          [this] { RecurringWindow::OpenWithNew(context_, Fields()); });
   connect(receipt_button_, &QPushButton::clicked, this,
           [this] { emit PrintReceiptRequested(Fields()); });
   // The receipt is printed from the fields as they stand, saved or not.
