@@ -364,6 +364,11 @@ NewTransaction OccurrenceTransaction(const OccurrenceChoice& choice) {
 
 EnterResult EnterOccurrences(const DataDir& dir, const std::vector<OccurrenceChoice>& choices) {
   EnterResult result;
+  // A change a crash left half done decides what Schedule.Dat holds: settle it before reading.
+  if (SaveResult settled = RecoverRegister(dir); !settled) {
+    result.saved = settled;
+    return result;
+  }
   ScheduleFile file = ReadScheduleFile(dir);
   if (!file.readable) {
     result.saved = SaveResult::Failed(file.error);
