@@ -46,7 +46,9 @@ DueDialog::DueDialog(AppContext& context, std::vector<DueOccurrence> due, QWidge
                                      QStringLiteral("Category"), QStringLiteral("Unit")});
   table_->verticalHeader()->hide();
   table_->setSelectionMode(QAbstractItemView::SingleSelection);
-  table_->setEditTriggers(QAbstractItemView::AllEditTriggers);
+  // Typing or a double click edits a date or an amount; moving between cells does not.
+  table_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                          QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
   for (int row = 0; row < static_cast<int>(due_.size()); ++row) {
     const DueOccurrence& occurrence = due_[static_cast<std::size_t>(row)];
     auto* tick = new QTableWidgetItem;
@@ -62,6 +64,8 @@ DueDialog::DueDialog(AppContext& context, std::vector<DueOccurrence> due, QWidge
     table_->setItem(row, kUnit, ReadOnly(occurrence.record.UnitId));
   }
   table_->resizeColumnsToContents();
+  // The first thing to look at, and to change, is the oldest date.
+  if (!due_.empty()) table_->setCurrentCell(0, kDate);
   table_->horizontalHeader()->setStretchLastSection(true);
 
   auto* enter = NewButton(this, "&Enter", "enterButton");

@@ -135,7 +135,9 @@ TEST(ScheduleOccurrencesTest, DatesTheRulesName) {
       EXPECT_EQ(ScheduleDateText(*next), expected) << c.name;
       after = next;
     }
-    if (c.ends) EXPECT_FALSE(NextOccurrence(*rule, after)) << c.name;
+    if (c.ends) {
+      EXPECT_FALSE(NextOccurrence(*rule, after)) << c.name;
+    }
   }
 }
 
