@@ -70,6 +70,13 @@ TransFrm::TransFrm(AppContext& context, QWidget* parent) : QWidget(parent), cont
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(QStringLiteral("Tenvora"));
   BuildWindow();
+  // Transactions stored elsewhere meanwhile (due recurring ones) take the numbers after the
+  // count: a new transaction being typed here moves past them instead of being saved over one.
+  connect(&context_, &AppContext::RegisterChanged, this, [this] {
+    if (transaction_id_ == count_seen_ + 1) {
+      SetTransactionId(ReadTransactionCount(context_.Data()) + 1);
+    }
+  });
   KeyFilter* keys = KeyFilter::Install(this, QuoteMode::kApostropheEnterAsTab, context_.dialogs());
   // The calendar's own year box is no data field: Enter there confirms the year.
   for (QWidget* inner : calendar_->findChildren<QWidget*>()) inner->removeEventFilter(keys);
@@ -598,6 +605,7 @@ void TransFrm::ShowRecord(const ShownTransaction& shown, bool with_unit) {
 void TransFrm::SetTransactionId(int32_t id) {
   transaction_id_ = id;
   transaction_id_label_->setText(QString::number(id));
+  count_seen_ = ReadTransactionCount(context_.Data());
 }
 
 int32_t TransFrm::RecomputeSummary() {

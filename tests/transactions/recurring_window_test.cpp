@@ -261,6 +261,22 @@ TEST_F(RecurringWindowTest, MakeRecurringFillsANewScheduleFromTheTransaction) {
   EXPECT_EQ(window->Fields(), expected);
   // Nothing is stored until the schedule is saved.
   EXPECT_EQ(tmp_.Read("Schedule.Dat"), "");
+
+  // Saved and entered at once (March and April are due), the occurrences take numbers 1 and
+  // 2: the transaction still being typed moves on to 3 and is saved there, over neither.
+  window->findChild<QPushButton*>("saveButton")->click();
+  EXPECT_EQ(entry->TransactionId(), 1);
+  window->EnterDue();
+  context_.Find<DueDialog>(kDueDialogName)->findChild<QPushButton*>("enterButton")->click();
+  ASSERT_EQ(ReadTransactionCount(context_.Data()), 2);
+  EXPECT_EQ(entry->TransactionId(), 3);
+  entry->Save();
+  ASSERT_EQ(ReadTransactionCount(context_.Data()), 3);
+  const RegisterSnapshot snapshot = ReadRegister(context_.Data());
+  EXPECT_EQ(snapshot.Transaction(1).TrimmedTransDate(), "03/20/2025");
+  EXPECT_EQ(snapshot.Transaction(2).TrimmedTransDate(), "04/20/2025");
+  EXPECT_EQ(snapshot.Transaction(3).TrimmedTransDate(), "3/20/2025");
+  delete entry;
 }
 
 class DueDialogTest : public RecurringWindowTest {
