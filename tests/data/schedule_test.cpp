@@ -323,6 +323,19 @@ TEST_F(EnterOccurrencesTest, SkippingAllChangesOnlyTheSchedule) {
   EXPECT_EQ(tmp_.Read("Schedule.Dat"), ThreeSchedules("05/01/2025", "05/09/2025"));
 }
 
+TEST_F(EnterOccurrencesTest, ARegisterThatCannotBeWrittenChangesNeitherFile) {
+  const std::string schedules = ThreeSchedules("02/01/2025", "04/25/2025");
+  tmp_.Write("Schedule.Dat", schedules);
+  const std::vector<OccurrenceChoice> choices = Choices("05/10/2025");
+  std::filesystem::remove(tmp_ / "Rent.IDX");
+  std::filesystem::create_directory(tmp_ / "Rent.IDX");  // the count cannot be read
+  const EnterResult result = EnterOccurrences(dir_, choices);
+  EXPECT_FALSE(result.saved);
+  EXPECT_EQ(result.entered, 0);
+  EXPECT_EQ(tmp_.Read("Schedule.Dat"), schedules);
+  EXPECT_EQ(tmp_.Read("Rent.Dat"), "");
+}
+
 TEST_F(EnterOccurrencesTest, UnreadableRecordsAndFilesAreNeverWrittenAway) {
   const std::string damaged = "\"4\",\"E\",\"Half a record\"\r\n";
   tmp_.Write("Schedule.Dat", damaged + ThreeSchedules("04/01/2025", "05/09/2025"));
