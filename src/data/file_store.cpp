@@ -86,11 +86,12 @@ bool WriteAt(int fd, std::string_view bytes, long long offset) {
 }
 
 const std::vector<std::string_view>& FirstRunFiles() {
+  // The classic nineteen in their order, then the recurring transactions' file.
   static const std::vector<std::string_view> kFiles = {
       "Crewlist.dat", "Company.Dat",  "Employ.Dat",  "ExpList.Dat",  "IncList.Dat",
       "OldRent.dat",  "Payee.Dat",    "Rent.Dat",    "RentInfo.Dat", "RentUnit.Dat",
       "UnitLink.Dat", "Rent.IDX",     "Make.dat",    "Model.dat",    "Color.dat",
-      "State.dat",    "Vehicles.dat", "PropOwn.dat", "Checks.dat"};
+      "State.dat",    "Vehicles.dat", "PropOwn.dat", "Checks.dat",   "Schedule.Dat"};
   return kFiles;
 }
 

@@ -25,7 +25,7 @@ void ConnectLetterCommands(MainFrm& main_window, AppContext& context);
 // Back up and restore, the help documents and the web page (commands_help.cpp).
 void ConnectBackupAndHelpCommands(MainFrm& main_window, AppContext& context);
 
-// File > "&Today..." (commands_today.cpp).
+// File > "&Today..." and "&Recurring Transactions..." (commands_today.cpp).
 void ConnectTodayCommands(MainFrm& main_window, AppContext& context);
 // Shows the Today window, reading the data again; its rows open the windows that act on them.
 void ShowTodayWindow(AppContext& context);

@@ -8,6 +8,7 @@
 #include "reports/today_window.h"
 #include "shell/commands.h"
 #include "shell/main_frm.h"
+#include "transactions/recurring_window.h"
 
 namespace tenvora {
 namespace {
@@ -53,6 +54,8 @@ void ConnectTodayCommands(MainFrm& main_window, AppContext& context) {
   AppContext* ctx = &context;
   QObject::connect(main_window.Action(MainCommand::kToday), &QAction::triggered, &main_window,
                    [ctx] { ShowTodayWindow(*ctx); });
+  QObject::connect(main_window.Action(MainCommand::kRecurring), &QAction::triggered, &main_window,
+                   [ctx] { RecurringWindow::Open(*ctx); });
 }
 
 }  // namespace tenvora

@@ -103,6 +103,7 @@ void MainFrm::BuildMenus() {
   file->addSeparator();
   AddAction(file, MainCommand::kToday, "&Today...", "todayAction")
       ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
+  AddAction(file, MainCommand::kRecurring, "&Recurring Transactions...", "recurringAction");
   file->addSeparator();
   AddAction(file, MainCommand::kBackUp, "&Back Up", "backUpAction");
   QAction* show_title = AddAction(file, MainCommand::kShowTitle, "&Show Title", "showTitleAction");

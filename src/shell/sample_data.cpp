@@ -16,6 +16,7 @@
 #include "data/file_store.h"
 #include "data/owner_records.h"
 #include "data/register.h"
+#include "data/schedule.h"
 #include "data/unit_details.h"
 #include "data/unit_history.h"
 #include "data/unit_records.h"
@@ -493,6 +494,51 @@ SaveResult WriteBooks(const DataDir& dir, Date today) {
   return SaveResult::Ok();
 }
 
+// Three recurring transactions: the insurance and the laundry income, entered into the
+// register so far, are up to date; the mortgage, set up this month, has its first payment due.
+SaveResult WriteSchedules(const DataDir& dir, Date today) {
+  auto schedule = [](const char* id, const char* type, const char* payee, const char* amount,
+                     const char* category, const char* memo, const char* every, const char* unit,
+                     const char* day, Date first, std::string last_done) {
+    ScheduleRecord record;
+    record.ScheduleId = id;
+    record.TypeCode = type;
+    record.Payee = payee;
+    record.Amount = amount;
+    record.Category = category;
+    record.UnitId = "101";
+    record.Memo = memo;
+    record.Every = every;
+    record.Unit = unit;
+    record.Day = day;
+    record.FirstDate = ScheduleDateText(first);
+    record.LastDone = std::move(last_done);
+    return MakeScheduleEntry(record);
+  };
+  const Date insurance = AddDays(MonthStart(today, -10), 14);  // as in the expenses
+  Date laundry = AddDays(MonthStart(today, 0), 9);             // as in the register entries
+  if (today < laundry) laundry = AddDays(MonthStart(today, -3), 9);
+  const std::vector<ScheduleEntry> entries = {
+      schedule("1", "E", "First Prairie Bank", "1850.00", "Mortgage Interest",
+               "Mortgage, Oak Avenue", "1", "M", "1", MonthStart(today, 0), ""),
+      schedule("2", "E", "State Farm Insurance", "2640.00", "Insurance",
+               "Yearly policy, Oak Avenue and Cedar Court", "1", "Y", "", insurance,
+               ScheduleDateText(insurance)),
+      schedule("3", "I", "Coin-Op Laundry Services", "120.00", "Laundry Income",
+               "Laundry machines, Oak Avenue", "3", "M", "10", AddDays(MonthStart(today, -9), 9),
+               ScheduleDateText(laundry)),
+  };
+  if (SaveResult r = WriteScheduleFile(dir, entries); !r) {
+    return SaveResult::Failed(std::string(kScheduleFile) + ": " + r.error);
+  }
+  // Saved in the recurring transactions window, their payees joined the payee list.
+  HeldLists lists;
+  for (const ScheduleEntry& entry : entries) {
+    if (SaveResult r = AddPayee(dir, entry.record.Payee, lists); !r) return r;
+  }
+  return SaveResult::Ok();
+}
+
 SaveResult WriteSample(const DataDir& dir, Date today) {
   CreateDataFiles(dir);
   std::string error;
@@ -574,7 +620,7 @@ SaveResult WriteSample(const DataDir& dir, Date today) {
       if (SaveResult r = VoidTransaction(dir, n); !r) return r;
     }
   }
-  return SaveResult::Ok();
+  return WriteSchedules(dir, today);
 }
 
 }  // namespace

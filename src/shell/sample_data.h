@@ -11,7 +11,8 @@ namespace tenvora {
 // owners, twelve units in four buildings, eleven tenants whose leases end at various times
 // (one already past, one within 30, 60 and 90 days each), a vacant unit, two former tenants
 // and a year of the register up to `today` (rents, a late fee, laundry income, expenses,
-// security deposits received and refunded, one voided duplicate). Every date is counted
+// security deposits received and refunded, one voided duplicate), and three recurring
+// transactions (mortgage, insurance, laundry income) with this month's mortgage due. Every date is counted
 // from `today`, so the sample looks current whenever it is made.
 //
 // The folder must be new: it is created when missing, and a folder that holds anything (or

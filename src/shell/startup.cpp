@@ -20,6 +20,7 @@
 #include "shell/main_frm.h"
 #include "shell/title_frm.h"
 #include "shell/version.h"
+#include "transactions/due_dialog.h"
 
 namespace tenvora {
 
@@ -85,7 +86,12 @@ std::unique_ptr<MainFrm> RunStartup(AppContext& context) {
     main_window->show();
     title.hide();
   }
-  if (context.preferences().ShowToday()) ShowTodayWindow(context);
+  // What recurring transactions have fallen due is offered first; the Today window follows
+  // once that is answered, so it shows the register with them.
+  AppContext* ctx = &context;
+  OfferDueTransactions(context, main_window.get(), [ctx] {
+    if (ctx->preferences().ShowToday()) ShowTodayWindow(*ctx);
+  });
   return main_window;
 }
 

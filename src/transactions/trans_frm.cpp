@@ -28,6 +28,7 @@
 #include "platform/storable_text.h"
 #include "platform/widgets.h"
 #include "transactions/receipt.h"
+#include "transactions/recurring_window.h"
 
 namespace tenvora {
 
@@ -70,6 +71,13 @@ TransFrm::TransFrm(AppContext& context, QWidget* parent) : QWidget(parent), cont
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(QStringLiteral("Tenvora"));
   BuildWindow();
+  // Transactions stored elsewhere meanwhile (due recurring ones) take the numbers after the
+  // count: a new transaction being typed here moves past them instead of being saved over one.
+  connect(&context_, &AppContext::RegisterChanged, this, [this] {
+    if (transaction_id_ == count_seen_ + 1) {
+      SetTransactionId(ReadTransactionCount(context_.Data()) + 1);
+    }
+  });
   KeyFilter* keys = KeyFilter::Install(this, QuoteMode::kApostropheEnterAsTab, context_.dialogs());
   // The calendar's own year box is no data field: Enter there confirms the year.
   for (QWidget* inner : calendar_->findChildren<QWidget*>()) inner->removeEventFilter(keys);
@@ -240,6 +248,10 @@ QWidget* TransFrm::BuildButtons() {
   repeat_button_ = add("Repeat Prev.", "repeatButton", &TransFrm::RepeatPrevious);
   receipt_button_ = add("Print &Receipt", "receiptButton", nullptr);
   main_menu_button_ = add("Main Menu", "mainMenuButton", &TransFrm::BackToMainMenu);
+  // A schedule is made from the fields as they stand, saved or not ("&R" is Print Receipt's).
+  QPushButton* make_recurring = add("Ma&ke Recurring...", "makeRecurringButton", nullptr);
+  connect(make_recurring, &QPushButton::clicked, this,
+          [this] { RecurringWindow::OpenWithNew(context_, Fields()); });
   connect(receipt_button_, &QPushButton::clicked, this,
           [this] { emit PrintReceiptRequested(Fields()); });
   // The receipt is printed from the fields as they stand, saved or not.
@@ -607,6 +619,7 @@ void TransFrm::ShowRecord(const ShownTransaction& shown, bool with_unit) {
 void TransFrm::SetTransactionId(int32_t id) {
   transaction_id_ = id;
   transaction_id_label_->setText(QString::number(id));
+  count_seen_ = ReadTransactionCount(context_.Data());
 }
 
 int32_t TransFrm::RecomputeSummary() {

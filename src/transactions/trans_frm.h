@@ -119,6 +119,8 @@ class TransFrm : public QWidget {
 
   AppContext& context_;
   int32_t transaction_id_ = 1;
+  // TransactionCount when the Transaction ID was last set.
+  int32_t count_seen_ = 0;
   bool unsaved_ = false;
   SummaryFigures summary_;
 

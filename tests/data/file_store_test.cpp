@@ -20,7 +20,7 @@ const char* const kExpenseDefaults =
     "Insurance\r\nLegal and Prof. Fees\r\nManagement Fees\r\nMortgage Interest\r\n"
     "Other Interest\r\nRepairs\r\nSupplies\r\nUtilities\r\nTaxes\r\nMortgage \r\n";
 
-TEST(CreateDataFilesTest, FirstRunCreatesTheNineteenFilesByteForByte) {
+TEST(CreateDataFilesTest, FirstRunCreatesEveryFileByteForByte) {
   TempDataDir tmp;
   CreateDataFiles(DataDir(tmp.Path()));
   std::vector<std::string> names;
@@ -31,6 +31,9 @@ TEST(CreateDataFilesTest, FirstRunCreatesTheNineteenFilesByteForByte) {
   std::vector<std::string> expected(FirstRunFiles().begin(), FirstRunFiles().end());
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(names, expected);
+  // The nineteen classic files and the recurring transactions' Schedule.Dat.
+  EXPECT_EQ(names.size(), 20u);
+  EXPECT_NE(std::find(names.begin(), names.end(), "Schedule.Dat"), names.end());
   for (std::string_view name : FirstRunFiles()) {
     std::string want = name == "Rent.IDX" ? "0\r\n" : name == "ExpList.Dat" ? kExpenseDefaults : "";
     EXPECT_EQ(tmp.Read(name), want) << name;
@@ -49,7 +52,7 @@ TEST(CreateDataFilesTest, SecondRunChangesNothingAndFindsOtherCapitals) {
   CreateDataFiles(DataDir(tmp.Path()));
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(tmp.Path()),
                           std::filesystem::directory_iterator()),
-            19);
+            20);
 }
 
 TEST(CreateDataFilesTest, ThingsThatCannotBeReadAreLeftAlone) {
