@@ -665,19 +665,8 @@ TEST_F(LetterTest, ReadingALetterCostsASmallMultipleOfItsSize) {
     EXPECT_GE(read.grown, 0);
     EXPECT_LE(read.grown, static_cast<long>(8 * rtf.size()));
 
-    // Into the editor's document as well: told, not bounded, since the toolkit's own blocks
-    // cost what they cost.
-    const ChildUse shown = MeasureInChild([&] {
-      QTextDocument document;
-      richtext::StyledDocument letter;
-      if (!LoadLetterFile(path, {}, letter)) return -1L;
-      SetStyledDocument(document, letter);
-      return static_cast<long>(document.blockCount());
-    });
-    std::cout << c.name << ": " << rtf.size() << " bytes; read " << read.grown << " bytes ("
-              << static_cast<double>(read.grown) / rtf.size() << "x), into the editor's document "
-              << shown.grown << " bytes (" << static_cast<double>(shown.grown) / rtf.size()
-              << "x)\n";
+    std::cout << c.name << ": " << rtf.size() << " bytes, " << read.grown
+              << " more at the peak while reading\n";
   }
 }
 
