@@ -12,15 +12,17 @@
 
 namespace {
 
+using tenvora::richtext::Paragraph;
 using tenvora::richtext::RunFormat;
 using tenvora::richtext::StyledDocument;
 using tenvora::richtext::TextRun;
 
 // The writer puts a run without a font in the first font it writes (the first one any run
 // or paragraph mark names): the one difference a round trip is allowed.
-StyledDocument WithFirstFont(StyledDocument document) {
+StyledDocument WithFirstFont(const StyledDocument& document) {
+  std::vector<Paragraph> paragraphs = document.Paragraphs();
   std::string first;
-  for (const auto& paragraph : document.paragraphs) {
+  for (const auto& paragraph : paragraphs) {
     for (const auto& run : paragraph.runs) {
       if (first.empty()) first = run.format.font;
     }
@@ -31,21 +33,12 @@ StyledDocument WithFirstFont(StyledDocument document) {
   auto fill = [&](RunFormat& format) {
     if (format.font.empty()) format.font = first;
   };
-  for (auto& paragraph : document.paragraphs) {
-    std::vector<TextRun> runs;
-    for (TextRun& run : paragraph.runs) {
-      fill(run.format);
-      // Runs that now look alike read back as one.
-      if (!runs.empty() && runs.back().format == run.format) {
-        runs.back().text += run.text;
-      } else {
-        runs.push_back(std::move(run));
-      }
-    }
-    paragraph.runs = std::move(runs);
+  for (auto& paragraph : paragraphs) {
+    for (TextRun& run : paragraph.runs) fill(run.format);
     fill(paragraph.mark_format);
   }
-  return document;
+  // Runs that now look alike join as the paragraphs are added, as they read back.
+  return StyledDocument(paragraphs);
 }
 
 }  // namespace
@@ -53,7 +46,7 @@ StyledDocument WithFirstFont(StyledDocument document) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   const StyledDocument document = tenvora::richtext::ReadLetterFile(bytes);
-  if (document.paragraphs.empty()) std::abort();
+  if (document.ParagraphCount() == 0) std::abort();
   const std::string rtf = tenvora::richtext::WriteRtf(document);
   if (tenvora::richtext::ReadRtf(rtf) != WithFirstFont(document)) std::abort();
   return 0;

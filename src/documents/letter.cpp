@@ -46,8 +46,10 @@ namespace tenvora {
 namespace {
 
 const QString kSaveFilter = QStringLiteral("Text (*.txt);;Rich Text Format (*.rtf)");
+const QString kSaveRichTextFilter = QStringLiteral("Rich Text Format (*.rtf)");
 const QString kOpenFilter =
     QStringLiteral("Text Files (*.txt);;RTF Files (*.rtf);;All Files (*.*)");
+const QString kOpenRichTextFilter = QStringLiteral("RTF Files (*.rtf)");
 const QString kDefaultExtension = QStringLiteral(".rtf");
 
 std::filesystem::path ToPath(const QString& path) {
@@ -56,6 +58,26 @@ std::filesystem::path ToPath(const QString& path) {
 
 QString WithDefaultExtension(const QString& path) {
   return QFileInfo(path).suffix().isEmpty() ? path + kDefaultExtension : path;
+}
+
+// A name beside `original` that no file has yet: "Lease (copy).rtf", "Lease (copy 2).rtf".
+QString NameForCopy(const QString& original) {
+  const QFileInfo info(original);
+  const QDir folder = info.dir();
+  for (int n = 1;; ++n) {
+    const QString suffix = n == 1 ? QStringLiteral(" (copy)") : QStringLiteral(" (copy %1)").arg(n);
+    const QString name = folder.filePath(info.completeBaseName() + suffix + kDefaultExtension);
+    if (!QFileInfo::exists(name)) return name;
+  }
+}
+
+bool SameFile(const QString& a, const QString& b) {
+  const QFileInfo first(a);
+  const QFileInfo second(b);
+  if (first.exists() && second.exists()) {
+    return first.canonicalFilePath() == second.canonicalFilePath();
+  }
+  return first.absoluteFilePath() == second.absoluteFilePath();
 }
 
 // The clipboard carries plain text only, both ways.
@@ -156,12 +178,13 @@ bool SaveLetterFile(const std::filesystem::path& path, const richtext::StyledDoc
 }
 
 bool LoadLetterFile(const std::filesystem::path& path, const richtext::RunFormat& plain_format,
-                    richtext::StyledDocument& letter, std::string* error) {
+                    richtext::StyledDocument& letter, std::string* error,
+                    richtext::Unkept* unkept) {
   // Read in pieces with a cap: a bad sector is a message, not an exception, and a file far
   // larger than any letter is refused before memory is spent on it.
   std::string bytes;
   if (!ReadFileBytes(path, kMaxDocumentBytes, &bytes, error)) return false;
-  letter = richtext::ReadLetterFile(bytes, plain_format);
+  letter = richtext::ReadLetterFile(bytes, plain_format, unkept);
   return true;
 }
 
@@ -376,7 +399,7 @@ bool Letter::SaveIfNeeded(bool asking) {
     if (answer == MsgAnswer::kNo) return true;
     if (answer != MsgAnswer::kYes) return false;
   }
-  QString name = file_name_;
+  QString name = reduced_from_.isEmpty() ? file_name_ : QString();
   if (name.isEmpty()) {
     name = AskSaveName();
     if (name.isEmpty()) return false;
@@ -385,10 +408,25 @@ bool Letter::SaveIfNeeded(bool asking) {
 }
 
 QString Letter::AskSaveName() {
-  const QString proposed = file_name_.isEmpty() ? Folder() : file_name_;
-  const QString name =
-      context_.dialogs().SaveFileName(this, QStringLiteral("Save File"), proposed, kSaveFilter);
-  return name.isEmpty() ? name : WithDefaultExtension(name);
+  // A letter that lost part of its file is offered a new name, so the file it came from
+  // keeps what the letter could not.
+  const QString proposed = !reduced_from_.isEmpty() ? NameForCopy(reduced_from_)
+                           : file_name_.isEmpty()   ? Folder()
+                                                    : file_name_;
+  const QString name = context_.dialogs().SaveFileName(this, QStringLiteral("Save File"), proposed,
+                                                       kSaveFilter, kSaveRichTextFilter);
+  if (name.isEmpty()) return name;
+  const QString chosen = WithDefaultExtension(name);
+  if (!reduced_from_.isEmpty() && SameFile(chosen, reduced_from_)) {
+    context_.dialogs().Message(
+        this,
+        QStringLiteral("%1 holds what Tenvora cannot keep, so this letter is not saved over it. "
+                       "Choose another name.")
+            .arg(QFileInfo(reduced_from_).fileName()),
+        QString(), MsgButtons::kOk, MsgIcon::kExclamation);
+    return QString();
+  }
+  return chosen;
 }
 
 bool Letter::WriteTo(const QString& path) {
@@ -403,6 +441,7 @@ bool Letter::WriteTo(const QString& path) {
   }
   file_name_ = path;
   changed_ = false;
+  reduced_from_.clear();
   return true;
 }
 
@@ -412,13 +451,14 @@ void Letter::NewLetter() {
   text_->clear();
   text_->setCurrentFont(box_font_);
   file_name_.clear();
+  reduced_from_.clear();
   changed_ = false;
 }
 
 void Letter::OpenLetter() {
   if (!SaveIfNeeded(true)) return;
-  QString name =
-      context_.dialogs().OpenFileName(this, QStringLiteral("Open File"), Folder(), kOpenFilter);
+  QString name = context_.dialogs().OpenFileName(this, QStringLiteral("Open File"), Folder(),
+                                                 kOpenFilter, kOpenRichTextFilter);
   if (name.isEmpty()) return;
   if (!QFileInfo::exists(name) && QFileInfo::exists(WithDefaultExtension(name))) {
     name = WithDefaultExtension(name);
@@ -426,18 +466,26 @@ void Letter::OpenLetter() {
   richtext::RunFormat plain;
   plain.font = S(box_font_.family());
   plain.half_points = static_cast<int>(box_font_.pointSizeF() * 2);
-  richtext::StyledDocument letter;
   std::string error;
-  if (!LoadLetterFile(ToPath(name), plain, letter, &error)) {
-    // Nothing changes; a file that is there but could not be read is worth a word.
-    if (QFileInfo::exists(name)) context_.dialogs().Message(this, Q(error));
-    return;
+  richtext::Unkept unkept;
+  {
+    richtext::StyledDocument letter;
+    if (!LoadLetterFile(ToPath(name), plain, letter, &error, &unkept)) {
+      // Nothing changes; a file that is there but could not be read is worth a word.
+      if (QFileInfo::exists(name)) context_.dialogs().Message(this, Q(error));
+      return;
+    }
+    CancelPicker();
+    SetStyledDocument(*text_->document(), letter);
   }
-  CancelPicker();
-  SetStyledDocument(*text_->document(), letter);
   text_->moveCursor(QTextCursor::Start);
   file_name_ = name;
+  reduced_from_ = unkept.Any() ? name : QString();
   changed_ = true;  // a loaded letter counts as changed
+  if (unkept.Any()) {
+    context_.dialogs().Message(this, Q(UnkeptContentMessage(unkept)), QString(), MsgButtons::kOk,
+                               MsgIcon::kExclamation);
+  }
 }
 
 void Letter::Save() { SaveIfNeeded(false); }

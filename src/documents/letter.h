@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "richtext/rtf.h"
 #include "richtext/styled_text.h"
 
 class QAction;
@@ -30,8 +31,10 @@ bool SaveLetterFile(const std::filesystem::path& path, const richtext::StyledDoc
                     std::string* error);
 // Reads an RTF file, or a plain-text one as text. False when the file cannot be read (a read
 // error, more than kMaxDocumentBytes), with `error` (when given) saying why.
+// What the file held that a letter cannot keep goes to `unkept`, when given.
 bool LoadLetterFile(const std::filesystem::path& path, const richtext::RunFormat& plain_format,
-                    richtext::StyledDocument& letter, std::string* error = nullptr);
+                    richtext::StyledDocument& letter, std::string* error = nullptr,
+                    richtext::Unkept* unkept = nullptr);
 
 // The letter writer: a small rich-text word processor that starts with the letterhead,
 // saves and opens RTF files and prints through the print dialog.
@@ -102,6 +105,9 @@ class Letter : public QMainWindow {
   LetterPrinter* printer_;
   QTextEdit* text_ = nullptr;
   QString file_name_;
+  // The file the letter was opened from when it held what a letter cannot keep; until the
+  // letter is saved elsewhere, saving asks for a new name and never writes over that file.
+  QString reduced_from_;
   bool changed_ = false;
   QFont box_font_;
 

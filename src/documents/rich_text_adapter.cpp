@@ -8,6 +8,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <cmath>
+#include <vector>
 
 namespace tenvora {
 namespace {
@@ -75,50 +76,53 @@ richtext::StyledDocument ToStyledDocument(const QTextDocument& document) {
   const QFont default_font = document.defaultFont();
   richtext::StyledDocument styled;
   for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-    richtext::Paragraph paragraph;
-    paragraph.alignment = FromQt(block.blockFormat().alignment());
-    paragraph.mark_format = FromQt(block.charFormat(), default_font);
     for (auto it = block.begin(); !it.atEnd(); ++it) {
       const QTextFragment fragment = it.fragment();
       if (!fragment.isValid() || fragment.text().isEmpty()) continue;
       QString text = fragment.text();
       text.replace(QChar::LineSeparator, QLatin1Char('\n'));
-      richtext::TextRun run{text.toStdString(), FromQt(fragment.charFormat(), default_font)};
-      // Fragments can differ in what the letter does not keep; such neighbours are one run.
-      if (!paragraph.runs.empty() && paragraph.runs.back().format == run.format) {
-        paragraph.runs.back().text += run.text;
-      } else {
-        paragraph.runs.push_back(std::move(run));
-      }
+      // Fragments can differ in what the letter does not keep; such neighbours join into
+      // one run as they are added.
+      styled.AddText(text.toStdString(), FromQt(fragment.charFormat(), default_font));
     }
-    styled.paragraphs.push_back(std::move(paragraph));
+    styled.EndParagraph(FromQt(block.blockFormat().alignment()),
+                        styled.Intern(FromQt(block.charFormat(), default_font)));
   }
   return styled;
 }
 
 void SetStyledDocument(QTextDocument& document, const richtext::StyledDocument& styled) {
+  // A loaded letter is where editing starts, not a step to undo; keeping every insertion on
+  // the undo stack would also cost more than the letter itself.
+  const bool undo = document.isUndoRedoEnabled();
+  document.setUndoRedoEnabled(false);
   document.clear();
+  std::vector<QTextCharFormat> formats;
+  formats.reserve(styled.FormatCount());
+  for (richtext::StyledDocument::FormatId id = 0; id < styled.FormatCount(); ++id) {
+    formats.push_back(ToQt(styled.Format(id)));
+  }
   QTextCursor cursor(&document);
   cursor.beginEditBlock();
-  bool first = true;
-  for (const richtext::Paragraph& paragraph : styled.paragraphs) {
+  for (std::size_t p = 0; p < styled.ParagraphCount(); ++p) {
     QTextBlockFormat block_format;
-    block_format.setAlignment(ToQt(paragraph.alignment));
-    const QTextCharFormat mark = ToQt(paragraph.mark_format);
-    if (first) {
+    block_format.setAlignment(ToQt(styled.AlignmentOf(p)));
+    const QTextCharFormat& mark = formats[styled.MarkFormatOf(p)];
+    if (p == 0) {
       cursor.setBlockFormat(block_format);
       cursor.setBlockCharFormat(mark);
-      first = false;
     } else {
       cursor.insertBlock(block_format, mark);
     }
-    for (const richtext::TextRun& run : paragraph.runs) {
-      QString text = QString::fromStdString(run.text);
+    for (std::size_t run = styled.FirstRun(p); run < styled.EndRun(p); ++run) {
+      const std::string_view utf8 = styled.RunText(run);
+      QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
       text.replace(QLatin1Char('\n'), QChar::LineSeparator);
-      cursor.insertText(text, ToQt(run.format));
+      cursor.insertText(text, formats[styled.RunFormatOf(run)]);
     }
   }
   cursor.endEditBlock();
+  document.setUndoRedoEnabled(undo);
 }
 
 }  // namespace tenvora

@@ -168,13 +168,15 @@ std::optional<QString> QtDialogs::Prompt(QWidget* parent, const QString& prompt,
 }
 
 QString QtDialogs::OpenFileName(QWidget* parent, const QString& title, const QString& folder,
-                                const QString& filter) {
-  return QFileDialog::getOpenFileName(parent, title, folder, filter);
+                                const QString& filter, const QString& selected_filter) {
+  QString selected = selected_filter;
+  return QFileDialog::getOpenFileName(parent, title, folder, filter, &selected);
 }
 
 QString QtDialogs::SaveFileName(QWidget* parent, const QString& title, const QString& proposed,
-                                const QString& filter) {
-  return QFileDialog::getSaveFileName(parent, title, proposed, filter);
+                                const QString& filter, const QString& selected_filter) {
+  QString selected = selected_filter;
+  return QFileDialog::getSaveFileName(parent, title, proposed, filter, &selected);
 }
 
 bool QtDialogs::PrintSetup(QWidget* parent) {
@@ -250,8 +252,9 @@ std::optional<QString> ScriptedDialogs::Prompt(QWidget*, const QString& prompt,
 }
 
 QString ScriptedDialogs::OpenFileName(QWidget*, const QString& title, const QString& folder,
-                                      const QString& filter) {
-  log_.push_back({"open", title, title, MsgButtons::kOk, MsgIcon::kNone, folder, filter});
+                                      const QString& filter, const QString& selected_filter) {
+  log_.push_back(
+      {"open", title, title, MsgButtons::kOk, MsgIcon::kNone, folder, filter, selected_filter});
   if (file_names_.empty()) return {};
   QString path = file_names_.front();
   file_names_.pop_front();
@@ -259,8 +262,9 @@ QString ScriptedDialogs::OpenFileName(QWidget*, const QString& title, const QStr
 }
 
 QString ScriptedDialogs::SaveFileName(QWidget*, const QString& title, const QString& proposed,
-                                      const QString& filter) {
-  log_.push_back({"save", title, title, MsgButtons::kOk, MsgIcon::kNone, proposed, filter});
+                                      const QString& filter, const QString& selected_filter) {
+  log_.push_back(
+      {"save", title, title, MsgButtons::kOk, MsgIcon::kNone, proposed, filter, selected_filter});
   if (file_names_.empty()) return {};
   QString path = file_names_.front();
   file_names_.pop_front();

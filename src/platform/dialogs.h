@@ -33,11 +33,20 @@ class Dialogs {
   virtual std::optional<QString> Prompt(QWidget* parent, const QString& prompt,
                                         const QString& title, const QString& default_text) = 0;
   // The chosen file's path, or an empty text when cancelled. `filter` in Qt's form
-  // ("Text Files (*.txt)").
+  // ("Text Files (*.txt);;RTF Files (*.rtf)"); the dialog starts on `selected_filter`, one
+  // of its entries, or on the first when none is given.
+  QString OpenFileName(QWidget* parent, const QString& title, const QString& folder,
+                       const QString& filter) {
+    return OpenFileName(parent, title, folder, filter, QString());
+  }
+  QString SaveFileName(QWidget* parent, const QString& title, const QString& proposed,
+                       const QString& filter) {
+    return SaveFileName(parent, title, proposed, filter, QString());
+  }
   virtual QString OpenFileName(QWidget* parent, const QString& title, const QString& folder,
-                               const QString& filter) = 0;
+                               const QString& filter, const QString& selected_filter) = 0;
   virtual QString SaveFileName(QWidget* parent, const QString& title, const QString& proposed,
-                               const QString& filter) = 0;
+                               const QString& filter, const QString& selected_filter) = 0;
   // The platform's printer choice; false when cancelled.
   virtual bool PrintSetup(QWidget* parent) = 0;
   virtual std::optional<QFont> ChooseFont(QWidget* parent, const QFont& initial) = 0;
@@ -57,10 +66,12 @@ class QtDialogs : public Dialogs {
                     MsgIcon icon) override;
   std::optional<QString> Prompt(QWidget* parent, const QString& prompt, const QString& title,
                                 const QString& default_text) override;
+  using Dialogs::OpenFileName;
+  using Dialogs::SaveFileName;
   QString OpenFileName(QWidget* parent, const QString& title, const QString& folder,
-                       const QString& filter) override;
+                       const QString& filter, const QString& selected_filter) override;
   QString SaveFileName(QWidget* parent, const QString& title, const QString& proposed,
-                       const QString& filter) override;
+                       const QString& filter, const QString& selected_filter) override;
   bool PrintSetup(QWidget* parent) override;
   std::optional<QFont> ChooseFont(QWidget* parent, const QFont& initial) override;
   void Beep() override;
@@ -79,6 +90,7 @@ class ScriptedDialogs : public Dialogs {
     MsgIcon icon = MsgIcon::kNone;
     QString default_text;  // prompt default, proposed file name
     QString filter;
+    QString selected_filter;  // the file dialog's starting filter
   };
 
   void PushAnswer(MsgAnswer answer) { answers_.push_back(answer); }
@@ -99,10 +111,12 @@ class ScriptedDialogs : public Dialogs {
                     MsgIcon icon) override;
   std::optional<QString> Prompt(QWidget* parent, const QString& prompt, const QString& title,
                                 const QString& default_text) override;
+  using Dialogs::OpenFileName;
+  using Dialogs::SaveFileName;
   QString OpenFileName(QWidget* parent, const QString& title, const QString& folder,
-                       const QString& filter) override;
+                       const QString& filter, const QString& selected_filter) override;
   QString SaveFileName(QWidget* parent, const QString& title, const QString& proposed,
-                       const QString& filter) override;
+                       const QString& filter, const QString& selected_filter) override;
   bool PrintSetup(QWidget* parent) override;
   std::optional<QFont> ChooseFont(QWidget* parent, const QFont& initial) override;
   void Beep() override;

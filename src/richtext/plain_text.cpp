@@ -5,9 +5,11 @@ namespace tenvora::richtext {
 
 std::string PlainText(const StyledDocument& document) {
   std::string out;
-  for (std::size_t i = 0; i < document.paragraphs.size(); ++i) {
-    if (i > 0) out += '\n';
-    for (const TextRun& run : document.paragraphs[i].runs) out += run.text;
+  for (std::size_t p = 0; p < document.ParagraphCount(); ++p) {
+    if (p > 0) out += '\n';
+    for (std::size_t run = document.FirstRun(p); run < document.EndRun(p); ++run) {
+      out += document.RunText(run);
+    }
   }
   return out;
 }
@@ -34,35 +36,26 @@ StyledDocument ReadPlainText(std::string_view bytes, const RunFormat& format) {
     AppendUtf8(text, c);
   }
 
-  // One paragraph per line, counted first: a growing vector of them would cost up to twice
-  // as much again while it grows.
-  std::size_t lines = 1;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n'))) {
-      ++lines;
-    }
-  }
   StyledDocument document;
-  document.paragraphs.reserve(lines);
-  auto add = [&](std::string_view line) {
-    Paragraph paragraph;
-    paragraph.mark_format = format;
-    if (!line.empty()) paragraph.runs.push_back({std::string(line), format});
-    document.paragraphs.push_back(std::move(paragraph));
-  };
+  const StyledDocument::FormatId id = document.Intern(format);
   std::size_t start = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (text[i] != '\r' && text[i] != '\n') continue;
-    add(std::string_view(text).substr(start, i - start));
+    document.AddText(std::string_view(text).substr(start, i - start), id);
+    document.EndParagraph(Alignment::kLeft, id);
     if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
     start = i + 1;
   }
-  add(std::string_view(text).substr(start));
+  document.AddText(std::string_view(text).substr(start), id);
+  document.EndParagraph(Alignment::kLeft, id);
   return document;
 }
 
-StyledDocument ReadLetterFile(std::string_view bytes, const RunFormat& plain_format) {
-  return LooksLikeRtf(bytes) ? ReadRtf(bytes) : ReadPlainText(bytes, plain_format);
+StyledDocument ReadLetterFile(std::string_view bytes, const RunFormat& plain_format,
+                              Unkept* unkept) {
+  if (LooksLikeRtf(bytes)) return ReadRtf(bytes, unkept);
+  if (unkept) *unkept = {};
+  return ReadPlainText(bytes, plain_format);
 }
 
 }  // namespace tenvora::richtext

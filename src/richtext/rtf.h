@@ -15,18 +15,36 @@ namespace tenvora::richtext {
 // Line breaks inside a paragraph are "\line", tabs "\tab".
 std::string WriteRtf(const StyledDocument& document);
 
+// What a file held that a letter cannot keep. The reader passes over it, so it is neither
+// shown nor written back when the letter is saved.
+struct Unkept {
+  bool pictures = false;  // pictures, embedded objects, drawn shapes
+  bool footnotes = false;
+  bool fields = false;  // their last result stays as plain text
+  bool hidden_text = false;
+  bool headers = false;
+  bool footers = false;
+  bool comments = false;
+
+  bool Any() const {
+    return pictures || footnotes || fields || hidden_text || headers || footers || comments;
+  }
+  friend bool operator==(const Unkept&, const Unkept&) = default;
+};
+
 // Reads RTF tolerantly: whatever the bytes, the result is a document (at least one
 // paragraph), and reading ends in time linear in the input. Groups carry the character
 // format; the font and colour tables are read; "\*" destinations, the document's other
 // destinations (information, style sheet, headers, pictures, objects…) and control words
 // it does not know are passed over; "\uN" with "\ucN" fallbacks, "\'hh" in Windows-1252,
 // "\par", "\line", "\tab" and the usual special characters are understood; "\bin N" data
-// is skipped. Groups nested deeper than kMaxGroupDepth are skipped whole, control words
-// longer than kMaxControlWordLength are not understood, and a group left open at the end
-// closes there.
+// is skipped. Hidden text ("\v") is left out, and table cells, nested or not, end in a tab.
+// What is passed over that a letter would miss is told in `unkept`, when given. Groups nested
+// deeper than kMaxGroupDepth are skipped whole, control words longer than kMaxControlWordLength are
+// not understood, and a group left open at the end closes there.
 inline constexpr int kMaxGroupDepth = 200;
 inline constexpr int kMaxControlWordLength = 32;
-StyledDocument ReadRtf(std::string_view bytes);
+StyledDocument ReadRtf(std::string_view bytes, Unkept* unkept = nullptr);
 
 // Whether the bytes are an RTF file ("{\rtf" at the start, after blanks or a UTF-8 mark).
 bool LooksLikeRtf(std::string_view bytes);
@@ -36,6 +54,7 @@ bool LooksLikeRtf(std::string_view bytes);
 StyledDocument ReadPlainText(std::string_view bytes, const RunFormat& format = {});
 
 // An RTF file or, failing that, a plain-text one.
-StyledDocument ReadLetterFile(std::string_view bytes, const RunFormat& plain_format = {});
+StyledDocument ReadLetterFile(std::string_view bytes, const RunFormat& plain_format = {},
+                              Unkept* unkept = nullptr);
 
 }  // namespace tenvora::richtext

@@ -23,6 +23,7 @@ struct GroupState {
   bool underline = false;
   bool strike = false;
   int color = 0;
+  bool hidden = false;
   Alignment alignment = Alignment::kLeft;
   int fallback_count = 1;
 };
@@ -35,6 +36,7 @@ enum class Word {
   kUnderline,
   kUnderlineNone,
   kStrike,
+  kHidden,
   kFont,
   kFontSize,
   kColor,
@@ -63,6 +65,8 @@ enum class Word {
 struct WordInfo {
   Word word;
   char32_t character = 0;
+  // What the letter loses when this word appears in its text.
+  bool Unkept::*unkept = nullptr;
 };
 
 const std::unordered_map<std::string_view, WordInfo>& Words() {
@@ -86,6 +90,7 @@ const std::unordered_map<std::string_view, WordInfo>& Words() {
       {"ulnone", {Word::kUnderlineNone}},
       {"strike", {Word::kStrike}},
       {"striked", {Word::kStrike}},
+      {"v", {Word::kHidden}},
       {"f", {Word::kFont}},
       {"fs", {Word::kFontSize}},
       {"cf", {Word::kColor}},
@@ -100,6 +105,9 @@ const std::unordered_map<std::string_view, WordInfo>& Words() {
       {"line", {Word::kLine}},
       {"tab", {Word::kTab}},
       {"cell", {Word::kCell}},
+      {"nestcell", {Word::kCell}},
+      {"nestrow", {Word::kPar}},
+      {"field", {Word::kUnknown, 0, &Unkept::fields}},
       {"u", {Word::kUnicode}},
       {"uc", {Word::kFallbackCount}},
       {"deff", {Word::kDefaultFont}},
@@ -124,20 +132,26 @@ const std::unordered_map<std::string_view, WordInfo>& Words() {
       // Destinations whose text is not part of the letter.
       {"info", {Word::kSkipDestination}},
       {"stylesheet", {Word::kSkipDestination}},
-      {"pict", {Word::kSkipDestination}},
-      {"object", {Word::kSkipDestination}},
-      {"header", {Word::kSkipDestination}},
-      {"headerl", {Word::kSkipDestination}},
-      {"headerr", {Word::kSkipDestination}},
-      {"headerf", {Word::kSkipDestination}},
-      {"footer", {Word::kSkipDestination}},
-      {"footerl", {Word::kSkipDestination}},
-      {"footerr", {Word::kSkipDestination}},
-      {"footerf", {Word::kSkipDestination}},
-      {"footnote", {Word::kSkipDestination}},
-      {"annotation", {Word::kSkipDestination}},
+      {"pict", {Word::kSkipDestination, 0, &Unkept::pictures}},
+      {"shppict", {Word::kSkipDestination, 0, &Unkept::pictures}},
+      {"nonshppict", {Word::kSkipDestination, 0, &Unkept::pictures}},
+      {"object", {Word::kSkipDestination, 0, &Unkept::pictures}},
+      {"shp", {Word::kSkipDestination, 0, &Unkept::pictures}},
+      {"shpgrp", {Word::kSkipDestination, 0, &Unkept::pictures}},
+      {"do", {Word::kSkipDestination, 0, &Unkept::pictures}},
+      {"header", {Word::kSkipDestination, 0, &Unkept::headers}},
+      {"headerl", {Word::kSkipDestination, 0, &Unkept::headers}},
+      {"headerr", {Word::kSkipDestination, 0, &Unkept::headers}},
+      {"headerf", {Word::kSkipDestination, 0, &Unkept::headers}},
+      {"footer", {Word::kSkipDestination, 0, &Unkept::footers}},
+      {"footerl", {Word::kSkipDestination, 0, &Unkept::footers}},
+      {"footerr", {Word::kSkipDestination, 0, &Unkept::footers}},
+      {"footerf", {Word::kSkipDestination, 0, &Unkept::footers}},
+      {"footnote", {Word::kSkipDestination, 0, &Unkept::footnotes}},
+      {"annotation", {Word::kSkipDestination, 0, &Unkept::comments}},
       {"fldinst", {Word::kSkipDestination}},
-      {"nonshppict", {Word::kSkipDestination}},
+      // A copy of nested tables' text for readers that do not know them; we do.
+      {"nonesttables", {Word::kSkipDestination}},
       {"listtable", {Word::kSkipDestination}},
       {"listoverridetable", {Word::kSkipDestination}},
       {"revtbl", {Word::kSkipDestination}},
@@ -173,7 +187,7 @@ class RtfReader {
  public:
   explicit RtfReader(std::string_view in) : in_(in) {}
 
-  StyledDocument Read() {
+  StyledDocument Read(Unkept* unkept) {
     while (pos_ < in_.size() && !finished_) {
       const char c = in_[pos_++];
       if (c == '{') {
@@ -189,11 +203,11 @@ class RtfReader {
       }
     }
     FlushSurrogate();
-    if (!paragraph_.runs.empty() || document_.paragraphs.empty()) {
-      paragraph_.mark_format =
-          paragraph_.runs.empty() ? CurrentFormat() : paragraph_.runs.back().format;
-      document_.paragraphs.push_back(std::move(paragraph_));
+    const std::optional<StyledDocument::FormatId> last = document_.OpenParagraphFormat();
+    if (last || document_.ParagraphCount() == 0) {
+      document_.EndParagraph(open_alignment_, last ? *last : CurrentFormat());
     }
+    if (unkept) *unkept = unkept_;
     return std::move(document_);
   }
 
@@ -307,6 +321,11 @@ class RtfReader {
     format_.reset();
     const bool on = parameter.value_or(1) != 0;
     const int value = parameter.value_or(0);
+    // Content the letter cannot keep counts when the group holding it is part of the text.
+    if (info.unkept && overflow_ == 0 && !stack_.empty() &&
+        stack_.back().destination == Destination::kText) {
+      unkept_.*info.unkept = true;
+    }
 
     switch (info.word) {
       case Word::kFontTable:
@@ -351,6 +370,7 @@ class RtfReader {
         state_.font = plain.font;
         state_.half_points = plain.half_points;
         state_.bold = state_.italic = state_.underline = state_.strike = false;
+        state_.hidden = false;
         state_.color = 0;
         break;
       }
@@ -368,6 +388,9 @@ class RtfReader {
         break;
       case Word::kStrike:
         state_.strike = on;
+        break;
+      case Word::kHidden:
+        state_.hidden = on;
         break;
       case Word::kFont:
         state_.font = value;
@@ -423,7 +446,7 @@ class RtfReader {
 
   void SetAlignment(Alignment alignment) {
     state_.alignment = alignment;
-    paragraph_.alignment = alignment;
+    open_alignment_ = alignment;
   }
 
   // \uN: the character, then its fallback is passed over.
@@ -492,22 +515,28 @@ class RtfReader {
       return;
     }
     if (state_.destination != Destination::kText) return;
-    if (!format_) format_ = CurrentFormat();
-    if (paragraph_.runs.empty() || paragraph_.runs.back().format != *format_) {
-      paragraph_.runs.push_back({std::string(), *format_});
+    if (state_.hidden) {
+      // Hidden text stays hidden: not shown, and so never saved as visible text.
+      unkept_.hidden_text = true;
+      return;
     }
-    AppendUtf8(paragraph_.runs.back().text, c);
-    paragraph_.alignment = state_.alignment;
+    if (!format_) format_ = CurrentFormat();
+    character_.clear();
+    AppendUtf8(character_, c);
+    document_.AddText(character_, *format_);
+    open_alignment_ = state_.alignment;
   }
 
   void EndParagraph() {
     if (Skipping() || state_.destination != Destination::kText) return;
     FlushSurrogate();
-    paragraph_.alignment = state_.alignment;
-    paragraph_.mark_format = CurrentFormat();
-    document_.paragraphs.push_back(std::move(paragraph_));
-    paragraph_ = Paragraph{};
-    paragraph_.alignment = state_.alignment;
+    if (state_.hidden) {
+      // A hidden paragraph mark joins its paragraph to the next.
+      unkept_.hidden_text = true;
+      return;
+    }
+    document_.EndParagraph(state_.alignment, CurrentFormat());
+    open_alignment_ = state_.alignment;
   }
 
   void CommitFontName() {
@@ -523,7 +552,7 @@ class RtfReader {
     format_.reset();
   }
 
-  RunFormat CurrentFormat() const {
+  StyledDocument::FormatId CurrentFormat() {
     RunFormat format;
     const int font = state_.font >= 0 ? state_.font : default_font_;
     if (const auto it = fonts_.find(font); it != fonts_.end()) format.font = it->second;
@@ -535,7 +564,7 @@ class RtfReader {
     if (state_.color >= 0 && static_cast<std::size_t>(state_.color) < colors_.size()) {
       format.color = colors_[static_cast<std::size_t>(state_.color)];
     }
-    return format;
+    return document_.Intern(format);
   }
 
   std::string_view in_;
@@ -558,13 +587,18 @@ class RtfReader {
   int fallback_left_ = 0;
   char32_t high_surrogate_ = 0;
 
-  std::optional<RunFormat> format_;  // the format of the text, while nothing changes it
+  // The format of the text, while nothing changes it.
+  std::optional<StyledDocument::FormatId> format_;
+  std::string character_;  // one character's UTF-8
   StyledDocument document_;
-  Paragraph paragraph_;
+  Alignment open_alignment_ = Alignment::kLeft;  // of the paragraph being read
+  Unkept unkept_;
 };
 
 }  // namespace
 
-StyledDocument ReadRtf(std::string_view bytes) { return RtfReader(bytes).Read(); }
+StyledDocument ReadRtf(std::string_view bytes, Unkept* unkept) {
+  return RtfReader(bytes).Read(unkept);
+}
 
 }  // namespace tenvora::richtext

@@ -57,13 +57,11 @@ std::string EscapeText(std::string_view text, bool in_table = false) {
 class Tables {
  public:
   explicit Tables(const StyledDocument& document) {
-    auto note = [this](const RunFormat& format) {
+    // Every format the document holds is used by a run or a paragraph mark.
+    for (StyledDocument::FormatId id = 0; id < document.FormatCount(); ++id) {
+      const RunFormat format = document.Format(id);
       if (!format.font.empty() && FontIndex(format.font) < 0) fonts_.push_back(format.font);
       if (format.color && ColorIndex(format.color) == 0) colors_.push_back(*format.color);
-    };
-    for (const Paragraph& paragraph : document.paragraphs) {
-      for (const TextRun& run : paragraph.runs) note(run.format);
-      note(paragraph.mark_format);
     }
     if (fonts_.empty()) fonts_.emplace_back(kFallbackFont);
   }
@@ -133,25 +131,30 @@ std::string_view AlignmentControl(Alignment alignment) {
 
 std::string WriteRtf(const StyledDocument& document) {
   const Tables tables(document);
+  // Each format's controls once, by id.
+  std::vector<std::string> controls;
+  controls.reserve(document.FormatCount());
+  for (StyledDocument::FormatId id = 0; id < document.FormatCount(); ++id) {
+    controls.push_back(FormatControls(document.Format(id), tables));
+  }
   std::string out = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1";
   out += tables.Header();
   out += "\\viewkind4\r\n";
-  std::optional<RunFormat> current;
-  auto switch_to = [&](const RunFormat& format) {
+  std::optional<StyledDocument::FormatId> current;
+  auto switch_to = [&](StyledDocument::FormatId format) {
     if (current == format) return;
-    out += FormatControls(format, tables);
+    out += controls[format];
     current = format;
   };
-  for (const Paragraph& paragraph : document.paragraphs) {
+  for (std::size_t p = 0; p < document.ParagraphCount(); ++p) {
     out += "\\pard";
-    out += AlignmentControl(paragraph.alignment);
+    out += AlignmentControl(document.AlignmentOf(p));
     out += ' ';
-    for (const TextRun& run : paragraph.runs) {
-      if (run.text.empty()) continue;
-      switch_to(run.format);
-      out += EscapeText(run.text);
+    for (std::size_t run = document.FirstRun(p); run < document.EndRun(p); ++run) {
+      switch_to(document.RunFormatOf(run));
+      out += EscapeText(document.RunText(run));
     }
-    switch_to(paragraph.mark_format);
+    switch_to(document.MarkFormatOf(p));
     out += "\\par\r\n";
   }
   out += "}\r\n";

@@ -2,10 +2,16 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
 #include <QFontComboBox>
 #include <QGuiApplication>
 #include <QListWidget>
@@ -17,7 +23,10 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QTimer>
 #include <QToolButton>
+#include <functional>
+#include <iostream>
 
 #include "data/file_store.h"
 #include "data/io_faults.h"
@@ -102,11 +111,12 @@ TEST_F(LetterTest, OpensWithTheLetterheadReadyToType) {
   EXPECT_THAT(ParagraphTexts(document),
               ElementsAre("Maple Street Rentals", "12 Maple Street", "Springfield, IL 62704",
                           "(217) 555-0142", "", "", ""));
-  const richtext::StyledDocument styled = ToStyledDocument(document);
+  const std::vector<richtext::Paragraph> styled = ToStyledDocument(document).Paragraphs();
+  ASSERT_EQ(styled.size(), 7u);
   const int sizes[] = {48, 28, 28, 28, 20, 20, 20};
   for (int i = 0; i < 7; ++i) {
     SCOPED_TRACE(i);
-    const richtext::Paragraph& paragraph = styled.paragraphs[i];
+    const richtext::Paragraph& paragraph = styled[i];
     EXPECT_EQ(paragraph.alignment,
               i < 4 ? richtext::Alignment::kCenter : richtext::Alignment::kLeft);
     EXPECT_EQ(paragraph.mark_format.half_points, sizes[i]);
@@ -263,11 +273,16 @@ TEST_F(LetterTest, FormattedLetterSurvivesRtfAndReopens) {
   const richtext::StyledDocument after = ToStyledDocument(*second->Editor()->document());
   EXPECT_EQ(after, before);
   EXPECT_EQ(second->Editor()->toPlainText(), editor->toPlainText());
+  // A file with nothing the letter cannot keep opens without a word about it, and its load
+  // is not a step the user can undo.
+  EXPECT_FALSE(dialogs_.MessageTexts().join("\n").contains("cannot keep"));
+  EXPECT_FALSE(second->Editor()->document()->isUndoAvailable());
   // Spot checks that the formats were really there to keep.
-  const richtext::Paragraph& dear = after.paragraphs.at(4);
+  const std::vector<richtext::Paragraph> paragraphs = after.Paragraphs();
+  const richtext::Paragraph& dear = paragraphs.at(4);
   EXPECT_EQ(dear.alignment, richtext::Alignment::kRight);
   EXPECT_TRUE(dear.runs.at(0).format.bold && dear.runs.at(0).format.italic);
-  const richtext::Paragraph& styled_line = after.paragraphs.at(5);
+  const richtext::Paragraph& styled_line = paragraphs.at(5);
   EXPECT_EQ(styled_line.alignment, richtext::Alignment::kCenter);
   EXPECT_EQ(styled_line.runs.at(0).format.font, "Courier New");
   EXPECT_EQ(styled_line.runs.at(0).format.half_points, 32);
@@ -295,6 +310,7 @@ TEST_F(LetterTest, PlainTextFileOpensAsText) {
   EXPECT_EQ(log[1].kind, "open");
   EXPECT_EQ(log[1].text, "Open File");
   EXPECT_EQ(log[1].filter, "Text Files (*.txt);;RTF Files (*.rtf);;All Files (*.*)");
+  EXPECT_EQ(log[1].selected_filter, "RTF Files (*.rtf)");
 }
 
 // A bad sector, or a file far larger than any letter, is a message; the letter on screen stays.
@@ -332,6 +348,7 @@ TEST_F(LetterTest, SaveWritesOnlyWhenChangedAndSaveAsAlwaysAsks) {
   EXPECT_EQ(dialogs_.Log()[0].kind, "save");
   EXPECT_EQ(dialogs_.Log()[0].text, "Save File");
   EXPECT_EQ(dialogs_.Log()[0].filter, "Text (*.txt);;Rich Text Format (*.rtf)");
+  EXPECT_EQ(dialogs_.Log()[0].selected_filter, "Rich Text Format (*.rtf)");
   EXPECT_EQ(window->FileName(), PathOf("first.rtf"));
   ASSERT_TRUE(tmp_.Exists("first.rtf"));
 
@@ -453,10 +470,204 @@ TEST_F(LetterTest, ClipboardCarriesPlainText) {
   window->Editor()->setTextCursor(cursor);
   Action(window, "pasteButton")->trigger();
   const richtext::StyledDocument styled = ToStyledDocument(*window->Editor()->document());
-  const richtext::Paragraph& last = styled.paragraphs.back();
+  const richtext::Paragraph last = styled.ParagraphAt(styled.ParagraphCount() - 1);
   ASSERT_EQ(last.runs.size(), 1u);
   EXPECT_EQ(last.runs[0].text, "bold words");
   EXPECT_FALSE(last.runs[0].format.bold);
+}
+
+TEST(UnkeptContentMessage, NamesWhatWasFoundJoinedAsASentence) {
+  struct Case {
+    richtext::Unkept unkept;
+    const char* message;
+  };
+  const Case cases[] = {
+      {{}, ""},
+      {{.pictures = true, .footnotes = true},
+       "This letter holds pictures and footnotes that Tenvora cannot keep; they will not be in "
+       "the file you save."},
+      {{.pictures = true, .footnotes = true, .hidden_text = true},
+       "This letter holds pictures, footnotes and hidden text that Tenvora cannot keep; they will "
+       "not be in the file you save."},
+      {{.fields = true},
+       "This letter holds fields that Tenvora cannot keep; they will not be in the file you "
+       "save."},
+      {{.hidden_text = true},
+       "This letter holds hidden text that Tenvora cannot keep; it will not be in the file you "
+       "save."},
+      {{.footnotes = true, .headers = true, .footers = true, .comments = true},
+       "This letter holds footnotes, headers, footers and comments that Tenvora cannot keep; "
+       "they will not be in the file you save."},
+  };
+  for (const Case& c : cases) EXPECT_EQ(UnkeptContentMessage(c.unkept), c.message);
+}
+
+// A letter from another word processor with a picture, a footnote and hidden text.
+constexpr const char* kMemoWithPicture =
+    "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\r\n"
+    "\\pard\\f0\\fs20 Dear Ann,\\par\r\n"
+    "{\\pict\\pngblip\\picw10\\pich10 89504e470d0a1a0a}\\par\r\n"
+    "The rent is due{\\super\\chftn}{\\footnote\\pard\\plain{\\super\\chftn} Or the 2nd.}"
+    " on the 1st.{\\v  Call her first.}\\par\r\n"
+    "}\r\n";
+
+TEST_F(LetterTest, WhatALetterCannotKeepIsToldOnceAndTheOriginalIsNeverOverwritten) {
+  tmp_.Write("memo.rtf", kMemoWithPicture);
+  Letter* window = NewWindow();
+  dialogs_.PushAnswer(MsgAnswer::kNo);  // the letterhead is not kept
+  dialogs_.PushFileName(PathOf("memo.rtf"));
+  Action(window, "openAction")->trigger();
+  EXPECT_EQ(window->FileName(), PathOf("memo.rtf"));
+  const auto messages = dialogs_.Messages();
+  ASSERT_EQ(messages.size(), 2u);
+  EXPECT_EQ(messages[1].text,
+            "This letter holds pictures, footnotes and hidden text that Tenvora cannot keep; "
+            "they will not be in the file you save.");
+  EXPECT_EQ(messages[1].buttons, MsgButtons::kOk);
+  // Hidden text stays hidden, as do the footnote and the picture.
+  EXPECT_THAT(ParagraphTexts(*window->Editor()->document()),
+              ElementsAre("Dear Ann,", "", "The rent is due on the 1st."));
+
+  // The first Save asks for a new name beside the original, and refuses the original.
+  dialogs_.ClearLog();
+  dialogs_.PushFileName(PathOf("memo.rtf"));
+  Action(window, "saveAction")->trigger();
+  ASSERT_EQ(dialogs_.Log().size(), 2u);
+  EXPECT_EQ(dialogs_.Log()[0].kind, "save");
+  EXPECT_EQ(dialogs_.Log()[0].default_text, PathOf("memo (copy).rtf"));
+  EXPECT_EQ(dialogs_.Log()[1].kind, "message");
+  EXPECT_EQ(tmp_.Read("memo.rtf"), kMemoWithPicture);
+  EXPECT_TRUE(window->Changed());
+
+  dialogs_.ClearLog();
+  dialogs_.PushFileName(PathOf("memo (copy).rtf"));
+  Action(window, "saveAction")->trigger();
+  ASSERT_EQ(dialogs_.Log().size(), 1u);
+  EXPECT_EQ(window->FileName(), PathOf("memo (copy).rtf"));
+  EXPECT_FALSE(window->Changed());
+  EXPECT_EQ(tmp_.Read("memo.rtf"), kMemoWithPicture);
+  const std::string copy = tmp_.Read("memo (copy).rtf");
+  EXPECT_EQ(copy.find("Call her"), std::string::npos);
+  EXPECT_EQ(copy.find("2nd"), std::string::npos);
+
+  // From then on the copy is the letter's file: Save writes it without asking, and opening
+  // it again has nothing to tell.
+  Type(window, "P.S.");
+  Action(window, "saveAction")->trigger();
+  EXPECT_EQ(dialogs_.Log().size(), 1u);
+  EXPECT_NE(tmp_.Read("memo (copy).rtf").find("P.S."), std::string::npos);
+  dialogs_.PushFileName(PathOf("memo (copy).rtf"));
+  Action(window, "openAction")->trigger();
+  EXPECT_EQ(dialogs_.Messages().size(), 0u);
+  EXPECT_EQ(tmp_.Read("memo.rtf"), kMemoWithPicture);
+}
+
+// The dialogs themselves start on the filter they are given.
+TEST(QtFileDialogs, StartOnTheFilterAsked) {
+  QtDialogs dialogs;
+  const QString folder = QDir::tempPath();
+  const QString filter = QStringLiteral("Text (*.txt);;Rich Text Format (*.rtf)");
+  for (const bool save : {false, true}) {
+    SCOPED_TRACE(save ? "save" : "open");
+    QString shown;
+    int tries = 0;
+    QTimer watcher;
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+      for (QWidget* widget : QApplication::topLevelWidgets()) {
+        auto* dialog = qobject_cast<QFileDialog*>(widget);
+        if (dialog && dialog->isVisible()) {
+          shown = dialog->selectedNameFilter();
+          dialog->reject();
+          watcher.stop();
+          return;
+        }
+      }
+      if (++tries > 500) {
+        if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+      }
+    });
+    watcher.start(10);
+    const QString chosen =
+        save ? dialogs.SaveFileName(nullptr, QStringLiteral("Save File"), folder, filter,
+                                    QStringLiteral("Rich Text Format (*.rtf)"))
+             : dialogs.OpenFileName(nullptr, QStringLiteral("Open File"), folder, filter,
+                                    QStringLiteral("Rich Text Format (*.rtf)"));
+    EXPECT_TRUE(chosen.isEmpty());
+    EXPECT_EQ(shown, "Rich Text Format (*.rtf)");
+  }
+}
+
+// What a forked child adds to its peak memory while it does `work`, in bytes, with the
+// number `work` returns (so the work is seen done). The child keeps the parent's memory as
+// it is, so only the growth counts.
+struct ChildUse {
+  long grown = -1;
+  long result = -1;
+};
+
+long PeakKilobytes() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
+
+ChildUse MeasureInChild(const std::function<long()>& work) {
+  int pipe_ends[2];
+  if (pipe(pipe_ends) != 0) return {};
+  const pid_t child = fork();
+  if (child == 0) {
+    close(pipe_ends[0]);
+    const long before = PeakKilobytes();
+    ChildUse use;
+    use.result = work();
+    use.grown = (PeakKilobytes() - before) * 1024;
+    const bool sent = write(pipe_ends[1], &use, sizeof use) == sizeof use;
+    _exit(sent ? 0 : 1);
+  }
+  close(pipe_ends[1]);
+  ChildUse use;
+  if (read(pipe_ends[0], &use, sizeof use) != sizeof use) use = {};
+  close(pipe_ends[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  return use;
+}
+
+// A few megabytes of what costs most per byte: empty paragraphs, and a font switch before
+// every letter. Reading such a file stays within eight times its size.
+TEST_F(LetterTest, ReadingALetterCostsASmallMultipleOfItsSize) {
+  constexpr std::size_t kSize = 3 << 20;
+  struct Case {
+    const char* name;
+    const char* repeated;
+    long items_each;  // paragraphs or runs
+    bool count_runs;
+  };
+  const Case cases[] = {
+      {"blank lines", "\\par\r\n", 1, false},
+      {"font switches", "\\f0 a\\f1 b", 2, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}{\\f1 Times New Roman;}}";
+    long repeats = 0;
+    for (; rtf.size() < kSize; ++repeats) rtf += c.repeated;
+    rtf += "}";
+    tmp_.Write("big.rtf", rtf);
+    const std::filesystem::path path = tmp_ / "big.rtf";
+
+    const ChildUse read = MeasureInChild([&] {
+      richtext::StyledDocument letter;
+      if (!LoadLetterFile(path, {}, letter)) return -1L;
+      return static_cast<long>(c.count_runs ? letter.EndRun(0) : letter.ParagraphCount());
+    });
+    EXPECT_EQ(read.result, repeats * c.items_each);
+    EXPECT_GE(read.grown, 0);
+    EXPECT_LE(read.grown, static_cast<long>(8 * rtf.size()));
+
+    std::cout << c.name << ": " << rtf.size() << " bytes, " << read.grown
+              << " more at the peak while reading\n";
+  }
 }
 
 }  // namespace

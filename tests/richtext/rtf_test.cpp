@@ -24,7 +24,7 @@ Paragraph Para(Alignment alignment, std::vector<TextRun> runs, RunFormat mark = 
 // The text of every paragraph, for readers whose formats do not matter to a test.
 std::vector<std::string> Texts(const StyledDocument& document) {
   std::vector<std::string> texts;
-  for (const Paragraph& paragraph : document.paragraphs) {
+  for (const Paragraph& paragraph : document.Paragraphs()) {
     std::string text;
     for (const TextRun& run : paragraph.runs) text += run.text;
     texts.push_back(text);
@@ -47,8 +47,7 @@ TEST(RtfRoundTrip, KeepsParagraphsAlignmentsAndEveryRunFormat) {
   underlined_struck.strike = true;
   underlined_struck.color = Color{0, 0, 0};
 
-  StyledDocument letter;
-  letter.paragraphs = {
+  const StyledDocument letter = {
       Para(Alignment::kCenter, {{"Maple Street Rentals", heading}}, heading),
       Para(Alignment::kCenter, {{"12 Maple Street", detail}}, detail),
       Para(Alignment::kLeft, {}, body),
@@ -84,8 +83,7 @@ TEST(RtfRoundTrip, EscapesAndCharactersComeBackTheSame) {
   };
   for (const std::string& text : texts) {
     SCOPED_TRACE(text);
-    StyledDocument document;
-    document.paragraphs = {
+    const StyledDocument document = {
         Para(Alignment::kLeft, {{text, Format("Arial", 24)}}, Format("Arial", 24))};
     const std::string rtf = WriteRtf(document);
     for (const char byte : rtf) EXPECT_LT(static_cast<unsigned char>(byte), 0x80) << rtf;
@@ -109,8 +107,7 @@ TEST(RtfWriter, WritesTheCodePageOrUnicodeWithAFallback) {
       {"a\rb\x01", "ab"},
   };
   for (const Case& c : cases) {
-    StyledDocument document;
-    document.paragraphs = {Para(Alignment::kLeft, {{c.text, {}}})};
+    const StyledDocument document = {Para(Alignment::kLeft, {{c.text, {}}})};
     const std::string rtf = WriteRtf(document);
     EXPECT_NE(rtf.find(std::string(" ") + c.written + "\\par"), std::string::npos)
         << c.text << " in " << rtf;
@@ -174,15 +171,15 @@ TEST(RtfReader, FormatsFollowGroupsAndTables) {
       "\\pard\\qc\\fs40 Title\\par"
       "\\pard\\qr plain {\\b\\i\\ul\\strike\\cf1\\f2 all}{\\b0 none}\\cf2 blue\\ulnone\\par"
       "\\pard\\qj\\f0\\fs20 j{\\ul w\\ul0 x}\\plain y}";
-  const StyledDocument document = ReadRtf(rtf);
-  ASSERT_EQ(document.paragraphs.size(), 3u);
+  const std::vector<Paragraph> document = ReadRtf(rtf).Paragraphs();
+  ASSERT_EQ(document.size(), 3u);
 
-  const Paragraph& title = document.paragraphs[0];
+  const Paragraph& title = document[0];
   EXPECT_EQ(title.alignment, Alignment::kCenter);
   ASSERT_EQ(title.runs.size(), 1u);
   EXPECT_EQ(title.runs[0].format, Format("Arial", 40));  // \deff1
 
-  const Paragraph& second = document.paragraphs[1];
+  const Paragraph& second = document[1];
   EXPECT_EQ(second.alignment, Alignment::kRight);
   ASSERT_EQ(second.runs.size(), 4u);
   EXPECT_EQ(second.runs[0].text, "plain ");
@@ -197,7 +194,7 @@ TEST(RtfReader, FormatsFollowGroupsAndTables) {
   EXPECT_EQ(second.runs[3].format, blue);
   EXPECT_EQ(second.mark_format, blue);
 
-  const Paragraph& last = document.paragraphs[2];
+  const Paragraph& last = document[2];
   EXPECT_EQ(last.alignment, Alignment::kJustify);
   ASSERT_EQ(last.runs.size(), 4u);
   EXPECT_FALSE(last.runs[0].format.underline);
@@ -205,6 +202,88 @@ TEST(RtfReader, FormatsFollowGroupsAndTables) {
   EXPECT_EQ(last.runs[2].text, "x");
   EXPECT_FALSE(last.runs[2].format.underline);
   EXPECT_EQ(last.runs[3].format, Format("Arial", 24));  // \plain: the default font and size
+}
+
+TEST(RtfReader, TellsWhatTheLetterCannotKeepAndLeavesItOut) {
+  struct Case {
+    const char* name;
+    std::string rtf;
+    Lines texts;
+    Unkept unkept;
+  };
+  const std::vector<Case> cases = {
+      {"nothing lost",
+       "{\\rtf1{\\info{\\title T}}{\\*\\generator W;}{\\stylesheet{\\s0 Normal;}}text}",
+       {"text"},
+       {}},
+      {"picture", "{\\rtf1 a{\\pict\\pngblip 89504e47}b}", {"ab"}, {.pictures = true}},
+      {"picture with a fallback",
+       "{\\rtf1 a{\\*\\shppict{\\pict\\pngblip 00}}{\\nonshppict{\\pict\\wmetafile8 00}}b}",
+       {"ab"},
+       {.pictures = true}},
+      {"shape",
+       "{\\rtf1 a{\\shp{\\*\\shpinst{\\shptxt box}}{\\shprslt{\\pict 00}}}b}",
+       {"ab"},
+       {.pictures = true}},
+      {"object",
+       "{\\rtf1 a{\\object\\objemb{\\*\\objdata 0102}{\\result{\\pict 00}}}b}",
+       {"ab"},
+       {.pictures = true}},
+      {"footnote",
+       "{\\rtf1 Rent{\\super\\chftn}{\\footnote\\pard\\plain{\\super\\chftn} Due the 1st.}"
+       " is due\\par}",
+       {"Rent is due"},
+       {.footnotes = true}},
+      {"picture inside a footnote counts as the footnote",
+       "{\\rtf1 a{\\*\\footnote x{\\pict 00}}}",
+       {"a"},
+       {.footnotes = true}},
+      {"field keeps its result",
+       "{\\rtf1 {\\field{\\*\\fldinst HYPERLINK \"x\"}{\\fldrslt link}}}",
+       {"link"},
+       {.fields = true}},
+      {"hidden text",
+       "{\\rtf1 shown{\\v secret} again\\v  hid\\v0  back\\par}",
+       {"shown again back"},
+       {.hidden_text = true}},
+      {"hidden paragraph mark joins paragraphs",
+       "{\\rtf1 one{\\v\\par}two}",
+       {"onetwo"},
+       {.hidden_text = true}},
+      {"plain ends hidden text", "{\\rtf1 \\v x\\plain y}", {"y"}, {.hidden_text = true}},
+      {"hidden cell", "{\\rtf1 a{\\v b\\cell}c}", {"ac"}, {.hidden_text = true}},
+      {"headers, footers and comments",
+       "{\\rtf1{\\header Head{\\field{\\*\\fldinst PAGE}{\\fldrslt 1}}\\par}{\\footerf Foot\\par}"
+       "Body{\\*\\atnid AB}{\\*\\annotation note}\\par}",
+       {"Body"},
+       {.headers = true, .footers = true, .comments = true}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Unkept unkept;
+    unkept.fields = !c.unkept.fields;  // the reader must set every flag, not only add
+    const StyledDocument document = ReadRtf(c.rtf, &unkept);
+    EXPECT_EQ(Texts(document), c.texts);
+    EXPECT_EQ(unkept, c.unkept);
+    EXPECT_EQ(unkept.Any(), !(c.unkept == Unkept{}));
+    // What was left out stays out of a saved letter.
+    EXPECT_EQ(Texts(ReadRtf(WriteRtf(document))), c.texts);
+  }
+  Unkept unkept{.pictures = true};
+  ReadLetterFile("plain text, no pictures", {}, &unkept);
+  EXPECT_FALSE(unkept.Any());
+}
+
+TEST(RtfReader, TableCellsNestedOrNotEndInATab) {
+  const std::string rtf =
+      "{\\rtf1\\trowd\\cellx1000\\cellx2000\\pard\\intbl A\\cell B\\cell\\row"
+      "\\trowd\\cellx3000\\pard\\intbl Outer\\cell"
+      "\\pard\\intbl\\itap2 Deep A\\nestcell Deep B\\nestcell"
+      "{\\*\\nesttableprops\\trowd\\cellx500\\cellx900\\nestrow}"
+      "{\\nonesttables Deep A Deep B\\par}"
+      "\\pard\\intbl\\itap1 \\cell\\row"
+      "\\pard After\\par}";
+  EXPECT_EQ(Texts(ReadRtf(rtf)), (Lines{"A\tB\t", "Outer\tDeep A\tDeep B\t\t", "After"}));
 }
 
 TEST(RtfReader, MalformedInputStillGivesADocument) {
@@ -253,14 +332,14 @@ TEST(RtfReader, DeepNestingIsBoundedAndItsTextSkipped) {
   const std::string text = Texts(document).at(0);
   // Groups up to the bound keep their text; deeper ones are passed over whole.
   EXPECT_EQ(text, "a" + std::string(kMaxGroupDepth - 1, 'x') + "z");
-  EXPECT_FALSE(document.paragraphs[0].runs.back().format.bold);
+  EXPECT_FALSE(document.ParagraphAt(0).runs.back().format.bold);
 }
 
 TEST(PlainTextFile, EachLineIsAParagraph) {
   RunFormat format = Format("Arial", 20);
   const StyledDocument document = ReadLetterFile("Dear Ann,\r\n\r\nCaf\xE9\nend\r", format);
   EXPECT_EQ(Texts(document), (Lines{"Dear Ann,", "", "Caf\xC3\xA9", "end", ""}));
-  EXPECT_EQ(document.paragraphs[0].runs[0].format, format);
+  EXPECT_EQ(document.ParagraphAt(0).runs[0].format, format);
   EXPECT_EQ(Texts(ReadLetterFile("na\xC3\xAFve")), Lines{"na\xC3\xAFve"});
   EXPECT_TRUE(LooksLikeRtf("\xEF\xBB\xBF \r\n{\\rtf1}"));
   EXPECT_FALSE(LooksLikeRtf("{\\rt"));
