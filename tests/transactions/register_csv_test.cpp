@@ -1,0 +1,65 @@
+#include "transactions/register_csv.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/typed_number.h"
+#include "data/summary.h"
+#include "reports/report_data.h"
+#include "support/csv_read.h"
+#include "support/temp_data_dir.h"
+
+namespace tenvora {
+namespace {
+
+using testing::CsvRows;
+using testing::Txn;
+
+CsvRows Rows(const testing::TempDataDir& tmp) {
+  const std::optional<std::string> csv = RegisterCsv(DataDir(tmp.Path()));
+  EXPECT_TRUE(csv.has_value());
+  return csv ? testing::ReadCsvStrict(*csv) : CsvRows();
+}
+
+// Every type the register holds, refunds and a voided expense among them: the Net column's sum
+// is the balance the program shows (income less expenses), while the Amount column's is not.
+TEST(RegisterCsvTest, NetColumnSumsToTheBalance) {
+  testing::TempDataDir tmp;
+  testing::WriteRegister(tmp,
+                         {
+                             {"Ann Lee", "I", "03/01/2001", 123450, "Rent", "Rents Received"},
+                             {"Ace Hardware", "E", "03/02/2001", 4599, "Faucet", "Repairs"},
+                             {"Bob Ray", "D", "03/03/2001", 80000, "Security", "Deposit"},
+                             {"Bob Ray", "D", "03/04/2001", -30000, "Refund", "Deposit"},
+                             {"Cora Kim", "C", "03/05/2001", 2500, "Goodwill", "Credit"},
+                             {"Dan Novak", "F", "03/06/2001", 3500, "Late", "Late Fee"},
+                             {"Water", "E", "03/07/2001", 9999, "Water", "Utilities", "", true},
+                             {"Eve Kim", "I", "03/08/2001", -5000, "Returned", "Rents Received"},
+                             {"City", "E", "03/09/2001", -1250, "Rebate", "Utilities"},
+                         });
+  const CsvRows rows = Rows(tmp);
+  ASSERT_EQ(rows.size(), 10u);
+  EXPECT_EQ(rows[0], (std::vector<std::string>{"ID", "Date", "Payee", "Amount", "Unit", "Category",
+                                               "Memo", "Type", "Net"}));
+  const std::pair<const char*, const char*> type_and_net[] = {
+      {"I", "1234.50"}, {"E", "-45.99"}, {"D", ""},       {"D", ""},     {"C", ""},
+      {"F", ""},        {"E", "0.00"},   {"I", "-50.00"}, {"E", "12.50"}};
+  Money net_sum;
+  Money amount_sum;
+  for (std::size_t r = 1; r < rows.size(); ++r) {
+    EXPECT_EQ(rows[r][7], type_and_net[r - 1].first) << r;
+    EXPECT_EQ(rows[r][8], type_and_net[r - 1].second) << r;
+    if (!rows[r][8].empty()) net_sum += ParseTypedNumber(rows[r][8]).value();
+    amount_sum += ParseTypedNumber(rows[r][3]).value();
+  }
+  const SummaryFigures figures = ReadSummaryFigures(DataDir(tmp.Path()));
+  EXPECT_EQ(figures.balance, Money::FromCents(123450 - 4599 - 5000 + 1250));
+  EXPECT_EQ(net_sum, figures.balance);
+  EXPECT_NE(amount_sum, figures.balance);
+}
+
+}  // namespace
+}  // namespace tenvora
