@@ -8,7 +8,10 @@ namespace tenvora {
 
 namespace {
 
-std::string TextOf(std::string_view stored) { return Cp1252ToUtf8(TrimBlanks(stored)); }
+// A stored text as a cell: without its blank padding, guarded against reading as a formula.
+std::string TextOf(std::string_view stored) {
+  return CsvTextCell(Cp1252ToUtf8(TrimBlanks(stored)));
+}
 
 // The amount as it moves the balance: income adds it, an expense takes it away, and the other
 // types (deposits, credits, fees) leave the balance alone. The letters are looked for as the
@@ -42,7 +45,7 @@ std::optional<std::string> RegisterCsv(const DataDir& dir, int32_t piece_records
           row[1] = CsvDateText(Cp1252ToUtf8(TrimBlanks(record.trans_date)));
           row[2] = TextOf(record.payee);
           row[3] = CsvAmount(record.amount);
-          row[4] = std::string(piece.UnitLink(i).TrimmedUnitId());
+          row[4] = CsvTextCell(piece.UnitLink(i).TrimmedUnitId());
           row[5] = TextOf(record.category);
           row[6] = TextOf(record.memo);
           row[7] = TextOf(record.type_code);

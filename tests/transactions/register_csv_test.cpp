@@ -61,5 +61,31 @@ TEST(RegisterCsvTest, NetColumnSumsToTheBalance) {
   EXPECT_NE(amount_sum, figures.balance);
 }
 
+// Each text column of the register, one transaction per hostile text; the amount, its net
+// and the date beside them stay numbers and dates.
+TEST(RegisterCsvTest, TextColumnsAreGuardedAgainstFormulas) {
+  const std::pair<const char*, const char*> texts[] = {
+      {"=SUM(A1)", "'=SUM(A1)"}, {"+1", "'+1"},     {"-x", "'-x"}, {"@a", "'@a"},
+      {"\tx", "'\tx"},           {"Smith", "Smith"}};
+  std::vector<Txn> txns;
+  for (const auto& [text, cell] : texts) {
+    txns.push_back({text, "E", "3/7/2001", -1250, text, text, text});
+  }
+  txns.push_back({"Ann", "I", "=NOW()", 1250, "", "", ""});
+  testing::TempDataDir tmp;
+  testing::WriteRegister(tmp, txns);
+  const CsvRows rows = Rows(tmp);
+  ASSERT_EQ(rows.size(), txns.size() + 1);
+  for (std::size_t r = 1; r <= std::size(texts); ++r) {
+    const char* cell = texts[r - 1].second;
+    const std::vector<std::string> expected = {
+        std::to_string(r), "2001-03-07", cell, "-12.50", cell, cell, cell, "E", "12.50"};
+    EXPECT_EQ(rows[r], expected) << texts[r - 1].first;
+  }
+  // A date that is no date is text, guarded as any other.
+  EXPECT_EQ(rows.back()[1], "'=NOW()");
+  EXPECT_EQ(rows.back()[3], "12.50");
+}
+
 }  // namespace
 }  // namespace tenvora
