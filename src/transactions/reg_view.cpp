@@ -16,6 +16,8 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <string>
 
 #include "context/app_context.h"
 #include "data/register.h"
@@ -31,6 +33,12 @@
 namespace tenvora {
 
 namespace {
+
+// The blank between a cell's edge and its text, on either side (as the cell painter keeps it).
+int CellMargin(const QWidget* widget) {
+  QStyle* style = widget ? widget->style() : QApplication::style();
+  return style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+}
 
 // Draws a cell as the style draws a plain text item (selection fill, text in its margins,
 // focus frame) but with one drawText per cell: the style's full item drawing lays out each
@@ -56,7 +64,7 @@ class RegisterCellDelegate : public QStyledItemDelegate {
     while (end > 0 && text.at(end - 1) == QLatin1Char(' ')) --end;
     text.truncate(end);
     if (!text.isEmpty()) {
-      const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+      const int margin = CellMargin(widget);
       const QRect box = option.rect.adjusted(margin, 0, -margin, 0);
       const QFontMetrics& metrics = option.fontMetrics;
       const int top = box.top() + (box.height() - metrics.height()) / 2;
@@ -207,7 +215,28 @@ bool RegView::Load() {
     return false;
   }
   model_->SetRegister(context_.Data(), count);
+  FitIdColumn(count);
   return true;
+}
+
+int RegView::IdColumnPixels(int32_t count) const {
+  // The widest digit of this font in every place of the largest number, after the cell's
+  // leading blank, so no number of the register is cut (a cut 100000 reads as 10000).
+  const QFontMetrics metrics(grid_->font());
+  QChar widest = QLatin1Char('0');
+  for (char digit = '1'; digit <= '9'; ++digit) {
+    if (metrics.horizontalAdvance(QLatin1Char(digit)) > metrics.horizontalAdvance(widest)) {
+      widest = QLatin1Char(digit);
+    }
+  }
+  const int digits = static_cast<int>(std::to_string(std::max<int32_t>(count, 1)).size());
+  const QString text = QStringLiteral(" ") + QString(digits, widest);
+  return metrics.horizontalAdvance(text) + 2 * CellMargin(grid_) + 1;
+}
+
+void RegView::FitIdColumn(int32_t count) {
+  const int classic = std::max(1, TwipsToPixels(RegisterModel::ColumnTwips(RegisterModel::kId)));
+  grid_->setColumnWidth(RegisterModel::kId, std::max(classic, IdColumnPixels(count)));
 }
 
 void RegView::PrintRegister() { PrintRegisterListing(context_, this); }

@@ -53,12 +53,17 @@ class RegView : public QDialog {
   QLabel* FindStatus() const { return find_status_; }
   // The transaction of the grid's current cell; 0 when none.
   int32_t CurrentNumber() const;
+  // The ID column's width, in pixels, that shows every number up to `count` whole in the
+  // grid's font; the column is never narrower than its classic 700 twips.
+  int IdColumnPixels(int32_t count) const;
 
  protected:
   // Esc hides the find bar when it shows; otherwise it closes the view.
   void reject() override;
 
  private:
+  void FitIdColumn(int32_t count);
+
   AppContext& context_;
   QMenuBar* menu_ = nullptr;
   QTableView* grid_ = nullptr;
