@@ -26,13 +26,16 @@ struct FoundTransaction {
 
 enum class FindDirection { kNext, kPrevious };
 
-// The register grid's "Find": the text is looked for, without regard to letter case, in the
-// date, payee, amount (as the grid shows it), unit, category and memo of each transaction,
-// as the grid shows them. The search reads the register a block at a time and never holds
-// more than one block, however long the register is.
+// The register grid's "Find": the text is looked for in the date, payee, amount (as the grid
+// shows it), unit, category and memo of each transaction, as the grid shows them, as a person
+// reads them: without regard to letter case or accents ("zoe" finds "Zoë", "Zoë" finds
+// "Zoe"). A typed amount finds the amount however it is written ("1,200", "$1,200.00" and
+// "1200" all find $1200.00; "-1,200" finds -$1200.00). The search reads the register a block at a
+// time and never holds more than one block, however long the register is.
 class RegisterSearch {
  public:
-  // `text` as typed (UTF-8). A text with a character the register's code page cannot hold
+  // `text` as typed (UTF-8). A character the register's code page cannot hold is looked for
+  // as its nearest letters, as a save would have stored it ("Ł" as "L"); one with none near
   // matches nothing.
   explicit RegisterSearch(std::string_view text);
 
@@ -56,9 +59,9 @@ class RegisterSearch {
                       FindDirection direction) const;
   bool Contains(std::string_view haystack) const;
 
-  std::string needle_;   // folded, in Windows-1252
-  bool valid_ = true;    // false: the text cannot be in the register
-  bool numeric_ = true;  // the needle could be part of an amount's text
+  std::string amount_;  // what an amount's grid text must hold; empty: no amount matches
+  std::string needle_;  // folded, in Windows-1252
+  bool valid_ = true;   // false: the text cannot be in the register
 };
 
 }  // namespace tenvora
