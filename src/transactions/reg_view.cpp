@@ -208,15 +208,40 @@ RegView::RegView(AppContext& context, QWidget* parent) : QDialog(parent), contex
 
 bool RegView::Load() {
   PlaceOverMainWindow(this, context_.MainWindow());
-  const int32_t count = ReadTransactionCount(context_.Data());
+  const TransactionCountState state = ReadTransactionCountState(context_.Data());
+  if (!state.readable) {
+    TellUnreadable(context_.MainWindow(), state.error, "The register cannot be shown.");
+    return false;
+  }
+  const int32_t count = state.count;
   if (count <= 0) {
     context_.dialogs().Message(context_.MainWindow(),
                                QStringLiteral("No Transactions have been recorded."));
     return false;
   }
   model_->SetRegister(context_.Data(), count);
+  // The first screen is read now, so a register that cannot be read is told before a grid of
+  // empty rows could pass for it.
+  model_->CellText(1, RegisterModel::kDate);
+  if (!model_->Error().empty()) {
+    TellUnreadable(context_.MainWindow(), model_->Error(), "The register cannot be shown.");
+    return false;
+  }
+  // A block that fails later (scrolling) is told once the painting that asked for it is done.
+  connect(
+      model_, &RegisterModel::ReadFailed, this,
+      [this](const QString& reason) {
+        TellUnreadable(this, S(reason), "The rows that could not be read are shown empty.");
+      },
+      Qt::QueuedConnection);
   FitIdColumn(count);
   return true;
+}
+
+void RegView::TellUnreadable(QWidget* parent, std::string_view reason, std::string_view outcome) {
+  context_.dialogs().Message(parent,
+                             QString::fromStdString(RegisterUnreadableMessage(reason, outcome)),
+                             QString(), MsgButtons::kOk, MsgIcon::kExclamation);
 }
 
 int RegView::IdColumnPixels(int32_t count) const {
@@ -278,6 +303,12 @@ bool RegView::Find(FindDirection direction) {
   {
     Hourglass busy;
     found = search.Find(context_.Data(), model_->Count(), CurrentNumber(), direction);
+  }
+  if (!found.error.empty()) {
+    // Not "no transaction holds it": part of the register was never looked at.
+    find_status_->setText(QStringLiteral("The register could not be read."));
+    TellUnreadable(this, found.error, "The search stopped there.");
+    return false;
   }
   if (!found.number) {
     find_status_->setText(QStringLiteral("No transaction holds \"%1\".").arg(text));

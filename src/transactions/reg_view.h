@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <cstdint>
+#include <string_view>
 
 #include "transactions/register_find.h"
 
@@ -25,7 +26,9 @@ class RegView : public QDialog {
   explicit RegView(AppContext& context, QWidget* parent = nullptr);
 
   // Takes the main window's place and fills the grid. An empty register is told
-  // "No Transactions have been recorded." and gives false: the view is not to be shown.
+  // "No Transactions have been recorded." and gives false: the view is not to be shown; so
+  // does a register that cannot be read (its count or its first rows), told with the file
+  // and the reason. Rows that fail to read later show empty and are told once.
   bool Load();
 
   QTableView* Grid() const { return grid_; }
@@ -63,6 +66,8 @@ class RegView : public QDialog {
 
  private:
   void FitIdColumn(int32_t count);
+  // "Tenvora could not read the transaction register: …", naming the file and what follows.
+  void TellUnreadable(QWidget* parent, std::string_view reason, std::string_view outcome);
 
   AppContext& context_;
   QMenuBar* menu_ = nullptr;

@@ -11,12 +11,14 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <optional>
 
 #include "common/codepage.h"
 #include "common/format.h"
 #include "common/nearest_letters.h"
 #include "common/typed_number.h"
+#include "data/io_faults.h"
 
 namespace tenvora {
 
@@ -257,11 +259,15 @@ bool WithinUnitId(const char* slot, std::size_t start, std::size_t length) {
 
 // The stored unit ids of links first … first + n - 1, as bytes (blank past the file's end):
 // read straight from UnitLink.Dat, in the same code page as the needle, since decoding each
-// id would cost more than all the rest of the search.
+// id would cost more than all the rest of the search. A missing UnitLink.Dat (links lost)
+// reads blank, as the register reads it; one there that cannot be opened or read is an
+// error, so that a unit is never said not to hold what could not be looked at.
 class UnitLinkBytes {
  public:
   explicit UnitLinkBytes(const DataDir& dir)
-      : fd_(::open(dir.Resolve("UnitLink.Dat").c_str(), O_RDONLY | O_CLOEXEC)) {}
+      : path_(dir.Resolve("UnitLink.Dat")), fd_(io::Open(path_, O_RDONLY | O_CLOEXEC)) {
+    if (fd_ < 0 && errno != ENOENT) Fail();
+  }
   ~UnitLinkBytes() {
     if (fd_ >= 0) ::close(fd_);
   }
@@ -273,10 +279,11 @@ class UnitLinkBytes {
     bytes_.assign(size, ' ');
     std::size_t done = 0;
     const auto offset = static_cast<off_t>(first - 1) * static_cast<off_t>(kUnitLinkRecordSize);
-    while (fd_ >= 0 && done < size) {
-      const ssize_t got =
-          ::pread(fd_, bytes_.data() + done, size - done, offset + static_cast<off_t>(done));
+    while (fd_ >= 0 && error_.empty() && done < size) {
+      const ssize_t got = io::Pread(fd_, path_, bytes_.data() + done, size - done,
+                                    offset + static_cast<off_t>(done));
       if (got < 0 && errno == EINTR) continue;
+      if (got < 0) Fail();
       if (got <= 0) break;
       done += static_cast<std::size_t>(got);
     }
@@ -286,9 +293,16 @@ class UnitLinkBytes {
     return bytes_;
   }
 
+  // Empty while every read succeeded; else why not, naming the file.
+  const std::string& Error() const { return error_; }
+
  private:
+  void Fail() { error_ = "Cannot read " + path_.string() + ": " + std::strerror(errno); }
+
+  std::filesystem::path path_;
   int fd_ = -1;
   std::string bytes_;
+  std::string error_;
 };
 
 }  // namespace
@@ -453,25 +467,36 @@ int32_t RegisterSearch::FindInBlock(const RegisterSnapshot& block, std::string_v
 }
 
 int32_t RegisterSearch::FindWithin(const DataDir& dir, int32_t first, int32_t last,
-                                   FindDirection direction, int32_t block_records) const {
+                                   FindDirection direction, int32_t block_records,
+                                   std::string* error) const {
   block_records = std::max<int32_t>(block_records, 1);
   UnitLinkBytes links(dir);
   // The unit links are searched in their own bytes, so the blocks leave them out.
   RegisterBlockReader reader(dir, false);
+  // A block that could not be read stops the search: what lies past it was not looked at.
+  auto failed = [&] {
+    const std::string& why = !reader.Error().empty() ? reader.Error() : links.Error();
+    if (why.empty()) return false;
+    *error = why;
+    return true;
+  };
   auto search = [&](int32_t start, int32_t n) {
     const RegisterSnapshot& block = reader.Read(start, n);
-    const int32_t found = FindInBlock(block, links.Read(start, n), direction);
+    const std::string& units = links.Read(start, n);
+    if (failed()) return 0;
+    const int32_t found = FindInBlock(block, units, direction);
     return found ? start + found - 1 : 0;
   };
+  if (failed()) return 0;
   if (direction == FindDirection::kNext) {
-    for (int32_t start = first; start <= last && start > 0;) {
+    for (int32_t start = first; start <= last && start > 0 && error->empty();) {
       const int32_t n = std::min(block_records, last - start + 1);
       if (const int32_t found = search(start, n)) return found;
       start += n;
     }
     return 0;
   }
-  for (int32_t end = last; end >= first;) {
+  for (int32_t end = last; end >= first && error->empty();) {
     const int32_t start = std::max(first, end - block_records + 1);
     if (const int32_t found = search(start, end - start + 1)) return found;
     end = start - 1;
@@ -484,17 +509,18 @@ FoundTransaction RegisterSearch::Find(const DataDir& dir, int32_t count, int32_t
   FoundTransaction found;
   if (!valid_ || needle_.empty() || count <= 0) return found;
   from = std::clamp(from, 0, count);
+  std::string* error = &found.error;
   if (direction == FindDirection::kNext) {
-    found.number = FindWithin(dir, from + 1, count, direction, block_records);
-    if (!found.number && from > 0) {
-      found.number = FindWithin(dir, 1, from, direction, block_records);
+    found.number = FindWithin(dir, from + 1, count, direction, block_records, error);
+    if (!found.number && from > 0 && error->empty()) {
+      found.number = FindWithin(dir, 1, from, direction, block_records, error);
       found.wrapped = found.number != 0;
     }
   } else {
     const int32_t start = from == 0 ? count + 1 : from;
-    found.number = FindWithin(dir, 1, start - 1, direction, block_records);
-    if (!found.number && start <= count) {
-      found.number = FindWithin(dir, start, count, direction, block_records);
+    found.number = FindWithin(dir, 1, start - 1, direction, block_records, error);
+    if (!found.number && start <= count && error->empty()) {
+      found.number = FindWithin(dir, start, count, direction, block_records, error);
       found.wrapped = found.number != 0;
     }
   }

@@ -22,6 +22,9 @@ struct FoundTransaction {
   FoundField field = FoundField::kNone;
   // The search went past the last transaction (or, going back, the first) to find it.
   bool wrapped = false;
+  // Set when part of the register could not be read, naming the file: the search stopped
+  // there, so `number` 0 does not mean that no transaction holds the text.
+  std::string error;
 };
 
 enum class FindDirection { kNext, kPrevious };
@@ -53,7 +56,7 @@ class RegisterSearch {
  private:
   // The matching transaction of first … last (in `direction` order); 0 when none.
   int32_t FindWithin(const DataDir& dir, int32_t first, int32_t last, FindDirection direction,
-                     int32_t block_records) const;
+                     int32_t block_records, std::string* error) const;
   // Within one block read from the files, `units` the stored unit ids of its records.
   int32_t FindInBlock(const RegisterSnapshot& block, std::string_view units,
                       FindDirection direction) const;
