@@ -8,6 +8,7 @@
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <malloc.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,6 +16,7 @@
 #include <QString>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -108,6 +110,8 @@ double PeakMegabytes(const std::function<void()>& work) {
   const pid_t child = ::fork();
   if (child == 0) {
     ::close(pipe_ends[0]);
+    // Memory the parent freed but kept would be reused unseen: give it back first.
+    malloc_trim(0);
     long pages = 0;
     long resident = 0;
     if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
@@ -152,7 +156,27 @@ void PrintSummary(const bench::MedianReporter& reporter) {
 }  // namespace
 }  // namespace tenvora
 
+// "--dump=FOLDER": writes the export at each size as FOLDER/register-<n>.csv and ends, so the
+// files of two builds can be compared byte for byte.
+int DumpExports(const char* folder) {
+  for (const int count : tenvora::kSizes) {
+    const tenvora::bench::LandlordData data(count);
+    const std::filesystem::path target =
+        std::filesystem::path(folder) / ("register-" + std::to_string(count) + ".csv");
+    const tenvora::RegisterCsvFileResult result = tenvora::WriteRegisterCsvFile(data.Dir(), target);
+    if (!result.written) {
+      std::fprintf(stderr, "%s%s\n", result.unreadable.c_str(), result.write_error.c_str());
+      return 1;
+    }
+    std::printf("%s\n", target.c_str());
+  }
+  return 0;
+}
+
 int main(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::strncmp(argv[i], "--dump=", 7) == 0) return DumpExports(argv[i] + 7);
+  }
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   tenvora::bench::MedianReporter reporter;

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "common/codepage.h"
 #include "common/typed_number.h"
 #include "data/summary.h"
 #include "reports/report_data.h"
@@ -85,6 +87,73 @@ TEST(RegisterCsvTest, TextColumnsAreGuardedAgainstFormulas) {
   // A date that is no date is text, guarded as any other.
   EXPECT_EQ(rows.back()[1], "'=NOW()");
   EXPECT_EQ(rows.back()[3], "12.50");
+}
+
+// Everything a row can hold that the writer must get exactly right: letters outside ASCII (and
+// a byte Windows-1252 leaves undefined), quotes, commas and line breaks, cells that would begin
+// a formula, amounts at the ends of the range and below a cent, dates of every kind, every type
+// and a record whose unit link is missing. Its exact bytes are kept below.
+void WriteEdgeRegister(const testing::TempDataDir& tmp) {
+  struct Row {
+    std::string payee, type, date;
+    int64_t amount;
+    std::string memo, category;
+  };
+  const Row rows[] = {
+      {"Zo\xEB \"Z\" O'Neil, Jr.", "I", "03/07/2001", 12345000, "March\r\nPayment",
+       "Rents Received"},
+      {"=SUM(A1)", "E", "March 15, 2001", INT64_MAX, "+1", "-x"},
+      {"@a", "D", "02/30/2001", INT64_MIN, "\tx", "Deposit"},
+      {"\x81odd\x9F", "C", "", 49, "\"quoted\"", "Credit, \"big\""},
+      {"Fee", "F", "soon", -50, "memo", "Late Fee"},
+      {"Both", "IE", "2001-03-09", 1234567, "x", "y"},
+      {"small i", "i", "3-8-01", -49, "", ""},
+      {"No link", "E", "=NOW()", 10000, "-12.50", "@cat"},
+  };
+  std::string rent;
+  std::string links;
+  for (const Row& row : rows) {
+    rent +=
+        EncodeTransactionRecord({row.payee, row.type, row.date,
+                                 Money::FromTenThousandths(row.amount), row.memo, row.category});
+  }
+  // Byte for byte, as stored: the encoder takes UTF-8, the rows above are Windows-1252.
+  for (std::size_t i = 0; i < std::size(rows); ++i) {
+    const std::size_t at = i * kTransactionRecordSize;
+    auto put = [&](std::size_t offset, std::size_t width, const std::string& text) {
+      std::string padded = text;
+      padded.resize(width, ' ');
+      rent.replace(at + offset, width, padded);
+    };
+    put(kPayeeOffset, kPayeeWidth, rows[i].payee);
+    put(kMemoOffset, kMemoWidth, rows[i].memo);
+    put(kCategoryOffset, kCategoryWidth, rows[i].category);
+  }
+  const char* const units[] = {"\xD8rsted 3", "=1", "-B", " 7 ", "", "A1", "+2"};
+  for (const char* unit : units) links += EncodeUnitLinkRecord(Cp1252ToUtf8(unit));
+  tmp.Write("Rent.Dat", rent);
+  tmp.Write("UnitLink.Dat", links);
+  tmp.Write("Rent.IDX", std::to_string(std::size(rows)) + "\r\n");
+}
+
+TEST(RegisterCsvTest, EdgeRegisterBytesAreExact) {
+  testing::TempDataDir tmp;
+  WriteEdgeRegister(tmp);
+  const std::string golden =
+      "\xEF\xBB\xBFID,Date,Payee,Amount,Unit,Category,Memo,Type,Net\r\n"
+      "1,2001-03-07,\"Zo\xC3\xAB \"\"Z\"\" O'Neil, Jr.\",1234.50,\xC3\x98rsted 3,Rents "
+      "Received,\"March\r\n"
+      "Payment\",I,1234.50\r\n"
+      "2,2001-03-15,'=SUM(A1),922337203685477.58,'=1,'-x,'+1,E,-922337203685477.58\r\n"
+      "3,02/30/2001,'@a,-922337203685477.58,'-B,Deposit,'\tx,D,\r\n"
+      "4,,\xC2\x81odd\xC5\xB8,0.00,7,\"Credit, \"\"big\"\"\",\"\"\"quoted\"\"\",C,\r\n"
+      "5,soon,Fee,-0.01,,Late Fee,memo,F,\r\n"
+      "6,2001-03-09,Both,123.46,A1,y,x,IE,0.00\r\n"
+      "7,2001-03-08,small i,0.00,'+2,,,i,\r\n"
+      "8,'=NOW(),No link,1.00,,'@cat,'-12.50,E,-1.00\r\n";
+  for (const int32_t piece : {1, 3, kRegisterPieceRecords}) {
+    EXPECT_EQ(RegisterCsv(DataDir(tmp.Path()), piece), golden) << piece;
+  }
 }
 
 }  // namespace
