@@ -17,6 +17,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <filesystem>
 #include <string>
 
 #include "context/app_context.h"
@@ -267,17 +268,22 @@ void RegView::FitIdColumn(int32_t count) {
 void RegView::PrintRegister() { PrintRegisterListing(context_, this); }
 
 bool RegView::ExportToCsv() {
-  return ExportCsv(this, context_.dialogs(), context_.Data(), "Tenvora Register",
-                   [this]() -> std::optional<std::string> {
-                     std::string error;
-                     std::optional<std::string> csv =
-                         RegisterCsv(context_.Data(), kRegisterPieceRecords, &error);
-                     if (!csv) {
-                       context_.dialogs().Message(
-                           this, QString::fromStdString(RegisterCsvUnreadableMessage(error)));
-                     }
-                     return csv;
-                   });
+  const std::optional<QString> path =
+      AskCsvPath(this, context_.dialogs(), context_.Data(), "Tenvora Register");
+  if (!path) return false;
+  RegisterCsvFileResult result;
+  {
+    Hourglass busy;
+    // Streamed into the file row by row: a long register is never held as one text.
+    result = WriteRegisterCsvFile(context_.Data(), std::filesystem::path(path->toStdU16String()));
+  }
+  if (!result.unreadable.empty()) {
+    context_.dialogs().Message(
+        this, QString::fromStdString(RegisterCsvUnreadableMessage(result.unreadable)));
+  } else if (!result.written) {
+    TellCsvNotWritten(this, context_.dialogs(), *path, result.write_error);
+  }
+  return result.written;
 }
 
 void RegView::ShowFindBar() {

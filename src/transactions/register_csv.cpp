@@ -1,26 +1,160 @@
 #include "transactions/register_csv.h"
 
+#include <charconv>
+#include <cstdint>
+
 #include "common/codepage.h"
 #include "common/csv.h"
+#include "common/date.h"
 #include "surface/csv_file.h"
 
 namespace tenvora {
 
 namespace {
 
-// A stored text as a cell: without its blank padding, guarded against reading as a formula.
-std::string TextOf(std::string_view stored) {
-  return CsvTextCell(Cp1252ToUtf8(TrimBlanks(stored)));
+constexpr std::string_view kHeader = "ID,Date,Payee,Amount,Unit,Category,Memo,Type,Net\r\n";
+
+// The pieces of the CSV are handed on in stretches of about this many bytes.
+constexpr std::size_t kFlushBytes = 256 * 1024;
+
+bool IsAscii(std::string_view bytes) {
+  for (const char c : bytes) {
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  }
+  return true;
 }
 
-// The amount as it moves the balance: income adds it, an expense takes it away, and the other
-// types (deposits, credits, fees) leave the balance alone. The letters are looked for as the
-// balance looks for them (anywhere in the stored type), so the column always sums to it.
-std::string NetText(const TransactionBytes& record) {
+// Appends a cell already in its final form, quoted as AppendCsvRow quotes it.
+void AppendCell(std::string& out, std::string_view cell) {
+  if (cell.find_first_of(",\"\r\n") == std::string_view::npos) {
+    out += cell;
+    return;
+  }
+  out += '"';
+  for (const char c : cell) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  out += '"';
+}
+
+// A stored text as a cell (CsvTextCell of its converted, trimmed text), written straight from
+// the stored bytes: the characters that decide quoting and the guard are ASCII, the same in
+// either code page, and only a text holding other characters is converted first.
+void AppendStoredText(std::string& out, std::string_view stored) {
+  const std::string_view text = TrimBlanks(stored);
+  if (!IsAscii(text)) {
+    AppendCell(out, CsvTextCell(Cp1252ToUtf8(text)));
+    return;
+  }
+  const bool guard = CsvBeginsFormula(text);
+  if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
+    if (guard) out += '\'';
+    out += text;
+    return;
+  }
+  out += '"';
+  if (guard) out += '\'';
+  for (const char c : text) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  out += '"';
+}
+
+// An amount as CsvAmount writes it ("0.00": two places, half away from zero, no sign on what
+// rounds to nothing), without a format pattern to read for every row.
+void AppendAmount(std::string& out, Money amount) {
+  const int64_t value = amount.TenThousandths();
+  // Amounts beyond any rent go through the general formatter.
+  if (value <= -100000000000000 || value >= 100000000000000) {
+    out += CsvAmount(amount);
+    return;
+  }
+  const uint64_t magnitude =
+      value < 0 ? uint64_t{0} - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+  const uint64_t cents = (magnitude + 50) / 100;
+  char text[32];
+  char* const end = text + sizeof text;
+  char* at = end;
+  *--at = static_cast<char>('0' + cents % 10);
+  *--at = static_cast<char>('0' + cents / 10 % 10);
+  *--at = '.';
+  uint64_t whole = cents / 100;
+  do {
+    *--at = static_cast<char>('0' + whole % 10);
+    whole /= 10;
+  } while (whole);
+  if (value < 0 && cents > 0) *--at = '-';
+  out.append(at, static_cast<std::size_t>(end - at));
+}
+
+void AppendDigits(std::string& out, int value, int width) {
+  char text[16];
+  char* const end = text + sizeof text;
+  char* at = end;
+  do {
+    *--at = static_cast<char>('0' + value % 10);
+    value /= 10;
+    --width;
+  } while (value > 0 || width > 0);
+  out.append(at, static_cast<std::size_t>(end - at));
+}
+
+// The stored date as CsvDateText writes it: yyyy-mm-dd when it reads as a date, otherwise the
+// text as typed (a guarded text cell).
+void AppendStoredDate(std::string& out, std::string_view stored) {
+  const std::string_view text = TrimBlanks(stored);
+  if (!IsAscii(text)) {
+    AppendCell(out, CsvDateText(Cp1252ToUtf8(text)));
+    return;
+  }
+  const std::optional<Date> date = ParseDateText(text);
+  if (date && date->year >= 1000 && date->year <= 9999) {
+    AppendDigits(out, date->year, 4);
+    out += '-';
+    AppendDigits(out, date->month, 2);
+    out += '-';
+    AppendDigits(out, date->day, 2);
+    return;
+  }
+  AppendCell(out, CsvDateText(text));
+}
+
+// "Net": the amount as it moves the balance. Income adds it, an expense takes it away, and the
+// other types (deposits, credits, fees) leave the balance alone and the cell empty. The letters
+// are looked for as the balance looks for them (anywhere in the stored type), so the column
+// always sums to it.
+void AppendNet(std::string& out, const TransactionBytes& record) {
   const bool income = record.type_code.find('I') != std::string_view::npos;
   const bool expense = record.type_code.find('E') != std::string_view::npos;
-  if (!income && !expense) return {};
-  return CsvAmount((income ? record.amount : Money()) - (expense ? record.amount : Money()));
+  if (!income && !expense) return;
+  AppendAmount(out, (income ? record.amount : Money()) - (expense ? record.amount : Money()));
+}
+
+// One row, ended with CR LF, appended to `out`.
+void AppendRow(std::string& out, int32_t number, const TransactionBytes& record,
+               std::string_view unit_id) {
+  char id[16];
+  const auto [id_end, ec] = std::to_chars(id, id + sizeof id, number);
+  out.append(id, static_cast<std::size_t>(id_end - id));
+  out += ',';
+  AppendStoredDate(out, record.trans_date);
+  out += ',';
+  AppendStoredText(out, record.payee);
+  out += ',';
+  AppendAmount(out, record.amount);
+  out += ',';
+  AppendCell(out, CsvTextCell(unit_id));
+  out += ',';
+  AppendStoredText(out, record.category);
+  out += ',';
+  AppendStoredText(out, record.memo);
+  out += ',';
+  AppendStoredText(out, record.type_code);
+  out += ',';
+  AppendNet(out, record);
+  out += "\r\n";
 }
 
 }  // namespace
@@ -30,44 +164,69 @@ std::string RegisterCsvUnreadableMessage(std::string_view reason) {
          "\n\nNothing was exported.";
 }
 
-std::optional<std::string> RegisterCsv(const DataDir& dir, int32_t piece_records,
-                                       std::string* error) {
-  std::string csv(kCsvByteOrderMark);
-  AppendCsvRow(csv, {"ID", "Date", "Payee", "Amount", "Unit", "Category", "Memo", "Type", "Net"});
-  CsvRow row(9);
+bool WriteRegisterCsv(const DataDir& dir, const std::function<bool(std::string_view)>& write,
+                      int32_t piece_records, std::string* error) {
+  // One buffer for every row, handed on whenever it has grown past a stretch.
+  std::string out;
+  out.reserve(kFlushBytes + 64 * 1024);
+  out += kCsvByteOrderMark;
+  out += kHeader;
+  bool writing = true;
   std::string why;
   ForEachRegisterPiece(
       dir, /*with_unit_links=*/true,
       [&](const RegisterSnapshot& piece, int32_t first) {
+        if (!writing) return;
         for (int32_t i = 1; i <= piece.Count(); ++i) {
-          const TransactionBytes record = piece.Bytes(i);
-          row[0] = std::to_string(first + i - 1);
-          row[1] = CsvDateText(Cp1252ToUtf8(TrimBlanks(record.trans_date)));
-          row[2] = TextOf(record.payee);
-          row[3] = CsvAmount(record.amount);
-          row[4] = CsvTextCell(piece.UnitLink(i).TrimmedUnitId());
-          row[5] = TextOf(record.category);
-          row[6] = TextOf(record.memo);
-          row[7] = TextOf(record.type_code);
-          row[8] = NetText(record);
-          AppendCsvRow(csv, row);
+          AppendRow(out, first + i - 1, piece.Bytes(i), piece.UnitLink(i).TrimmedUnitId());
+          if (out.size() >= kFlushBytes) {
+            writing = write(out);
+            out.clear();
+            if (!writing) return;
+          }
         }
       },
       piece_records, &why);
   if (!why.empty()) {
     if (error) *error = why;
-    return std::nullopt;
+    return false;
   }
+  return writing && write(out);
+}
+
+std::optional<std::string> RegisterCsv(const DataDir& dir, int32_t piece_records,
+                                       std::string* error) {
+  std::string csv;
+  const bool made = WriteRegisterCsv(
+      dir,
+      [&](std::string_view bytes) {
+        csv += bytes;
+        return true;
+      },
+      piece_records, error);
+  if (!made) return std::nullopt;
   return csv;
 }
 
 RegisterCsvFileResult WriteRegisterCsvFile(const DataDir& dir, const std::filesystem::path& target,
                                            int32_t piece_records) {
   RegisterCsvFileResult result;
-  const std::optional<std::string> csv = RegisterCsv(dir, piece_records, &result.unreadable);
-  if (!csv) return result;
-  result.written =
-      WriteCsvFile(QString::fromStdU16String(target.u16string()), *csv, &result.write_error);
+  CsvFileWriter file(target);
+  if (!file.Open()) {
+    result.write_error = file.Error();
+    return result;
+  }
+  const bool made = WriteRegisterCsv(
+      dir, [&](std::string_view bytes) { return file.Write(bytes); }, piece_records,
+      &result.unreadable);
+  if (!made) {
+    // Nothing lands: the register could not be read, or a write failed.
+    if (result.unreadable.empty()) result.write_error = file.Error();
+    file.Abandon();
+    return result;
+  }
+  result.written = file.Commit();
+  if (!result.written) result.write_error = file.Error();
   return result;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,6 +24,13 @@ std::string RegisterCsvUnreadableMessage(std::string_view reason);
 // is there but cannot be read, or when records the count promises could not be read: a register
 // that could not be read must not export as an empty one. A missing UnitLink.Dat (links lost)
 // exports every Unit blank, as the register shows it.
+// The same text handed to `write` a stretch at a time as it is made, one reused buffer for
+// every row, so memory stays flat however long the register is. Stops when `write` returns
+// false. False when the register could not be read (with `error`, as above: what was handed
+// on is then not the whole register) or a write failed.
+bool WriteRegisterCsv(const DataDir& dir, const std::function<bool(std::string_view)>& write,
+                      int32_t piece_records = kRegisterPieceRecords, std::string* error = nullptr);
+
 std::optional<std::string> RegisterCsv(const DataDir& dir,
                                        int32_t piece_records = kRegisterPieceRecords,
                                        std::string* error = nullptr);
@@ -36,7 +44,8 @@ struct RegisterCsvFileResult {
   std::string write_error;
 };
 
-// The register's CSV (as RegisterCsv) written crash-safely as the file `target`.
+// The register's CSV (as RegisterCsv) streamed into a temporary file beside `target`, which
+// replaces the target only once the whole register was read and written (see CsvFileWriter).
 RegisterCsvFileResult WriteRegisterCsvFile(const DataDir& dir, const std::filesystem::path& target,
                                            int32_t piece_records = kRegisterPieceRecords);
 

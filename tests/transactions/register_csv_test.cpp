@@ -2,13 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "common/codepage.h"
 #include "common/typed_number.h"
+#include "data/io_faults.h"
 #include "data/summary.h"
 #include "reports/report_data.h"
 #include "support/csv_read.h"
@@ -153,6 +156,89 @@ TEST(RegisterCsvTest, EdgeRegisterBytesAreExact) {
       "8,'=NOW(),No link,1.00,,'@cat,'-12.50,E,-1.00\r\n";
   for (const int32_t piece : {1, 3, kRegisterPieceRecords}) {
     EXPECT_EQ(RegisterCsv(DataDir(tmp.Path()), piece), golden) << piece;
+  }
+}
+
+// Counts the writes to the file named `name` and fails one kind of call on it (or on Rent.Dat's
+// reads after the first `reads_allowed`) with EIO while it lives.
+class ExportFaults {
+ public:
+  ExportFaults(std::string name, std::optional<IoCall> fail, int reads_allowed = -1) {
+    SetIoFaultHookForTesting([=, this](IoCall call, const std::filesystem::path& path) {
+      if (path.filename() == "Rent.Dat" && call == IoCall::kRead && reads_allowed >= 0) {
+        return reads_++ >= reads_allowed ? EIO : 0;
+      }
+      if (path.filename() != name) return 0;
+      if (call == IoCall::kWrite) ++writes_;
+      return fail && call == *fail ? EIO : 0;
+    });
+  }
+  ~ExportFaults() { SetIoFaultHookForTesting(nullptr); }
+  ExportFaults(const ExportFaults&) = delete;
+  ExportFaults& operator=(const ExportFaults&) = delete;
+  int Writes() const { return writes_; }
+
+ private:
+  int writes_ = 0;
+  int reads_ = 0;
+};
+
+// The file is written a stretch at a time, and is byte for byte the text RegisterCsv makes.
+TEST(RegisterCsvFileTest, StreamedInPiecesToTheSameBytes) {
+  testing::TempDataDir tmp;
+  std::vector<Txn> txns;
+  for (int n = 1; n <= 6000; ++n) {
+    txns.push_back({"Payee, number " + std::to_string(n), n % 2 ? "I" : "E", "3/7/2001", n, "Memo",
+                    "Rents Received", "A" + std::to_string(n % 7)});
+  }
+  testing::WriteRegister(tmp, txns);
+  const std::filesystem::path target = tmp.Path() / "out.csv";
+  int writes = 0;
+  {
+    ExportFaults count("out.csv.tmp", std::nullopt);
+    ASSERT_TRUE(WriteRegisterCsvFile(DataDir(tmp.Path()), target, 500).written);
+    writes = count.Writes();
+  }
+  const std::string written = tmp.Read("out.csv");
+  EXPECT_GT(written.size(), 300000u);
+  EXPECT_GT(writes, 1);
+  EXPECT_EQ(written, RegisterCsv(DataDir(tmp.Path())));
+  EXPECT_FALSE(std::filesystem::exists(tmp.Path() / "out.csv.tmp"));
+}
+
+// A write, flush or rename that fails, or a register that fails part way, leaves the file that
+// was there as it was, no temporary file behind, and says why.
+TEST(RegisterCsvFileTest, AFailureLeavesTheOldFile) {
+  testing::TempDataDir tmp;
+  WriteEdgeRegister(tmp);
+  const std::filesystem::path target = tmp.Path() / "out.csv";
+  struct Case {
+    std::optional<IoCall> fail;
+    int reads_allowed;
+    const char* told;
+  };
+  const Case cases[] = {{IoCall::kOpen, -1, "out.csv.tmp"},
+                        {IoCall::kWrite, -1, "out.csv.tmp"},
+                        {IoCall::kSync, -1, "out.csv.tmp"},
+                        {IoCall::kRename, -1, "out.csv"},
+                        {std::nullopt, 1, "Rent.Dat"}};
+  for (const Case& c : cases) {
+    tmp.Write("out.csv", "old");
+    RegisterCsvFileResult result;
+    {
+      ExportFaults fault("out.csv.tmp", c.fail, c.reads_allowed);
+      if (c.fail == IoCall::kRename) {
+        SetIoFaultHookForTesting([](IoCall call, const std::filesystem::path&) {
+          return call == IoCall::kRename ? EIO : 0;
+        });
+      }
+      result = WriteRegisterCsvFile(DataDir(tmp.Path()), target, 3);
+    }
+    const std::string& why = c.reads_allowed >= 0 ? result.unreadable : result.write_error;
+    EXPECT_FALSE(result.written) << c.told;
+    EXPECT_NE(why.find(c.told), std::string::npos) << c.told << ": " << why;
+    EXPECT_EQ(tmp.Read("out.csv"), "old") << c.told;
+    EXPECT_FALSE(std::filesystem::exists(tmp.Path() / "out.csv.tmp")) << c.told;
   }
 }
 
