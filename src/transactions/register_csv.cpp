@@ -1,7 +1,10 @@
 #include "transactions/register_csv.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstdint>
+#include <optional>
 
 #include "common/codepage.h"
 #include "common/csv.h"
@@ -17,11 +20,32 @@ constexpr std::string_view kHeader = "ID,Date,Payee,Amount,Unit,Category,Memo,Ty
 // The pieces of the CSV are handed on in stretches of about this many bytes.
 constexpr std::size_t kFlushBytes = 256 * 1024;
 
-bool IsAscii(std::string_view bytes) {
-  for (const char c : bytes) {
-    if (static_cast<unsigned char>(c) >= 0x80) return false;
+// What a byte of a stored text asks of the writer: nothing, quotes around the cell (a comma,
+// a double quote, a CR or a LF), or conversion (a byte outside ASCII).
+enum ByteKind : unsigned char { kPlain, kQuoted, kNotAscii };
+constexpr std::array<unsigned char, 256> MakeByteKinds() {
+  std::array<unsigned char, 256> kinds{};
+  for (int c = 0x80; c < 256; ++c) kinds[c] = kNotAscii;
+  for (const char c : {',', '"', '\r', '\n'}) kinds[static_cast<unsigned char>(c)] = kQuoted;
+  return kinds;
+}
+constexpr std::array<unsigned char, 256> kByteKinds = MakeByteKinds();
+
+// The stored text without its blank padding (as TrimBlanks), and the most any byte asks.
+struct StoredText {
+  std::string_view text;
+  unsigned char kind = kPlain;
+};
+inline StoredText Examine(std::string_view stored) {
+  const char* begin = stored.data();
+  const char* end = begin + stored.size();
+  while (end > begin && (end[-1] == ' ' || end[-1] == '\0')) --end;
+  while (begin < end && (*begin == ' ' || *begin == '\0')) ++begin;
+  unsigned char kind = kPlain;
+  for (const char* p = begin; p < end; ++p) {
+    kind = std::max(kind, kByteKinds[static_cast<unsigned char>(*p)]);
   }
-  return true;
+  return {std::string_view(begin, static_cast<std::size_t>(end - begin)), kind};
 }
 
 // Appends a cell already in its final form, quoted as AppendCsvRow quotes it.
@@ -42,15 +66,15 @@ void AppendCell(std::string& out, std::string_view cell) {
 // the stored bytes: the characters that decide quoting and the guard are ASCII, the same in
 // either code page, and only a text holding other characters is converted first.
 void AppendStoredText(std::string& out, std::string_view stored) {
-  const std::string_view text = TrimBlanks(stored);
-  if (!IsAscii(text)) {
+  const auto [text, kind] = Examine(stored);
+  if (kind == kNotAscii) {
     AppendCell(out, CsvTextCell(Cp1252ToUtf8(text)));
     return;
   }
   const bool guard = CsvBeginsFormula(text);
-  if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
+  if (kind == kPlain) {
     if (guard) out += '\'';
-    out += text;
+    out.append(text.data(), text.size());
     return;
   }
   out += '"';
@@ -89,33 +113,50 @@ void AppendAmount(std::string& out, Money amount) {
   out.append(at, static_cast<std::size_t>(end - at));
 }
 
-void AppendDigits(std::string& out, int value, int width) {
-  char text[16];
-  char* const end = text + sizeof text;
-  char* at = end;
-  do {
-    *--at = static_cast<char>('0' + value % 10);
-    value /= 10;
-    --width;
-  } while (value > 0 || width > 0);
-  out.append(at, static_cast<std::size_t>(end - at));
+// The date of the usual stored form, m/d/yyyy with one or two digits for month and day (what
+// the entry window stores), read without the general reader; nothing for any other form,
+// which the general reader then takes.
+std::optional<Date> UsualDate(std::string_view text) {
+  std::size_t i = 0;
+  auto number = [&](std::size_t least, std::size_t most) -> int {
+    const std::size_t from = i;
+    int value = 0;
+    while (i < text.size() && i - from < most && text[i] >= '0' && text[i] <= '9') {
+      value = value * 10 + (text[i++] - '0');
+    }
+    return i - from >= least ? value : -1;
+  };
+  const int month = number(1, 2);
+  if (month < 0 || i >= text.size() || text[i++] != '/') return std::nullopt;
+  const int day = number(1, 2);
+  if (day < 0 || i >= text.size() || text[i++] != '/') return std::nullopt;
+  const int year = number(4, 4);
+  if (year < 1000 || i != text.size() || !IsValidDate(year, month, day)) return std::nullopt;
+  return Date{year, month, day};
 }
 
 // The stored date as CsvDateText writes it: yyyy-mm-dd when it reads as a date, otherwise the
 // text as typed (a guarded text cell).
 void AppendStoredDate(std::string& out, std::string_view stored) {
-  const std::string_view text = TrimBlanks(stored);
-  if (!IsAscii(text)) {
+  const auto [text, kind] = Examine(stored);
+  if (kind == kNotAscii) {
     AppendCell(out, CsvDateText(Cp1252ToUtf8(text)));
     return;
   }
-  const std::optional<Date> date = ParseDateText(text);
+  std::optional<Date> date = UsualDate(text);
+  if (!date) date = ParseDateText(text);
   if (date && date->year >= 1000 && date->year <= 9999) {
-    AppendDigits(out, date->year, 4);
-    out += '-';
-    AppendDigits(out, date->month, 2);
-    out += '-';
-    AppendDigits(out, date->day, 2);
+    char iso[10] = {static_cast<char>('0' + date->year / 1000),
+                    static_cast<char>('0' + date->year / 100 % 10),
+                    static_cast<char>('0' + date->year / 10 % 10),
+                    static_cast<char>('0' + date->year % 10),
+                    '-',
+                    static_cast<char>('0' + date->month / 10),
+                    static_cast<char>('0' + date->month % 10),
+                    '-',
+                    static_cast<char>('0' + date->day / 10),
+                    static_cast<char>('0' + date->day % 10)};
+    out.append(iso, sizeof iso);
     return;
   }
   AppendCell(out, CsvDateText(text));
