@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 
 #include "common/codepage.h"
@@ -48,51 +49,61 @@ inline StoredText Examine(std::string_view stored) {
   return {std::string_view(begin, static_cast<std::size_t>(end - begin)), kind};
 }
 
-// Appends a cell already in its final form, quoted as AppendCsvRow quotes it.
-void AppendCell(std::string& out, std::string_view cell) {
+// Rows are written through a cursor into room made beforehand, byte by byte without a
+// capacity check each: the most one row can take (every text at its width, each byte three
+// in UTF-8 and doubled by quoting, amounts at their longest).
+constexpr std::size_t kRowMost = 2048;
+
+inline void Put(char*& p, std::string_view bytes) {
+  if (bytes.empty()) return;  // an empty view may hold no pointer for memcpy
+  std::memcpy(p, bytes.data(), bytes.size());
+  p += bytes.size();
+}
+
+// A cell already in its final form, quoted as AppendCsvRow quotes it.
+void PutCell(char*& p, std::string_view cell) {
   if (cell.find_first_of(",\"\r\n") == std::string_view::npos) {
-    out += cell;
+    Put(p, cell);
     return;
   }
-  out += '"';
+  *p++ = '"';
   for (const char c : cell) {
-    if (c == '"') out += '"';
-    out += c;
+    if (c == '"') *p++ = '"';
+    *p++ = c;
   }
-  out += '"';
+  *p++ = '"';
 }
 
 // A stored text as a cell (CsvTextCell of its converted, trimmed text), written straight from
 // the stored bytes: the characters that decide quoting and the guard are ASCII, the same in
 // either code page, and only a text holding other characters is converted first.
-void AppendStoredText(std::string& out, std::string_view stored) {
+inline void PutStoredText(char*& p, std::string_view stored) {
   const auto [text, kind] = Examine(stored);
   if (kind == kNotAscii) {
-    AppendCell(out, CsvTextCell(Cp1252ToUtf8(text)));
+    PutCell(p, CsvTextCell(Cp1252ToUtf8(text)));
     return;
   }
-  const bool guard = CsvBeginsFormula(text);
   if (kind == kPlain) {
-    if (guard) out += '\'';
-    out.append(text.data(), text.size());
+    if (CsvBeginsFormula(text)) *p++ = '\'';
+    Put(p, text);
     return;
   }
-  out += '"';
-  if (guard) out += '\'';
+  *p++ = '"';
+  if (CsvBeginsFormula(text)) *p++ = '\'';
   for (const char c : text) {
-    if (c == '"') out += '"';
-    out += c;
+    if (c == '"') *p++ = '"';
+    *p++ = c;
   }
-  out += '"';
+  *p++ = '"';
 }
 
 // An amount as CsvAmount writes it ("0.00": two places, half away from zero, no sign on what
 // rounds to nothing), without a format pattern to read for every row.
-void AppendAmount(std::string& out, Money amount) {
+inline void PutAmount(char*& p, Money amount) {
   const int64_t value = amount.TenThousandths();
   // Amounts beyond any rent go through the general formatter.
   if (value <= -100000000000000 || value >= 100000000000000) {
-    out += CsvAmount(amount);
+    Put(p, CsvAmount(amount));
     return;
   }
   const uint64_t magnitude =
@@ -110,7 +121,7 @@ void AppendAmount(std::string& out, Money amount) {
     whole /= 10;
   } while (whole);
   if (value < 0 && cents > 0) *--at = '-';
-  out.append(at, static_cast<std::size_t>(end - at));
+  Put(p, std::string_view(at, static_cast<std::size_t>(end - at)));
 }
 
 // The date of the usual stored form, m/d/yyyy with one or two digits for month and day (what
@@ -137,65 +148,65 @@ std::optional<Date> UsualDate(std::string_view text) {
 
 // The stored date as CsvDateText writes it: yyyy-mm-dd when it reads as a date, otherwise the
 // text as typed (a guarded text cell).
-void AppendStoredDate(std::string& out, std::string_view stored) {
+inline void PutStoredDate(char*& p, std::string_view stored) {
   const auto [text, kind] = Examine(stored);
   if (kind == kNotAscii) {
-    AppendCell(out, CsvDateText(Cp1252ToUtf8(text)));
+    PutCell(p, CsvDateText(Cp1252ToUtf8(text)));
     return;
   }
   std::optional<Date> date = UsualDate(text);
   if (!date) date = ParseDateText(text);
-  if (date && date->year >= 1000 && date->year <= 9999) {
-    char iso[10] = {static_cast<char>('0' + date->year / 1000),
-                    static_cast<char>('0' + date->year / 100 % 10),
-                    static_cast<char>('0' + date->year / 10 % 10),
-                    static_cast<char>('0' + date->year % 10),
-                    '-',
-                    static_cast<char>('0' + date->month / 10),
-                    static_cast<char>('0' + date->month % 10),
-                    '-',
-                    static_cast<char>('0' + date->day / 10),
-                    static_cast<char>('0' + date->day % 10)};
-    out.append(iso, sizeof iso);
+  if (!date || date->year < 1000 || date->year > 9999) {
+    PutCell(p, CsvDateText(text));
     return;
   }
-  AppendCell(out, CsvDateText(text));
+  const int year = date->year;
+  p[0] = static_cast<char>('0' + year / 1000);
+  p[1] = static_cast<char>('0' + year / 100 % 10);
+  p[2] = static_cast<char>('0' + year / 10 % 10);
+  p[3] = static_cast<char>('0' + year % 10);
+  p[4] = '-';
+  p[5] = static_cast<char>('0' + date->month / 10);
+  p[6] = static_cast<char>('0' + date->month % 10);
+  p[7] = '-';
+  p[8] = static_cast<char>('0' + date->day / 10);
+  p[9] = static_cast<char>('0' + date->day % 10);
+  p += 10;
 }
 
 // "Net": the amount as it moves the balance. Income adds it, an expense takes it away, and the
 // other types (deposits, credits, fees) leave the balance alone and the cell empty. The letters
 // are looked for as the balance looks for them (anywhere in the stored type), so the column
 // always sums to it.
-void AppendNet(std::string& out, const TransactionBytes& record) {
+inline void PutNet(char*& p, const TransactionBytes& record) {
   const bool income = record.type_code.find('I') != std::string_view::npos;
   const bool expense = record.type_code.find('E') != std::string_view::npos;
   if (!income && !expense) return;
-  AppendAmount(out, (income ? record.amount : Money()) - (expense ? record.amount : Money()));
+  PutAmount(p, (income ? record.amount : Money()) - (expense ? record.amount : Money()));
 }
 
-// One row, ended with CR LF, appended to `out`.
-void AppendRow(std::string& out, int32_t number, const TransactionBytes& record,
-               std::string_view unit_id) {
-  char id[16];
-  const auto [id_end, ec] = std::to_chars(id, id + sizeof id, number);
-  out.append(id, static_cast<std::size_t>(id_end - id));
-  out += ',';
-  AppendStoredDate(out, record.trans_date);
-  out += ',';
-  AppendStoredText(out, record.payee);
-  out += ',';
-  AppendAmount(out, record.amount);
-  out += ',';
-  AppendCell(out, CsvTextCell(unit_id));
-  out += ',';
-  AppendStoredText(out, record.category);
-  out += ',';
-  AppendStoredText(out, record.memo);
-  out += ',';
-  AppendStoredText(out, record.type_code);
-  out += ',';
-  AppendNet(out, record);
-  out += "\r\n";
+// One row, ended with CR LF, written at `p` (with kRowMost bytes of room); returns its end.
+char* PutRow(char* p, int32_t number, const TransactionBytes& record, std::string_view unit_id) {
+  p = std::to_chars(p, p + 16, number).ptr;
+  *p++ = ',';
+  PutStoredDate(p, record.trans_date);
+  *p++ = ',';
+  PutStoredText(p, record.payee);
+  *p++ = ',';
+  PutAmount(p, record.amount);
+  *p++ = ',';
+  PutCell(p, CsvTextCell(unit_id));
+  *p++ = ',';
+  PutStoredText(p, record.category);
+  *p++ = ',';
+  PutStoredText(p, record.memo);
+  *p++ = ',';
+  PutStoredText(p, record.type_code);
+  *p++ = ',';
+  PutNet(p, record);
+  *p++ = '\r';
+  *p++ = '\n';
+  return p;
 }
 
 }  // namespace
@@ -207,23 +218,28 @@ std::string RegisterCsvUnreadableMessage(std::string_view reason) {
 
 bool WriteRegisterCsv(const DataDir& dir, const std::function<bool(std::string_view)>& write,
                       int32_t piece_records, std::string* error) {
-  // One buffer for every row, handed on whenever it has grown past a stretch.
-  std::string out;
-  out.reserve(kFlushBytes + 64 * 1024);
-  out += kCsvByteOrderMark;
-  out += kHeader;
+  // One buffer for every row, handed on whenever it has grown past a stretch; `used` is its
+  // filled part, the rest the room rows are written into.
+  std::string buffer(kFlushBytes + kRowMost, '\0');
+  std::size_t used = 0;
+  auto put = [&](std::string_view bytes) {
+    std::memcpy(buffer.data() + used, bytes.data(), bytes.size());
+    used += bytes.size();
+  };
+  put(kCsvByteOrderMark);
+  put(kHeader);
   bool writing = true;
   std::string why;
   ForEachRegisterPiece(
       dir, /*with_unit_links=*/true,
       [&](const RegisterSnapshot& piece, int32_t first) {
-        if (!writing) return;
-        for (int32_t i = 1; i <= piece.Count(); ++i) {
-          AppendRow(out, first + i - 1, piece.Bytes(i), piece.UnitLink(i).TrimmedUnitId());
-          if (out.size() >= kFlushBytes) {
-            writing = write(out);
-            out.clear();
-            if (!writing) return;
+        for (int32_t i = 1; writing && i <= piece.Count(); ++i) {
+          char* const end = PutRow(buffer.data() + used, first + i - 1, piece.Bytes(i),
+                                   piece.UnitLink(i).TrimmedUnitId());
+          used = static_cast<std::size_t>(end - buffer.data());
+          if (used >= kFlushBytes) {
+            writing = write(std::string_view(buffer.data(), used));
+            used = 0;
           }
         }
       },
@@ -232,7 +248,7 @@ bool WriteRegisterCsv(const DataDir& dir, const std::function<bool(std::string_v
     if (error) *error = why;
     return false;
   }
-  return writing && write(out);
+  return writing && write(std::string_view(buffer.data(), used));
 }
 
 std::optional<std::string> RegisterCsv(const DataDir& dir, int32_t piece_records,
