@@ -103,7 +103,8 @@ BENCHMARK(BM_WriteAndSync)->Apply(Sizes);
 BENCHMARK(BM_ExportCsv)->Apply(Sizes);
 
 // Peak memory of one run of `work`, in a child process so that nothing measured before
-// counts: the child's resident size when it starts subtracted from its peak.
+// counts: the child's resident size when it starts (its peak reset to it) subtracted from its
+// peak.
 double PeakMegabytes(const std::function<void()>& work) {
   int pipe_ends[2];
   if (::pipe(pipe_ends) != 0) return -1;
@@ -112,6 +113,11 @@ double PeakMegabytes(const std::function<void()>& work) {
     ::close(pipe_ends[0]);
     // Memory the parent freed but kept would be reused unseen: give it back first.
     malloc_trim(0);
+    // The child starts with the parent's peak as its own: start it again from what is resident.
+    if (FILE* clear = std::fopen("/proc/self/clear_refs", "w")) {
+      std::fputs("5", clear);
+      std::fclose(clear);
+    }
     long pages = 0;
     long resident = 0;
     if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
