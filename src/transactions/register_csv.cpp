@@ -11,6 +11,7 @@
 #include "common/csv.h"
 #include "common/date.h"
 #include "surface/csv_file.h"
+#include "transactions/register_model.h"
 
 namespace tenvora {
 
@@ -212,8 +213,7 @@ char* PutRow(char* p, int32_t number, const TransactionBytes& record, std::strin
 }  // namespace
 
 std::string RegisterCsvUnreadableMessage(std::string_view reason) {
-  return "Tenvora could not read the transaction register:\n\n" + std::string(reason) +
-         "\n\nNothing was exported.";
+  return RegisterUnreadableMessage(reason, "Nothing was exported.");
 }
 
 bool WriteRegisterCsv(const DataDir& dir, const std::function<bool(std::string_view)>& write,
