@@ -42,12 +42,36 @@ std::string CsvText(const CsvTable& table) {
   return out;
 }
 
+bool CsvBeginsFormula(std::string_view text) {
+  if (text.empty()) return false;
+  switch (text.front()) {
+    case '=':
+    case '+':
+    case '-':
+    case '@':
+    case '\t':
+    case '\r':
+      return true;
+    default:
+      return false;
+  }
+}
+
+std::string CsvTextCell(std::string_view text) {
+  if (!CsvBeginsFormula(text)) return std::string(text);
+  std::string cell;
+  cell.reserve(text.size() + 1);
+  cell += '\'';
+  cell += text;
+  return cell;
+}
+
 std::string CsvDate(Date date) { return FormatDate(date, "yyyy-mm-dd"); }
 
 std::string CsvDateText(std::string_view text) {
   text = Trimmed(text);
   const std::optional<Date> date = ParseDateText(text);
-  return date ? CsvDate(*date) : std::string(text);
+  return date ? CsvDate(*date) : CsvTextCell(text);
 }
 
 std::string CsvAmount(Money amount) { return FormatMoney(amount, "0.00"); }
@@ -55,7 +79,7 @@ std::string CsvAmount(Money amount) { return FormatMoney(amount, "0.00"); }
 std::string CsvTypedAmount(std::string_view text) {
   text = Trimmed(text);
   const std::optional<Money> amount = ParseTypedNumber(text);
-  return amount ? CsvAmount(*amount) : std::string(text);
+  return amount ? CsvAmount(*amount) : CsvTextCell(text);
 }
 
 }  // namespace tenvora

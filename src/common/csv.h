@@ -30,16 +30,24 @@ void AppendCsvRow(std::string& out, const CsvRow& row);
 // The whole text: the byte-order mark, the header, then the rows.
 std::string CsvText(const CsvTable& table);
 
+// A cell of a text column (a payee, memo, category, unit, name, address) guarded against being
+// taken for a formula: one that begins with "=", "+", "-", "@", a tab or a CR gets a leading
+// apostrophe, which spreadsheets read as "text follows"; any other text stands as it is.
+// Numbers and dates are written by the functions below and never pass through here.
+std::string CsvTextCell(std::string_view text);
+// Whether a text cell would begin a formula (and so needs the apostrophe).
+bool CsvBeginsFormula(std::string_view text);
+
 // A date as yyyy-mm-dd.
 std::string CsvDate(Date date);
 // A date as it was typed (blanks around it ignored): yyyy-mm-dd when it reads as a date,
-// otherwise the text as it stands, so nothing typed is lost.
+// otherwise the text as it stands (a guarded text cell), so nothing typed is lost.
 std::string CsvDateText(std::string_view text);
 // An amount as a plain signed number with a point and two places, rounded as the reports
 // print it ("-150.00", "1234.50", "0.00").
 std::string CsvAmount(Money amount);
 // A typed amount ("$1,200", "450.00") as a plain number when it reads as one; otherwise the
-// text as it stands.
+// text as it stands, as a guarded text cell ("-x" is "'-x").
 std::string CsvTypedAmount(std::string_view text);
 
 }  // namespace tenvora

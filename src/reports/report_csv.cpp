@@ -7,13 +7,9 @@ namespace tenvora {
 namespace {
 
 CsvRow ListingCells(const ListingRow& row) {
-  return {std::to_string(row.number),
-          CsvDateText(row.date),
-          row.payee,
-          CsvAmount(row.amount),
-          row.unit,
-          row.category,
-          row.memo};
+  return {std::to_string(row.number), CsvDateText(row.date), CsvTextCell(row.payee),
+          CsvAmount(row.amount),      CsvTextCell(row.unit), CsvTextCell(row.category),
+          CsvTextCell(row.memo)};
 }
 
 const CsvRow kListingHeader = {"ID", "Date", "Payee", "Amount", "Unit", "Category", "Memo"};
@@ -37,7 +33,7 @@ CsvTable OwnerReportsCsv(OwnerReportKind kind, const OwnerReports& reports) {
                     "No. of Income Items",
                     "Period Balance"};
     for (const OwnerReport& report : reports.reports) {
-      table.rows.push_back({report.owner, CsvAmount(report.expenses),
+      table.rows.push_back({CsvTextCell(report.owner), CsvAmount(report.expenses),
                             std::to_string(report.expense_items), CsvAmount(report.income),
                             std::to_string(report.income_items),
                             CsvAmount(report.income - report.expenses)});
@@ -51,10 +47,11 @@ CsvTable OwnerReportsCsv(OwnerReportKind kind, const OwnerReports& reports) {
   for (const OwnerReport& report : reports.reports) {
     for (const ListingRow& row : report.rows) {
       CsvRow cells = ListingCells(row);
-      cells.insert(cells.begin(), report.owner);
+      cells.insert(cells.begin(), CsvTextCell(report.owner));
       table.rows.push_back(std::move(cells));
     }
-    table.rows.push_back({report.owner, "", "", label, CsvAmount(report.total), "", "", ""});
+    table.rows.push_back(
+        {CsvTextCell(report.owner), "", "", label, CsvAmount(report.total), "", "", ""});
   }
   return table;
 }
@@ -63,9 +60,10 @@ CsvTable RentRollCsv(std::string_view month, const RentRollReport& report) {
   CsvTable table{
       {"Unit ID", "Date Due", "Date Paid", "Amount Due", "Amount Paid", "Paid by", "Purpose"}, {}};
   for (const RentRollEntry& entry : report.entries) {
-    table.rows.push_back({entry.unit_id, entry.date_due, CsvDateText(entry.date_paid),
-                          CsvTypedAmount(entry.amount_due), CsvAmount(entry.amount_paid),
-                          entry.paid_by, entry.purpose});
+    table.rows.push_back({CsvTextCell(entry.unit_id), CsvTextCell(entry.date_due),
+                          CsvDateText(entry.date_paid), CsvTypedAmount(entry.amount_due),
+                          CsvAmount(entry.amount_paid), CsvTextCell(entry.paid_by),
+                          CsvTextCell(entry.purpose)});
   }
   table.rows.push_back(
       {"Amount Collected For " + std::string(month), "", "", "", CsvAmount(report.total), "", ""});
@@ -75,11 +73,11 @@ CsvTable RentRollCsv(std::string_view month, const RentRollReport& report) {
 CsvTable PastDueCsv(const PastDueReport& report) {
   CsvTable table{{"Status", "Tenant", "Date", "Amount", "Memo"}, {}};
   for (const PastDuePayment& payment : report.payments) {
-    table.rows.push_back({"Paid", payment.paid_by, CsvDateText(payment.date),
-                          CsvAmount(payment.amount), payment.memo});
+    table.rows.push_back({"Paid", CsvTextCell(payment.paid_by), CsvDateText(payment.date),
+                          CsvAmount(payment.amount), CsvTextCell(payment.memo)});
   }
   for (const std::string& name : report.not_paid) {
-    table.rows.push_back({"Not paid", name, "", "", ""});
+    table.rows.push_back({"Not paid", CsvTextCell(name), "", "", ""});
   }
   return table;
 }
@@ -87,10 +85,11 @@ CsvTable PastDueCsv(const PastDueReport& report) {
 CsvTable DepositReportCsv(const std::vector<DepositEntry>& entries) {
   CsvTable table{{"Transaction ID", "Unit", "Kind", "Name", "Date", "Amount", "Memo"}, {}};
   for (const DepositEntry& entry : entries) {
-    std::string unit = entry.unit == " " ? std::string() : entry.unit;
+    std::string unit = entry.unit == " " ? std::string() : CsvTextCell(entry.unit);
     table.rows.push_back({std::to_string(entry.number), std::move(unit),
-                          entry.received ? "Paid" : "Refunded", entry.name, CsvDateText(entry.date),
-                          CsvAmount(entry.amount), entry.memo});
+                          entry.received ? "Paid" : "Refunded", CsvTextCell(entry.name),
+                          CsvDateText(entry.date), CsvAmount(entry.amount),
+                          CsvTextCell(entry.memo)});
   }
   return table;
 }

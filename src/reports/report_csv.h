@@ -14,8 +14,9 @@ namespace tenvora {
 // The tabular reports as CSV tables (see common/csv.h), made from the same lines their
 // documents print: a header row, one row per line of the report, dates as yyyy-mm-dd (a date
 // that does not read as one stays as typed) and amounts as plain signed numbers, as printed
-// (the listings' expenses negative). A closing total of the report is a row of its own, its
-// label in the column where the report prints it.
+// (the listings' expenses negative), and every text a guarded text cell (CsvTextCell), so no
+// name or memo becomes a spreadsheet formula. A closing total of the report is a row of its own,
+// its label in the column where the report prints it.
 
 // "ID", "Date", "Payee", "Amount", "Unit", "Category", "Memo"; then "Current Balance".
 CsvTable TransactionListingCsv(const TransactionListing& listing);

@@ -14,6 +14,7 @@
 #include "platform/hourglass.h"
 #include "platform/qt_text.h"
 #include "surface/surface.h"
+#include "transactions/register_model.h"
 
 namespace tenvora {
 
@@ -67,7 +68,7 @@ std::string ListingRows(const RegisterSnapshot& piece, int32_t first, int32_t st
 }
 
 void ComposeRegisterListing(Surface& surface, const DataDir& dir, int32_t start, Date today,
-                            int32_t piece_records) {
+                            int32_t piece_records, std::string* error) {
   surface.SurfacePreview(false);
   surface.SurfaceTitle("Tenvora Transaction Listing");
   surface.SurfaceAction(Surface::StartDocument);
@@ -90,6 +91,7 @@ void ComposeRegisterListing(Surface& surface, const DataDir& dir, int32_t start,
   // Each piece's rows are one more stretch of the same table: a table goes on where the last
   // one ended, and its rows are laid out one by one, so the pages come out as from one table.
   bool table_begun = false;
+  std::string why;
   ForEachRegisterPiece(
       dir, /*with_unit_links=*/false,
       [&](const RegisterSnapshot& piece, int32_t first) {
@@ -99,9 +101,12 @@ void ComposeRegisterListing(Surface& surface, const DataDir& dir, int32_t start,
         surface.SurfaceTable(std::string(kListingWidths) + rows);
         table_begun = true;
       },
-      piece_records);
+      piece_records, &why);
   if (!table_begun) surface.SurfaceTable(std::string(kListingWidths));
   surface.SurfaceParagraph("");
+  // The walk stopped at a piece it could not read: the paper says it is not the whole register.
+  if (!why.empty()) surface.SurfaceParagraph(ListingCutShortNote(why));
+  if (error) *error = why;
   surface.SurfaceAction(Surface::EndDocument);
 }
 
@@ -112,9 +117,32 @@ void PrintRegisterListing(AppContext& context, QWidget* parent) {
   const std::optional<int32_t> start =
       ListingStart(answer ? std::optional<std::string>(S(*answer)) : std::nullopt);
   if (!start) return;
-  Hourglass busy;
-  ComposeRegisterListing(context.surface(), context.Data(), *start,
-                         ToDate(context.clock().Today()));
+  auto tell = [&](const std::string& reason, std::string_view outcome) {
+    context.dialogs().Message(parent,
+                              QString::fromStdString(RegisterUnreadableMessage(reason, outcome)),
+                              QString(), MsgButtons::kOk, MsgIcon::kExclamation);
+  };
+  std::string error;
+  {
+    Hourglass busy;
+    // One read through first, so a register that cannot be read prints no listing at all
+    // rather than the part before the fault.
+    ForEachRegisterPiece(
+        context.Data(), /*with_unit_links=*/false, [](const RegisterSnapshot&, int32_t) {},
+        kRegisterPieceRecords, &error);
+    if (!error.empty()) {
+      tell(error, "Nothing was printed.");
+      return;
+    }
+    ComposeRegisterListing(context.surface(), context.Data(), *start,
+                           ToDate(context.clock().Today()), kRegisterPieceRecords, &error);
+  }
+  if (!error.empty()) tell(error, "The listing stops where the register could not be read.");
+}
+
+std::string ListingCutShortNote(std::string_view reason) {
+  return "The register could not be read past this point (" + std::string(reason) +
+         "): this listing is not the whole register.";
 }
 
 }  // namespace tenvora

@@ -34,11 +34,18 @@ std::string ListingRows(const RegisterSnapshot& piece, int32_t first, int32_t st
 // "Tenvora Transaction Listing", dated `today`, with the data folder's register from `start`
 // on as one bold table; composed with the preview off, so EndDocument prints it. The register
 // is read in pieces of `piece_records`, each laid out as it comes, so only the document grows
-// with it.
+// with it. When a piece cannot be read the table stops there, the listing ends with
+// ListingCutShortNote, and `error` (when given) names the file and the reason.
 void ComposeRegisterListing(Surface& surface, const DataDir& dir, int32_t start, Date today,
-                            int32_t piece_records = kRegisterPieceRecords);
+                            int32_t piece_records = kRegisterPieceRecords,
+                            std::string* error = nullptr);
 
-// The register view's "&Print": asks for the start number, then prints.
+// The last line of a listing cut short by a register that could not be read.
+std::string ListingCutShortNote(std::string_view reason);
+
+// The register view's "&Print": asks for the start number, then prints. A register that cannot
+// be read prints nothing and is told, naming the file and the reason; one that fails part way
+// prints the listing up to the fault, says so on the paper, and is told.
 void PrintRegisterListing(AppContext& context, QWidget* parent);
 
 }  // namespace tenvora

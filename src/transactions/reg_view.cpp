@@ -16,6 +16,9 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <filesystem>
+#include <string>
 
 #include "context/app_context.h"
 #include "data/register.h"
@@ -31,6 +34,12 @@
 namespace tenvora {
 
 namespace {
+
+// The blank between a cell's edge and its text, on either side (as the cell painter keeps it).
+int CellMargin(const QWidget* widget) {
+  QStyle* style = widget ? widget->style() : QApplication::style();
+  return style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+}
 
 // Draws a cell as the style draws a plain text item (selection fill, text in its margins,
 // focus frame) but with one drawText per cell: the style's full item drawing lays out each
@@ -56,7 +65,7 @@ class RegisterCellDelegate : public QStyledItemDelegate {
     while (end > 0 && text.at(end - 1) == QLatin1Char(' ')) --end;
     text.truncate(end);
     if (!text.isEmpty()) {
-      const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+      const int margin = CellMargin(widget);
       const QRect box = option.rect.adjusted(margin, 0, -margin, 0);
       const QFontMetrics& metrics = option.fontMetrics;
       const int top = box.top() + (box.height() - metrics.height()) / 2;
@@ -200,30 +209,81 @@ RegView::RegView(AppContext& context, QWidget* parent) : QDialog(parent), contex
 
 bool RegView::Load() {
   PlaceOverMainWindow(this, context_.MainWindow());
-  const int32_t count = ReadTransactionCount(context_.Data());
+  const TransactionCountState state = ReadTransactionCountState(context_.Data());
+  if (!state.readable) {
+    TellUnreadable(context_.MainWindow(), state.error, "The register cannot be shown.");
+    return false;
+  }
+  const int32_t count = state.count;
   if (count <= 0) {
     context_.dialogs().Message(context_.MainWindow(),
                                QStringLiteral("No Transactions have been recorded."));
     return false;
   }
   model_->SetRegister(context_.Data(), count);
+  // The first screen is read now, so a register that cannot be read is told before a grid of
+  // empty rows could pass for it.
+  model_->CellText(1, RegisterModel::kDate);
+  if (!model_->Error().empty()) {
+    TellUnreadable(context_.MainWindow(), model_->Error(), "The register cannot be shown.");
+    return false;
+  }
+  // A block that fails later (scrolling) is told once the painting that asked for it is done.
+  connect(
+      model_, &RegisterModel::ReadFailed, this,
+      [this](const QString& reason) {
+        TellUnreadable(this, S(reason), "The rows that could not be read are shown empty.");
+      },
+      Qt::QueuedConnection);
+  FitIdColumn(count);
   return true;
+}
+
+void RegView::TellUnreadable(QWidget* parent, std::string_view reason, std::string_view outcome) {
+  context_.dialogs().Message(parent,
+                             QString::fromStdString(RegisterUnreadableMessage(reason, outcome)),
+                             QString(), MsgButtons::kOk, MsgIcon::kExclamation);
+}
+
+int RegView::IdColumnPixels(int32_t count) const {
+  // The widest digit of this font in every place of the largest number, after the cell's
+  // leading blank, so no number of the register is cut (a cut 100000 reads as 10000).
+  const QFontMetrics metrics(grid_->font());
+  QChar widest = QLatin1Char('0');
+  for (char digit = '1'; digit <= '9'; ++digit) {
+    if (metrics.horizontalAdvance(QLatin1Char(digit)) > metrics.horizontalAdvance(widest)) {
+      widest = QLatin1Char(digit);
+    }
+  }
+  const int digits = static_cast<int>(std::to_string(std::max<int32_t>(count, 1)).size());
+  const QString text = QStringLiteral(" ") + QString(digits, widest);
+  return metrics.horizontalAdvance(text) + 2 * CellMargin(grid_) + 1;
+}
+
+void RegView::FitIdColumn(int32_t count) {
+  const int classic = std::max(1, TwipsToPixels(RegisterModel::ColumnTwips(RegisterModel::kId)));
+  grid_->setColumnWidth(RegisterModel::kId, std::max(classic, IdColumnPixels(count)));
 }
 
 void RegView::PrintRegister() { PrintRegisterListing(context_, this); }
 
 bool RegView::ExportToCsv() {
-  return ExportCsv(this, context_.dialogs(), context_.Data(), "Tenvora Register",
-                   [this]() -> std::optional<std::string> {
-                     std::string error;
-                     std::optional<std::string> csv =
-                         RegisterCsv(context_.Data(), kRegisterPieceRecords, &error);
-                     if (!csv) {
-                       context_.dialogs().Message(
-                           this, QString::fromStdString(RegisterCsvUnreadableMessage(error)));
-                     }
-                     return csv;
-                   });
+  const std::optional<QString> path =
+      AskCsvPath(this, context_.dialogs(), context_.Data(), "Tenvora Register");
+  if (!path) return false;
+  RegisterCsvFileResult result;
+  {
+    Hourglass busy;
+    // Streamed into the file row by row: a long register is never held as one text.
+    result = WriteRegisterCsvFile(context_.Data(), std::filesystem::path(path->toStdU16String()));
+  }
+  if (!result.unreadable.empty()) {
+    context_.dialogs().Message(
+        this, QString::fromStdString(RegisterCsvUnreadableMessage(result.unreadable)));
+  } else if (!result.written) {
+    TellCsvNotWritten(this, context_.dialogs(), *path, result.write_error);
+  }
+  return result.written;
 }
 
 void RegView::ShowFindBar() {
@@ -249,6 +309,12 @@ bool RegView::Find(FindDirection direction) {
   {
     Hourglass busy;
     found = search.Find(context_.Data(), model_->Count(), CurrentNumber(), direction);
+  }
+  if (!found.error.empty()) {
+    // Not "no transaction holds it": part of the register was never looked at.
+    find_status_->setText(QStringLiteral("The register could not be read."));
+    TellUnreadable(this, found.error, "The search stopped there.");
+    return false;
   }
   if (!found.number) {
     find_status_->setText(QStringLiteral("No transaction holds \"%1\".").arg(text));

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <cstdint>
+#include <string_view>
 
 #include "transactions/register_find.h"
 
@@ -25,7 +26,9 @@ class RegView : public QDialog {
   explicit RegView(AppContext& context, QWidget* parent = nullptr);
 
   // Takes the main window's place and fills the grid. An empty register is told
-  // "No Transactions have been recorded." and gives false: the view is not to be shown.
+  // "No Transactions have been recorded." and gives false: the view is not to be shown; so
+  // does a register that cannot be read (its count or its first rows), told with the file
+  // and the reason. Rows that fail to read later show empty and are told once.
   bool Load();
 
   QTableView* Grid() const { return grid_; }
@@ -53,12 +56,19 @@ class RegView : public QDialog {
   QLabel* FindStatus() const { return find_status_; }
   // The transaction of the grid's current cell; 0 when none.
   int32_t CurrentNumber() const;
+  // The ID column's width, in pixels, that shows every number up to `count` whole in the
+  // grid's font; the column is never narrower than its classic 700 twips.
+  int IdColumnPixels(int32_t count) const;
 
  protected:
   // Esc hides the find bar when it shows; otherwise it closes the view.
   void reject() override;
 
  private:
+  void FitIdColumn(int32_t count);
+  // "Tenvora could not read the transaction register: …", naming the file and what follows.
+  void TellUnreadable(QWidget* parent, std::string_view reason, std::string_view outcome);
+
   AppContext& context_;
   QMenuBar* menu_ = nullptr;
   QTableView* grid_ = nullptr;

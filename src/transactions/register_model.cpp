@@ -21,6 +21,11 @@ QString Stored(std::string_view bytes) { return Q(Cp1252ToUtf8(bytes)); }
 
 }  // namespace
 
+std::string RegisterUnreadableMessage(std::string_view reason, std::string_view outcome) {
+  return "Tenvora could not read the transaction register:\n\n" + std::string(reason) + "\n\n" +
+         std::string(outcome);
+}
+
 RegisterModel::RegisterModel(QObject* parent) : QAbstractTableModel(parent) {}
 
 void RegisterModel::SetRegister(const DataDir& dir, int32_t count) {
@@ -28,6 +33,7 @@ void RegisterModel::SetRegister(const DataDir& dir, int32_t count) {
   dir_.emplace(dir);
   count_ = std::max(0, count);
   blocks_.clear();
+  error_.clear();
   endResetModel();
 }
 
@@ -43,8 +49,20 @@ const RegisterModel::Block& RegisterModel::BlockOf(int32_t n) const {
     return blocks_.front();
   }
   const int32_t size = std::min(kBlockRecords, count_ - first + 1);
+  std::string error;
+  RegisterSnapshot records = ReadRegisterRecords(*dir_, first, size, &error);
+  if (!error.empty()) {
+    // Cells pieced together around a failed read would pass for the register: they show
+    // nothing, and the view says why.
+    const bool first_failure = error_.empty();
+    error_ = error;
+    unread_ = Block{first, RegisterSnapshot(), false};
+    if (first_failure) emit ReadFailed(QString::fromStdString(error));
+    return unread_;
+  }
+  error_.clear();
   if (blocks_.size() == kKeptBlocks) blocks_.pop_back();
-  blocks_.insert(blocks_.begin(), Block{first, ReadRegisterRecords(*dir_, first, size)});
+  blocks_.insert(blocks_.begin(), Block{first, std::move(records)});
   return blocks_.front();
 }
 
@@ -53,6 +71,7 @@ QString RegisterModel::CellText(int32_t n, int column) const {
   if (column == kId) return QStringLiteral(" ") + QString::number(n);
   if (column < kDate || column >= kColumnCount) return {};
   const Block& block = BlockOf(n);
+  if (!block.read) return {};
   const int32_t i = n - block.first + 1;
   switch (column) {
     case kDate:

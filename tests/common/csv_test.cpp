@@ -46,5 +46,37 @@ TEST(CsvTest, DatesAndAmountsInSpreadsheetForm) {
   EXPECT_EQ(CsvTypedAmount("ask Bob"), "ask Bob");
 }
 
+// A text cell that would begin a formula gets an apostrophe; numbers and dates are written as
+// such, and a typed date or amount that is none is a guarded text cell.
+TEST(CsvTest, CellsThatWouldBeginAFormulaAreGuarded) {
+  const std::pair<const char*, const char*> texts[] = {{"=SUM(A1)", "'=SUM(A1)"},
+                                                       {"+1", "'+1"},
+                                                       {"-x", "'-x"},
+                                                       {"@a", "'@a"},
+                                                       {"\tx", "'\tx"},
+                                                       {"\rx", "'\rx"},
+                                                       {"Smith", "Smith"},
+                                                       {"", ""},
+                                                       {"a=b", "a=b"},
+                                                       {"'quoted", "'quoted"},
+                                                       {" =1", " =1"},
+                                                       {"-12.50", "'-12.50"}};
+  for (const auto& [text, cell] : texts) EXPECT_EQ(CsvTextCell(text), cell) << text;
+
+  const std::pair<const char*, const char*> typed_amounts[] = {
+      {"-12.50", "-12.50"}, {"+1", "1.00"}, {"$1,200", "1200.00"}, {"-x", "'-x"},
+      {"=1+2", "'=1+2"},    {"@a", "'@a"},  {"ask Bob", "ask Bob"}};
+  for (const auto& [typed, cell] : typed_amounts) EXPECT_EQ(CsvTypedAmount(typed), cell) << typed;
+
+  const std::pair<const char*, const char*> typed_dates[] = {
+      {"-3/7/2001", "'-3/7/2001"}, {"=NOW()", "'=NOW()"}, {"3/7/2001", "2001-03-07"}};
+  for (const auto& [typed, cell] : typed_dates) EXPECT_EQ(CsvDateText(typed), cell) << typed;
+
+  // The quoting still applies to what the apostrophe leads.
+  std::string row;
+  AppendCsvRow(row, {CsvTextCell("=1,2"), CsvTextCell("\rx"), CsvAmount(Money::FromCents(-1250))});
+  EXPECT_EQ(row, "\"'=1,2\",\"'\rx\",-12.50\r\n");
+}
+
 }  // namespace
 }  // namespace tenvora

@@ -232,5 +232,72 @@ TEST_F(ReportCsvTest, DepositReportFromTheSameEntriesAsItsText) {
   delete window;
 }
 
+// Text columns guarded, amounts and dates written as numbers and dates, and a typed amount a
+// number when it reads as one and guarded text when not: a table of cells by column.
+TEST(ReportCsvCellsTest, TextColumnsAreGuardedAndAmountsAreNumbers) {
+  const std::pair<const char*, const char*> texts[] = {
+      {"=SUM(A1)", "'=SUM(A1)"}, {"+1", "'+1"},     {"-x", "'-x"}, {"@a", "'@a"},
+      {"\tx", "'\tx"},           {"Smith", "Smith"}};
+  for (const auto& [text, cell] : texts) {
+    TransactionListing listing;
+    listing.rows.push_back({7, "3/7/2001", text, Money::FromCents(-1250), text, text, text});
+    listing.balance = Money::FromCents(-1250);
+    const CsvTable table = TransactionListingCsv(listing);
+    ASSERT_EQ(table.rows.size(), 2u);
+    EXPECT_EQ(table.rows[0], (CsvRow{"7", "2001-03-07", cell, "-12.50", cell, cell, cell})) << text;
+    EXPECT_EQ(table.rows[1][3], "-12.50");
+
+    OwnerReports owners;
+    owners.reports.push_back({});
+    owners.reports[0].owner = text;
+    EXPECT_EQ(OwnerReportsCsv(OwnerReportKind::kBalance, owners).rows[0][0], cell) << text;
+    owners.reports[0].rows = listing.rows;
+    const CsvTable expenses = OwnerReportsCsv(OwnerReportKind::kExpense, owners);
+    EXPECT_EQ(expenses.rows[0], (CsvRow{cell, "7", "2001-03-07", cell, "-12.50", cell, cell, cell}))
+        << text;
+    EXPECT_EQ(expenses.rows[1][0], cell) << text;
+
+    RentRollReport roll;
+    roll.entries.push_back({text, text, "3/7/2001", "-12.50", Money::FromCents(-1250), text, text});
+    EXPECT_EQ(RentRollCsv("March", roll).rows[0],
+              (CsvRow{cell, cell, "2001-03-07", "-12.50", "-12.50", cell, cell}))
+        << text;
+
+    PastDueReport due;
+    due.payments.push_back({});
+    due.payments[0].paid_by = text;
+    due.payments[0].memo = text;
+    due.payments[0].date = "3/7/2001";
+    due.payments[0].amount = Money::FromCents(-1250);
+    due.not_paid.push_back(text);
+    const CsvTable past_due = PastDueCsv(due);
+    EXPECT_EQ(past_due.rows[0], (CsvRow{"Paid", cell, "2001-03-07", "-12.50", cell})) << text;
+    EXPECT_EQ(past_due.rows[1][1], cell) << text;
+
+    DepositEntry deposit;
+    deposit.number = 3;
+    deposit.received = true;
+    deposit.unit = text;
+    deposit.name = text;
+    deposit.date = "3/7/2001";
+    deposit.amount = Money::FromCents(-1250);
+    deposit.memo = text;
+    EXPECT_EQ(DepositReportCsv({deposit}).rows[0],
+              (CsvRow{"3", cell, "Paid", cell, "2001-03-07", "-12.50", cell}))
+        << text;
+  }
+  // The rent roll's "Amount Due" is as typed: a number when it reads as one.
+  const std::pair<const char*, const char*> due[] = {{"$1,200.00", "1200.00"},
+                                                     {"-12.50", "-12.50"},
+                                                     {"-x", "'-x"},
+                                                     {"=1+2", "'=1+2"},
+                                                     {"ask", "ask"}};
+  for (const auto& [typed, cell] : due) {
+    RentRollReport roll;
+    roll.entries.push_back({"A1", "1", "", typed, Money(), "", ""});
+    EXPECT_EQ(RentRollCsv("March", roll).rows[0][3], cell) << typed;
+  }
+}
+
 }  // namespace
 }  // namespace tenvora

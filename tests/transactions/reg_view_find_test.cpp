@@ -120,13 +120,13 @@ TEST_F(RegViewFindTest, ExportToCsvWritesEveryTransactionAsTheGridHasIt) {
             QString::fromStdString((tmp_.Path() / "Tenvora Register.csv").string()));
 
   const testing::CsvRows expected = {
-      {"ID", "Date", "Payee", "Amount", "Unit", "Category", "Memo", "Type"},
+      {"ID", "Date", "Payee", "Amount", "Unit", "Category", "Memo", "Type", "Net"},
       {"1", "2001-03-07", "Zoë \"Z\" O'Neil, Jr.", "1234.50", "12B", "Rents Received",
-       "March Payment", "I"},
-      {"2", "2001-03-08", "Ace Hardware", "45.99", "", "Repairs", "Faucet, washers", "E"},
-      {"3", "soon", "Élodie Brun", "-150.00", "7", "Deposit", "Deposit Refund", "D"},
+       "March Payment", "I", "1234.50"},
+      {"2", "2001-03-08", "Ace Hardware", "45.99", "", "Repairs", "Faucet, washers", "E", "-45.99"},
+      {"3", "soon", "Élodie Brun", "-150.00", "7", "Deposit", "Deposit Refund", "D", ""},
       {"4", "2001-04-05", "VOIDED : Sam Smith", "0.00", "Ørsted 3", "Repairs",
-       "Faucet - VOIDED : $450.00", "E"},
+       "Faucet - VOIDED : $450.00", "E", "0.00"},
   };
   const std::string text = ReadFile(target);
   EXPECT_EQ(testing::ReadCsvStrict(text), expected);

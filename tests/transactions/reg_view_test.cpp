@@ -7,7 +7,9 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStyle>
 #include <QTableView>
+#include <filesystem>
 
 #include "common/format.h"
 #include "context/app_context.h"
@@ -15,6 +17,7 @@
 #include "data/register.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
+#include "platform/placement.h"
 #include "platform/preferences.h"
 #include "support/temp_data_dir.h"
 #include "surface/capturing_printer.h"
@@ -146,6 +149,30 @@ TEST_F(RegViewTest, WindowHasItsCaptionMenuAndColumnWidths) {
   const int widths[] = {1, 47, 80, 133, 67, 67, 133, 133};
   for (int c = 0; c < 8; ++c) EXPECT_EQ(view.Grid()->columnWidth(c), widths[c]) << c;
   EXPECT_TRUE(view.Grid()->verticalHeader()->isHidden());
+}
+
+// A cut 100000 reads as 10000, another transaction: the ID column takes its width from the
+// font and the largest number. (The records are a sparse file: only the count is read.)
+TEST_F(RegViewTest, IdColumnHoldsTheLargestNumberWhole) {
+  for (const int32_t count : {100000, 1000000}) {
+    std::filesystem::resize_file(tmp_.Path() / "Rent.Dat",
+                                 static_cast<std::uintmax_t>(count) * kTransactionRecordSize);
+    tmp_.Write("Rent.IDX", std::to_string(count) + "\r\n");
+    RegView view(context_);
+    ASSERT_TRUE(view.Load());
+    const QString last = view.Model()->CellText(count, RegisterModel::kId);
+    EXPECT_EQ(last, QStringLiteral(" ") + QString::number(count));
+    const int width = view.Grid()->columnWidth(RegisterModel::kId);
+    const int margin = view.Grid()->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1;
+    const QFontMetrics metrics(view.Grid()->font());
+    // Whatever its digits: every number of as many places fits between the margins.
+    for (const QChar digit : QStringLiteral("0123456789")) {
+      const QString text = QStringLiteral(" ") + QString(last.size() - 1, digit);
+      EXPECT_GE(width, metrics.horizontalAdvance(text) + 2 * margin) << count << " " << text.data();
+    }
+    EXPECT_EQ(width, view.IdColumnPixels(count));
+    EXPECT_GT(width, TwipsToPixels(RegisterModel::ColumnTwips(RegisterModel::kId)));
+  }
 }
 
 TEST_F(RegViewTest, GridFollowsTheWindowSize) {

@@ -107,7 +107,17 @@ TEST_F(RegisterFindTest, WrapsAroundBothWaysWithTheCurrentLast) {
   EXPECT_TRUE(self.wrapped);
 }
 
-// Every start, both ways, any block size: the same as looking at each cell the grid shows.
+// A text as a person reads it: the accents taken off its letters.
+QString Plain(const QString& text) {
+  QString plain;
+  for (const QChar c : text.normalized(QString::NormalizationForm_D)) {
+    if (!c.isMark()) plain += c;
+  }
+  return plain;
+}
+
+// Every start, both ways, any block size: the same as looking at each cell the grid shows,
+// accents aside.
 TEST_F(RegisterFindTest, AgreesWithTheGridsCellsAcrossBlocks) {
   RegisterModel model;
   model.SetRegister(Dir(), static_cast<int32_t>(kRegister.size()));
@@ -116,7 +126,8 @@ TEST_F(RegisterFindTest, AgreesWithTheGridsCellsAcrossBlocks) {
   for (const char* text : texts) {
     auto matches = [&](int32_t n) {
       for (int column = RegisterModel::kDate; column < RegisterModel::kColumnCount; ++column) {
-        if (model.CellText(n, column).contains(QString::fromUtf8(text), Qt::CaseInsensitive)) {
+        if (Plain(model.CellText(n, column))
+                .contains(Plain(QString::fromUtf8(text)), Qt::CaseInsensitive)) {
           return true;
         }
       }
@@ -138,6 +149,48 @@ TEST_F(RegisterFindTest, AgreesWithTheGridsCellsAcrossBlocks) {
         }
       }
     }
+  }
+}
+
+// Letters match with or without their accents, either way round, and a typed amount finds
+// the amount however it is written; the search starts after transaction `from`.
+TEST(RegisterFindAsTypedTest, AccentsEitherWayAndAmountsHoweverWritten) {
+  testing::TempDataDir tmp;
+  testing::WriteRegister(
+      tmp, {
+               {"Zoë Adams", "I", "03/01/2001", 120000, "March Payment", "Rents Received", "A1"},
+               {"Zoe Brown", "I", "03/02/2001", 95000, "March Payment", "Rents Received", "A2"},
+               {"Ace", "E", "03/03/2001", -120000, "Overcharge", "Repairs", "Ørsted"},
+               {"Dvorak Ltd", "E", "03/04/2001", 1120000, "Roof", "Repairs", ""},
+               {"Renée Côté", "D", "03/05/2001", 50000, "Crème", "Deposit", "B2"},
+               {"Sam", "E", "03/06/2001", 4599, "1,200 sq ft", "Supplies", ""},
+           });
+  struct Case {
+    const char* text;
+    int32_t from;
+    int32_t number;
+    FoundField field;
+  };
+  const Case cases[] = {
+      {"zoe", 0, 1, FoundField::kPayee},        {"zoe", 1, 2, FoundField::kPayee},
+      {"Zoë", 1, 2, FoundField::kPayee},        {"ZOË", 0, 1, FoundField::kPayee},
+      {"renee cote", 0, 5, FoundField::kPayee}, {"RENÉE", 0, 5, FoundField::kPayee},
+      {"crême", 0, 5, FoundField::kMemo},       {"orsted", 0, 3, FoundField::kUnit},
+      {"ØRSTED", 0, 3, FoundField::kUnit},      {"Dvořák", 0, 4, FoundField::kPayee},
+      {"1,200", 0, 1, FoundField::kAmount},     {"$1,200.00", 0, 1, FoundField::kAmount},
+      {"1200", 0, 1, FoundField::kAmount},      {"1200.00", 0, 1, FoundField::kAmount},
+      {"$1200", 0, 1, FoundField::kAmount},     {"+1,200.000", 0, 1, FoundField::kAmount},
+      {" 1,200 ", 0, 1, FoundField::kAmount},   {"$1,200.00", 1, 3, FoundField::kAmount},
+      {"-1,200", 0, 3, FoundField::kAmount},    {"$-1,200.00", 0, 3, FoundField::kAmount},
+      {"-$1,200", 0, 3, FoundField::kAmount},   {"11,200", 0, 4, FoundField::kAmount},
+      {"1,200", 4, 6, FoundField::kMemo},       {"1,200 sq", 0, 6, FoundField::kMemo},
+      {"1,200.01", 0, 0, FoundField::kNone},    {"-1,200", 3, 3, FoundField::kAmount},
+  };
+  for (const Case& c : cases) {
+    const FoundTransaction found =
+        RegisterSearch(c.text).Find(DataDir(tmp.Path()), 6, c.from, FindDirection::kNext);
+    EXPECT_EQ(found.number, c.number) << c.text << " from " << c.from;
+    EXPECT_EQ(found.field, c.field) << c.text << " from " << c.from;
   }
 }
 

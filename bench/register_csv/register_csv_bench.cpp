@@ -1,0 +1,193 @@
+// The register view's "Export to CSV" over generated registers of 10 000, 100 000 and
+// 1 000 000 transactions, against a floor measured in the same run: writing the same bytes
+// to a new file and flushing it to disk. Run by hand, built with optimisation:
+//   build-rel/bench/register_csv/register_csv_bench
+// Each benchmark runs five repetitions; the summary at the end gives, per size, the median
+// export over the median floor (target: within 2 times), microseconds per row, and the peak
+// memory one export adds, measured in a child process (target: the same at every size).
+
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <malloc.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QString>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "bench/reports/landlord_data.h"
+#include "bench/support/median_reporter.h"
+#include "transactions/register_csv.h"
+
+namespace tenvora {
+namespace {
+
+constexpr int kSizes[] = {10000, 100000, 1000000};
+constexpr int kRepetitions = 5;
+
+struct Setup {
+  explicit Setup(int count) : data(count), count(count) {
+    std::string error;
+    std::optional<std::string> csv = RegisterCsv(data.Dir(), kRegisterPieceRecords, &error);
+    if (!csv) {
+      std::fprintf(stderr, "%s\n", error.c_str());
+      std::abort();
+    }
+    bytes = std::move(*csv);
+  }
+  std::filesystem::path Target() const { return data.Root() / "Tenvora Register.csv"; }
+  std::filesystem::path FloorFile() const { return data.Root() / "floor.csv"; }
+
+  bench::LandlordData data;
+  int count;
+  std::string bytes;  // what the export writes, for the floor
+};
+
+Setup& SetupFor(int64_t count) {
+  static std::map<int64_t, std::unique_ptr<Setup>> setups;
+  auto& slot = setups[count];
+  if (!slot) slot = std::make_unique<Setup>(static_cast<int>(count));
+  return *slot;
+}
+
+// The floor: the export's bytes written to a new file in 64 KB pieces and flushed to disk.
+void WriteAndSync(const Setup& setup) {
+  const int fd = ::open(setup.FloorFile().c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) std::abort();
+  constexpr std::size_t kPiece = 64 * 1024;
+  for (std::size_t at = 0; at < setup.bytes.size();) {
+    const std::size_t n = std::min(kPiece, setup.bytes.size() - at);
+    const ssize_t put = ::write(fd, setup.bytes.data() + at, n);
+    if (put <= 0) std::abort();
+    at += static_cast<std::size_t>(put);
+  }
+  if (::fsync(fd) != 0) std::abort();
+  ::close(fd);
+}
+
+// The export as the register view makes it, after the file question: composed and written
+// crash-safely to the file named.
+void Export(const Setup& setup) {
+  const RegisterCsvFileResult result = WriteRegisterCsvFile(setup.data.Dir(), setup.Target());
+  if (!result.written) {
+    std::fprintf(stderr, "%s%s\n", result.unreadable.c_str(), result.write_error.c_str());
+    std::abort();
+  }
+}
+
+void BM_WriteAndSync(benchmark::State& state) {
+  const Setup& setup = SetupFor(state.range(0));
+  for (auto _ : state) WriteAndSync(setup);
+}
+
+void BM_ExportCsv(benchmark::State& state) {
+  const Setup& setup = SetupFor(state.range(0));
+  for (auto _ : state) Export(setup);
+}
+
+void Sizes(benchmark::internal::Benchmark* b) {
+  for (int count : kSizes) b->Arg(count);
+  b->ArgName("transactions")->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
+  b->ReportAggregatesOnly(true)->MinTime(0.2);
+}
+
+BENCHMARK(BM_WriteAndSync)->Apply(Sizes);
+BENCHMARK(BM_ExportCsv)->Apply(Sizes);
+
+// Peak memory of one run of `work`, in a child process so that nothing measured before
+// counts: the child's resident size when it starts (its peak reset to it) subtracted from its
+// peak.
+double PeakMegabytes(const std::function<void()>& work) {
+  int pipe_ends[2];
+  if (::pipe(pipe_ends) != 0) return -1;
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(pipe_ends[0]);
+    // Memory the parent freed but kept would be reused unseen: give it back first.
+    malloc_trim(0);
+    // The child starts with the parent's peak as its own: start it again from what is resident.
+    if (FILE* clear = std::fopen("/proc/self/clear_refs", "w")) {
+      std::fputs("5", clear);
+      std::fclose(clear);
+    }
+    long pages = 0;
+    long resident = 0;
+    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+      if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) resident = 0;
+      std::fclose(statm);
+    }
+    work();
+    struct rusage usage {};
+    ::getrusage(RUSAGE_SELF, &usage);
+    const double start =
+        static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE));
+    const double peak = static_cast<double>(usage.ru_maxrss) * 1024.0;
+    const double grown = (peak - start) / (1024.0 * 1024.0);
+    if (::write(pipe_ends[1], &grown, sizeof grown) != sizeof grown) ::_exit(1);
+    ::_exit(0);
+  }
+  ::close(pipe_ends[1]);
+  double grown = -1;
+  if (child < 0 || ::read(pipe_ends[0], &grown, sizeof grown) != sizeof grown) grown = -1;
+  ::close(pipe_ends[0]);
+  if (child > 0) ::waitpid(child, nullptr, 0);
+  return grown;
+}
+
+void PrintSummary(const bench::MedianReporter& reporter) {
+  std::printf(
+      "\nCSV export of the register / writing and flushing the same bytes (target: within 2x, "
+      "memory flat):\n");
+  std::printf("  %12s %10s %10s %10s %12s %12s %12s\n", "transactions", "export", "floor", "ratio",
+              "us per row", "peak memory", "file size");
+  for (const int count : kSizes) {
+    const double floor = reporter.Median("BM_WriteAndSync", count);
+    const double time = reporter.Median("BM_ExportCsv", count);
+    if (floor <= 0 || time <= 0) continue;
+    Setup& setup = SetupFor(count);
+    const double peak = PeakMegabytes([&] { Export(setup); });
+    std::printf("  %12d %8.1fms %8.1fms %9.2fx %12.3f %9.1f MB %9.1f MB\n", count, time, floor,
+                time / floor, time * 1000.0 / count, peak, setup.bytes.size() / 1048576.0);
+  }
+}
+
+}  // namespace
+}  // namespace tenvora
+
+// "--dump=FOLDER": writes the export at each size as FOLDER/register-<n>.csv and ends, so the
+// files of two builds can be compared byte for byte.
+int DumpExports(const char* folder) {
+  for (const int count : tenvora::kSizes) {
+    const tenvora::bench::LandlordData data(count);
+    const std::filesystem::path target =
+        std::filesystem::path(folder) / ("register-" + std::to_string(count) + ".csv");
+    const tenvora::RegisterCsvFileResult result = tenvora::WriteRegisterCsvFile(data.Dir(), target);
+    if (!result.written) {
+      std::fprintf(stderr, "%s%s\n", result.unreadable.c_str(), result.write_error.c_str());
+      return 1;
+    }
+    std::printf("%s\n", target.c_str());
+  }
+  return 0;
+}
+
+int main(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::strncmp(argv[i], "--dump=", 7) == 0) return DumpExports(argv[i] + 7);
+  }
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  tenvora::bench::MedianReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  tenvora::PrintSummary(reporter);
+  benchmark::Shutdown();
+  return 0;
+}
