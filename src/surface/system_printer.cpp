@@ -18,7 +18,7 @@ namespace tenvora {
 
 namespace {
 
-const QString kNoPrinter = QStringLiteral("Tenvora found no printer on this computer");
+constexpr char kNoPrinter[] = "Tenvora found no printer on this computer";
 
 // "the document", "the 3 documents", "the last 2 of the 3 documents": what of a batch of
 // `jobs` went to the file when the last `gathered` of them could not be printed.
@@ -73,7 +73,7 @@ void SystemPrinter::Print(const Document& document) {
     QString name;
     if (!job_printer_ || !job_printer_(document, &name)) {
       batch.no_printer = true;
-      batch.reason = name.isEmpty() ? kNoPrinter
+      batch.reason = name.isEmpty() ? QString::fromLatin1(kNoPrinter)
                                     : QStringLiteral("Tenvora could not print to \"%1\"").arg(name);
     }
   }
