@@ -24,6 +24,8 @@
 #include "platform/hourglass.h"
 #include "platform/placement.h"
 #include "platform/qt_text.h"
+#include "surface/document.h"
+#include "surface/printer.h"
 #include "surface/surface.h"
 
 namespace tenvora {
@@ -144,6 +146,10 @@ void ComposeTenantInvoice(Surface& surface, const CompanyInfo& company, std::str
   Blank(surface, 4);
   surface.SurfaceParagraph("Please pay on or before the date shown.");
   surface.SurfaceAction(Surface::EndDocument);
+}
+
+std::string TenantInvoicesTitle(std::string_view month, std::string_view year) {
+  return JoinTitle({"Invoices", std::string(month) + " " + std::string(year)});
 }
 
 int ComposeTenantInvoices(Surface& surface, const CompanyInfo& company, std::string_view month,
@@ -303,12 +309,17 @@ void Invoice::PrintGeneralInvoice() {
 }
 
 void Invoice::PrintTenantInvoices() {
+  const std::string month = S(month_->currentText());
+  const std::string year = S(year_->currentText());
+  // Invoices that cannot go to a printer make one file, told of once the window is gone.
+  PrintBatch batch(context_.printer(), TenantInvoicesTitle(month, year));
   {
     Hourglass busy;
-    ComposeTenantInvoices(context_.surface(), context_.Company(), S(month_->currentText()),
-                          S(year_->currentText()), ReadTenants(context_.Data()));
+    ComposeTenantInvoices(context_.surface(), context_.Company(), month, year,
+                          ReadTenants(context_.Data()));
   }
   hide();
+  batch.End();
 }
 
 void Invoice::reject() { hide(); }

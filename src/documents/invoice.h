@@ -57,6 +57,9 @@ void ComposeTenantInvoice(Surface& surface, const CompanyInfo& company, std::str
 int ComposeTenantInvoices(Surface& surface, const CompanyInfo& company, std::string_view month,
                           std::string_view year, const std::vector<TenantRecord>& tenants);
 
+// The name of a month's invoices of every tenant together: "Invoices - March 2026".
+std::string TenantInvoicesTitle(std::string_view month, std::string_view year);
+
 // The tenants window's "&Invoice": asks for the month and the year (answers used as typed,
 // a cancelled one as empty) and prints the invoice of the tenant shown (`fields`, UnitId
 // being the unit selected).

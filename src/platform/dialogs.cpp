@@ -1,7 +1,9 @@
 #include "platform/dialogs.h"
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontDialog>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -194,6 +196,46 @@ std::optional<QFont> QtDialogs::ChooseFont(QWidget* parent, const QFont& initial
 
 void QtDialogs::Beep() { QApplication::beep(); }
 
+QUrl FileNoticeUrl(FileNoticeAnswer answer, const QString& path) {
+  switch (answer) {
+    case FileNoticeAnswer::kOpen:
+      return QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
+    case FileNoticeAnswer::kShowFolder:
+      return QUrl::fromLocalFile(QFileInfo(path).absolutePath());
+    case FileNoticeAnswer::kOk:
+      break;
+  }
+  return {};
+}
+
+QStringList Dialogs::FileNoticeButtonTexts() {
+  return {QStringLiteral("&Open"), QStringLiteral("Show &Folder"), QStringLiteral("OK")};
+}
+
+FileNoticeAnswer QtDialogs::FileNotice(QWidget* parent, const QString& text, const QString& path) {
+  Centred<QMessageBox> box(parent);
+  box.setWindowTitle(TitleOrDefault({}));
+  box.setText(text);
+  box.setIcon(QMessageBox::Information);
+  const QStringList captions = FileNoticeButtonTexts();
+  QPushButton* open = box.addButton(captions[0], QMessageBox::ActionRole);
+  open->setObjectName(QStringLiteral("openButton"));
+  QPushButton* folder = box.addButton(captions[1], QMessageBox::ActionRole);
+  folder->setObjectName(QStringLiteral("showFolderButton"));
+  QPushButton* ok = box.addButton(QMessageBox::Ok);
+  ok->setText(captions[2]);
+  box.setDefaultButton(ok);
+  box.setEscapeButton(ok);
+  box.exec();
+  FileNoticeAnswer answer = FileNoticeAnswer::kOk;
+  if (box.clickedButton() == open) answer = FileNoticeAnswer::kOpen;
+  if (box.clickedButton() == folder) answer = FileNoticeAnswer::kShowFolder;
+  if (const QUrl url = FileNoticeUrl(answer, path); !url.isEmpty()) {
+    QDesktopServices::openUrl(url);
+  }
+  return answer;
+}
+
 std::vector<ScriptedDialogs::Shown> ScriptedDialogs::Messages() const {
   std::vector<Shown> out;
   for (const Shown& s : log_) {
@@ -218,7 +260,7 @@ int ScriptedDialogs::Beeps() const {
 
 bool ScriptedDialogs::AllAnswersUsed() const {
   return answers_.empty() && prompts_.empty() && file_names_.empty() && print_setups_.empty() &&
-         fonts_.empty();
+         fonts_.empty() && notice_answers_.empty();
 }
 
 MsgAnswer ScriptedDialogs::Message(QWidget*, const QString& text, const QString& title,
@@ -289,6 +331,23 @@ std::optional<QFont> ScriptedDialogs::ChooseFont(QWidget*, const QFont&) {
 
 void ScriptedDialogs::Beep() {
   log_.push_back({"beep", {}, {}, MsgButtons::kOk, MsgIcon::kNone, {}, {}});
+}
+
+FileNoticeAnswer ScriptedDialogs::FileNotice(QWidget*, const QString& text, const QString& path) {
+  log_.push_back(
+      {"notice", text, TitleOrDefault({}), MsgButtons::kOk, MsgIcon::kInformation, path, {}});
+  if (notice_answers_.empty()) return FileNoticeAnswer::kOk;
+  const FileNoticeAnswer answer = notice_answers_.front();
+  notice_answers_.pop_front();
+  return answer;
+}
+
+std::vector<ScriptedDialogs::Shown> ScriptedDialogs::Notices() const {
+  std::vector<Shown> out;
+  for (const Shown& s : log_) {
+    if (s.kind == "notice") out.push_back(s);
+  }
+  return out;
 }
 
 }  // namespace tenvora

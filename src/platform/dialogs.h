@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 #include <deque>
 #include <optional>
 #include <vector>
@@ -17,6 +18,12 @@ namespace tenvora {
 enum class MsgButtons { kOk, kOkCancel, kYesNo, kYesNoCancel, kSaveCancel, kYesNoOrBack };
 enum class MsgIcon { kNone, kStop, kQuestion, kExclamation, kInformation };
 enum class MsgAnswer { kOk, kCancel, kYes, kNo, kSave };
+// The buttons of the notice that tells where a file went.
+enum class FileNoticeAnswer { kOk, kOpen, kShowFolder };
+
+// What a notice's answer opens on the desktop: the file for "&Open", the folder holding it
+// for "Show &Folder", nothing for "OK".
+QUrl FileNoticeUrl(FileNoticeAnswer answer, const QString& path);
 
 // Every message box, prompt and common dialog goes through here, so that windows never
 // call exec() on a dialog of their own and tests can answer in their place.
@@ -57,6 +64,13 @@ class Dialogs {
   static QStringList ButtonTexts(MsgButtons buttons);
   // The title of a box that has none.
   static QString NoTitle() { return QStringLiteral(""); }
+
+  // Tells where a file was written, with "&Open", "Show &Folder" and "OK"; the real dialogs
+  // open the file or its folder with the desktop's own programs (FileNoticeUrl).
+  virtual FileNoticeAnswer FileNotice(QWidget* parent, const QString& text,
+                                      const QString& path) = 0;
+  // The notice's buttons' captions, in order.
+  static QStringList FileNoticeButtonTexts();
 };
 
 // The real dialogs.
@@ -75,6 +89,7 @@ class QtDialogs : public Dialogs {
   bool PrintSetup(QWidget* parent) override;
   std::optional<QFont> ChooseFont(QWidget* parent, const QFont& initial) override;
   void Beep() override;
+  FileNoticeAnswer FileNotice(QWidget* parent, const QString& text, const QString& path) override;
 };
 
 // A stand-in for tests: answers come from queues filled beforehand, and everything asked
@@ -83,12 +98,13 @@ class QtDialogs : public Dialogs {
 class ScriptedDialogs : public Dialogs {
  public:
   struct Shown {
-    QString kind;  // "message", "prompt", "open", "save", "print-setup", "font", "beep"
+    QString kind;  // "message", "prompt", "open", "save", "print-setup", "font", "beep",
+                   // "notice"
     QString text;  // message or prompt text; the file dialog's title
     QString title;
     MsgButtons buttons = MsgButtons::kOk;
     MsgIcon icon = MsgIcon::kNone;
-    QString default_text;  // prompt default, proposed file name
+    QString default_text;  // prompt default, proposed file name, the notice's file
     QString filter;
     QString selected_filter;  // the file dialog's starting filter
   };
@@ -121,7 +137,14 @@ class ScriptedDialogs : public Dialogs {
   std::optional<QFont> ChooseFont(QWidget* parent, const QFont& initial) override;
   void Beep() override;
 
+  // Notices answer "OK" unless an answer was pushed.
+  FileNoticeAnswer FileNotice(QWidget* parent, const QString& text, const QString& path) override;
+  void PushNoticeAnswer(FileNoticeAnswer answer) { notice_answers_.push_back(answer); }
+  // Every file notice shown, in order.
+  std::vector<Shown> Notices() const;
+
  private:
+  std::deque<FileNoticeAnswer> notice_answers_;
   std::deque<MsgAnswer> answers_;
   std::deque<std::optional<QString>> prompts_;
   std::deque<QString> file_names_;

@@ -38,6 +38,22 @@ namespace tenvora {
 
 namespace {
 
+// A list that shows no row as current while none is chosen: taking the focus (which makes
+// the first row current) then highlights nothing, and the first arrow key chooses the first
+// row rather than the second.
+class OwnerListWidget : public QListWidget {
+ public:
+  using QListWidget::QListWidget;
+
+ protected:
+  void focusInEvent(QFocusEvent* event) override {
+    QListWidget::focusInEvent(event);
+    if (selectedItems().isEmpty()) {
+      selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+    }
+  }
+};
+
 constexpr const char* kAmountPattern = "$0.00;($0.00)";
 
 // The type letter a listing report takes; none for the balance report.
@@ -215,7 +231,7 @@ PropRpt::PropRpt(AppContext& context, QWidget* parent)
 
   auto* caption = NewWindowCaption(this, QStringLiteral("Property Reports"), "titleLabel");
 
-  owner_list_ = new QListWidget(this);
+  owner_list_ = new OwnerListWidget(this);
   owner_list_->setObjectName(QStringLiteral("ownerList"));
   QPalette grey = owner_list_->palette();
   grey.setColor(QPalette::Base, QColor(0xC0, 0xC0, 0xC0));
@@ -223,14 +239,17 @@ PropRpt::PropRpt(AppContext& context, QWidget* parent)
   const tenvora::OwnerList owners = ReadOwners(context.Data());
   for (const std::string& entry : OwnerListEntries(owners.owners)) owner_list_->addItem(Q(entry));
   owner_ = NewLineEdit(this, "ownerEdit");
-  // A row chosen by click or by the arrow keys fills the box; the list taking the focus
-  // (which makes its first row current without choosing it) does not.
+  // The box holds the choice and the list's highlight shows it: a row chosen by click or by
+  // the keyboard fills the box, a row unchosen (Ctrl+click) empties it, and text typed in
+  // the box highlights the row it names, or none.
   connect(owner_list_, &QListWidget::itemClicked, this,
           [this](QListWidgetItem* item) { owner_->setText(item->text()); });
   connect(owner_list_, &QListWidget::itemSelectionChanged, this, [this] {
+    if (showing_choice_) return;
     const QList<QListWidgetItem*> chosen = owner_list_->selectedItems();
-    if (!chosen.isEmpty()) owner_->setText(chosen.front()->text());
+    owner_->setText(chosen.isEmpty() ? QString() : chosen.front()->text());
   });
+  connect(owner_, &QLineEdit::textChanged, this, &PropRpt::ShowChosenOwner);
 
   const Date today = ToDate(context.clock().Today());
   period_ = new QComboBox(this);
@@ -317,6 +336,21 @@ PropRpt::PropRpt(AppContext& context, QWidget* parent)
       context_.dialogs().Message(this, QString::fromUtf8(kOwnersUnreadableMessage));
     });
   }
+}
+
+void PropRpt::ShowChosenOwner() {
+  QListWidgetItem* row = nullptr;
+  for (int i = 0; i < owner_list_->count() && !row; ++i) {
+    if (owner_list_->item(i)->text() == owner_->text()) row = owner_list_->item(i);
+  }
+  showing_choice_ = true;
+  if (row) {
+    owner_list_->setCurrentItem(row, QItemSelectionModel::ClearAndSelect);
+  } else {
+    owner_list_->clearSelection();
+    owner_list_->selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+  }
+  showing_choice_ = false;
 }
 
 PropRpt* PropRpt::Open(AppContext& context) {

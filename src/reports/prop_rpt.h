@@ -108,7 +108,11 @@ class PropRpt : public QWidget {
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  // Highlights the list's row that the box names (exactly), or none.
+  void ShowChosenOwner();
+
   AppContext& context_;
+  bool showing_choice_ = false;  // the list follows the box: not a choice of the user's
   QListWidget* owner_list_ = nullptr;
   QLineEdit* owner_ = nullptr;
   QComboBox* period_ = nullptr;

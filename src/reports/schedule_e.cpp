@@ -13,6 +13,7 @@
 #include "reports/register_scan.h"
 #include "surface/document.h"
 #include "surface/line_printer.h"
+#include "surface/printer.h"
 
 namespace tenvora {
 
@@ -167,6 +168,8 @@ std::string ScheduleETitle(int year, const UnitRecord& unit) {
   return JoinTitle({"Schedule E " + std::to_string(year), unit.UnitId});
 }
 
+std::string ScheduleEBatchTitle(int year) { return "Schedule E " + std::to_string(year); }
+
 void PrintScheduleE(LinePrinter& printer, const std::vector<UnitRecord>& units,
                     const ScheduleE& report) {
   printer.FontName("FixedSys");
@@ -214,6 +217,8 @@ void PrintScheduleEReport(AppContext& context, QWidget* parent) {
     context.dialogs().Message(parent, QString::fromUtf8(kScheduleERegisterUnreadableMessage));
     return;
   }
+  // One file and one notice for all the units when they cannot go to a printer.
+  PrintBatch batch(context.printer(), ScheduleEBatchTitle(*year));
   LinePrinter printer(context.printer());
   PrintScheduleE(printer, units, report);
 }

@@ -67,6 +67,9 @@ std::vector<PrintedLine> ScheduleEPage(const UnitRecord& unit, const ScheduleETo
 // A unit's page's title: "Schedule E 2026 - A101".
 std::string ScheduleETitle(int year, const UnitRecord& unit);
 
+// The name of the whole report, all units: "Schedule E 2026".
+std::string ScheduleEBatchTitle(int year);
+
 // Prints each unit's page as a job of its own, titled by ScheduleETitle, in the printer face
 // "FixedSys".
 void PrintScheduleE(LinePrinter& printer, const std::vector<UnitRecord>& units,
@@ -80,7 +83,8 @@ inline constexpr const char* kScheduleEYearRetryNote =
     "Please enter a four-digit year, such as 2026.";
 
 // "&Schedule E Assistance Report": asks for the year (again, after a note, until it is a
-// year; Cancel prints nothing), then prints a page per unit.
+// year; Cancel prints nothing), then prints a page per unit. Pages that cannot go to a
+// printer are gathered into one PDF named by ScheduleEBatchTitle.
 void PrintScheduleEReport(AppContext& context, QWidget* parent = nullptr);
 
 }  // namespace tenvora

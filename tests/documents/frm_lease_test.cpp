@@ -274,7 +274,7 @@ TEST(FinalEditWithoutAPrinter, ALongDocumentEndsAsAPdfOfAllItsPages) {
   const std::string name = "Printouts/2024-03-15 100000 Lease - Ann Lee - B_2.pdf";
   ASSERT_TRUE(dir.Exists(name));
   EXPECT_EQ(PdfPageCount(dir.Read(name)), pages);
-  EXPECT_EQ(dialogs.MessageTexts().size(), 1);
+  EXPECT_EQ(dialogs.Notices().size(), 1u);  // where the file went
   delete context.FindWindow("FrmLease");
 }
 

@@ -9,11 +9,14 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <filesystem>
 
 #include "data/file_store.h"
 #include "support/app_fixture.h"
+#include "support/pdf_text.h"
 #include "surface/capturing_printer.h"
 #include "surface/surface.h"
+#include "surface/system_printer.h"
 
 namespace tenvora {
 namespace {
@@ -227,6 +230,59 @@ TEST_F(InvoiceWindowTest, TenantInvoicesOnePerRecordWithAnAddressThenHides) {
               ::testing::IsSupersetOf({"Tenant : Vacant", "Unit ID : B1", "Amount Due : $550.00",
                                        "Date Due : February 1, 2000"}));
   EXPECT_FALSE(window->isVisible());
+}
+
+// Scripted dialogs that also note whether a window still showed when the notice came.
+class NoticeWatchingDialogs : public ScriptedDialogs {
+ public:
+  FileNoticeAnswer FileNotice(QWidget* parent, const QString& text, const QString& path) override {
+    watched_showed = watched && watched->isVisible();
+    return ScriptedDialogs::FileNotice(parent, text, path);
+  }
+  QPointer<QWidget> watched;
+  bool watched_showed = true;
+};
+
+TEST(TenantInvoicesWithoutAPrinter, OnePdfNamedForTheMonthAndOneNoticeOnceHidden) {
+  testing::TempDataDir data;
+  CreateDataFiles(DataDir(data.Path()));
+  TenantRecord ann;
+  ann.UnitId = "A1";
+  ann.StreetAddress = "4 Oak Lane";
+  ann.RenterName = "Ann Lee";
+  TenantRecord no_address = ann;
+  no_address.StreetAddress = "";
+  no_address.RenterName = "Bob Ray";
+  TenantRecord cy = ann;
+  cy.UnitId = "B1";
+  cy.RenterName = "Cy Oh";
+  ASSERT_TRUE(WriteRecordFile(DataDir(data.Path()), "RentInfo.Dat",
+                              {ann.ToRecord(), no_address.ToRecord(), cy.ToRecord()}));
+  NoticeWatchingDialogs dialogs;
+  FixedClock clock(QDateTime(QDate(2026, 3, 2), QTime(7, 30, 0)));
+  SystemPrinter printer(DataDir(data.Path()), dialogs, clock, SystemPrinter::Target::kPdfFile);
+  Preferences preferences(QString::fromStdString((data / "t.ini").string()));
+  AppContext context(DataDir(data.Path()), dialogs, clock, printer, preferences);
+  context.Company() = kCompany;
+
+  QPointer<Invoice> window = OpenInvoices(context);
+  dialogs.watched = window.data();
+  window->findChild<QPushButton*>("printTenantsButton")->click();
+
+  EXPECT_EQ(TenantInvoicesTitle("March", "2026"), "Invoices - March 2026");
+  const std::string name = "Printouts/2026-03-02 073000 Invoices - March 2026.pdf";
+  ASSERT_TRUE(data.Exists(name));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(data / "Printouts"), {}), 1);
+  const std::vector<std::string> pages = testing::PdfPageWords((data.Path() / name).string());
+  ASSERT_EQ(pages.size(), 2u);
+  EXPECT_THAT(pages[0], ::testing::HasSubstr("Tenant : Ann Lee"));
+  EXPECT_THAT(pages[1], ::testing::HasSubstr("Tenant : Cy Oh"));
+  EXPECT_TRUE(dialogs.Messages().empty());
+  ASSERT_EQ(dialogs.Notices().size(), 1u);
+  EXPECT_THAT(dialogs.Notices()[0].text.toStdString(),
+              ::testing::HasSubstr("the 2 documents were saved as one PDF file"));
+  EXPECT_FALSE(dialogs.watched_showed);
+  delete window.data();
 }
 
 TEST_F(InvoiceWindowTest, SingleTenantInvoiceAsksMonthAndYear) {

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QRadioButton>
 
@@ -192,6 +195,90 @@ TEST_F(PropRptWindowTest, OpensWithItsChoices) {
   EXPECT_EQ(window->OwnerEdit()->text(), "");
   window->OwnerList()->setCurrentRow(2);
   EXPECT_EQ(window->OwnerEdit()->text(), "Owner Three");
+}
+
+// What the owner list shows as chosen (its selected rows and the current row a focused
+// list marks) beside what the box holds.
+struct OwnerChoice {
+  QString box;
+  QStringList highlighted;
+  QString current;  // empty: none
+  friend bool operator==(const OwnerChoice&, const OwnerChoice&) = default;
+  friend std::ostream& operator<<(std::ostream& out, const OwnerChoice& c) {
+    return out << "box \"" << c.box.toStdString() << "\", highlighted \""
+               << c.highlighted.join(", ").toStdString() << "\", current \""
+               << c.current.toStdString() << "\"";
+  }
+};
+
+OwnerChoice ChoiceShown(PropRpt* window) {
+  OwnerChoice shown{window->OwnerEdit()->text(), {}, {}};
+  for (QListWidgetItem* item : window->OwnerList()->selectedItems()) {
+    shown.highlighted << item->text();
+  }
+  if (QListWidgetItem* item = window->OwnerList()->currentItem()) shown.current = item->text();
+  return shown;
+}
+
+OwnerChoice Chosen(const QString& owner) { return {owner, QStringList{owner}, owner}; }
+
+void PressKey(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+  const QString text = key == Qt::Key_Space ? QStringLiteral(" ") : QString();
+  QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+  QApplication::sendEvent(widget, &press);
+  QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+  QApplication::sendEvent(widget, &release);
+}
+
+void ClickRow(QListWidget* list, int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+  const QPointF at = list->visualItemRect(list->item(row)).center();
+  const QPointF global = list->viewport()->mapToGlobal(at);
+  QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton,
+                    modifiers);
+  QApplication::sendEvent(list->viewport(), &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton,
+                      modifiers);
+  QApplication::sendEvent(list->viewport(), &release);
+}
+
+TEST_F(PropRptWindowTest, WhatIsHighlightedIsWhatIsChosen) {
+  PropRpt* window = PropRpt::Open(context_);
+  QListWidget* list = window->OwnerList();
+  const OwnerChoice nothing{"", {}, ""};
+  // Opening, and the list taking the focus (which makes a row current in a plain list):
+  // nothing chosen, nothing highlighted.
+  EXPECT_EQ(ChoiceShown(window), nothing);
+  QFocusEvent focus(QEvent::FocusIn, Qt::TabFocusReason);
+  QApplication::sendEvent(list, &focus);
+  EXPECT_EQ(ChoiceShown(window), nothing);
+  EXPECT_FALSE(window->MakeReport(OwnerReportKind::kExpense));
+  EXPECT_EQ(dialogs_.MessageTexts(),
+            QStringList{"You must first select an owner or complex for this report."});
+
+  // The keyboard: the first arrow chooses the first row, the next the row below.
+  PressKey(list, Qt::Key_Down);
+  EXPECT_EQ(ChoiceShown(window), Chosen("All Owners"));
+  PressKey(list, Qt::Key_Down);
+  EXPECT_EQ(ChoiceShown(window), Chosen("Owner One"));
+  // A click.
+  ClickRow(list, 3);
+  EXPECT_EQ(ChoiceShown(window), Chosen("Owner Two"));
+  // Typing in the box: a name the list holds is highlighted there, anything else nowhere.
+  window->OwnerEdit()->setText("Owner Thr");
+  EXPECT_EQ(ChoiceShown(window), (OwnerChoice{"Owner Thr", {}, ""}));
+  window->OwnerEdit()->setText("Owner Three");
+  EXPECT_EQ(ChoiceShown(window), Chosen("Owner Three"));
+  window->OwnerEdit()->setText("owner three");  // the report takes names exactly
+  EXPECT_EQ(ChoiceShown(window), (OwnerChoice{"owner three", {}, ""}));
+  window->OwnerEdit()->setText("Owner Three");
+  // Ctrl+click on the chosen row keeps it chosen and highlighted.
+  ClickRow(list, 2, Qt::ControlModifier);
+  EXPECT_EQ(ChoiceShown(window), Chosen("Owner Three"));
+  // Ctrl+Space takes the highlight off it: nothing is chosen then.
+  PressKey(list, Qt::Key_Space, Qt::ControlModifier);
+  EXPECT_EQ(ChoiceShown(window), nothing);
+  PressKey(list, Qt::Key_Up);
+  EXPECT_EQ(ChoiceShown(window), Chosen("All Owners"));
 }
 
 TEST_F(PropRptWindowTest, ChecksInOrder) {

@@ -4,6 +4,7 @@
 
 #include "reports/report_data.h"
 #include "support/app_fixture.h"
+#include "support/pdf_text.h"
 #include "surface/capturing_printer.h"
 #include "surface/line_printer.h"
 #include "surface/system_printer.h"
@@ -187,19 +188,54 @@ TEST_F(ScheduleEWindowTest, AGoodFirstAnswerOrACancelGivesNoNote) {
   EXPECT_EQ(printer_.Printed().size(), 2u);  // nothing more
 }
 
-TEST_F(ScheduleEWindowTest, EachUnitsPageReachesPrintoutsUnderItsOwnName) {
-  testing::TempDataDir data;
-  testing::WriteRegister(data, Register());
-  testing::WriteUnits(data, {"A1", "12/B"});
+// The same command on the program's own printer, with or without a printer to take it.
+struct SystemPrinterRun {
+  explicit SystemPrinterRun(SystemPrinter::JobPrinter job_printer) {
+    testing::WriteRegister(data, Register());
+    testing::WriteUnits(data, {"A1", "12/B", "C3"});
+    dialogs.PushPrompt(QString("2001"));
+    SystemPrinter printer(DataDir(data.Path()), dialogs, clock, std::move(job_printer));
+    Preferences preferences(QString::fromStdString((data / "prefs.ini").string()));
+    AppContext context(DataDir(data.Path()), dialogs, clock, printer, preferences);
+    PrintScheduleEReport(context);
+  }
+  TempDataDir data;
   ScriptedDialogs dialogs;
-  FixedClock clock(QDateTime(QDate(2002, 2, 1), QTime(9, 0, 0)));
-  SystemPrinter printer(DataDir(data.Path()), dialogs, clock, SystemPrinter::Target::kPdfFile);
-  Preferences preferences(QString::fromStdString((data / "prefs.ini").string()));
-  AppContext context(DataDir(data.Path()), dialogs, clock, printer, preferences);
-  dialogs.PushPrompt(QString("2001"));
-  PrintScheduleEReport(context);
-  EXPECT_TRUE(data.Exists("Printouts/2002-02-01 090000 Schedule E 2001 - A1.pdf"));
-  EXPECT_TRUE(data.Exists("Printouts/2002-02-01 090000 Schedule E 2001 - 12_B.pdf"));
+  FixedClock clock{QDateTime(QDate(2002, 2, 1), QTime(9, 0, 0))};
+};
+
+TEST(ScheduleEWithoutAPrinter, EveryUnitInOnePdfInOrderWithOneNotice) {
+  SystemPrinterRun run{SystemPrinter::JobPrinter()};
+  const std::string name = "Printouts/2002-02-01 090000 Schedule E 2001.pdf";
+  ASSERT_TRUE(run.data.Exists(name));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(run.data / "Printouts"), {}), 1);
+  const std::vector<std::string> pages = testing::PdfPageWords((run.data.Path() / name).string());
+  ASSERT_EQ(pages.size(), 3u);
+  EXPECT_NE(pages[0].find("A | A1 - 1 Main St,"), std::string::npos) << pages[0];
+  EXPECT_NE(pages[1].find("A | 12/B - 1 Main St,"), std::string::npos) << pages[1];
+  EXPECT_NE(pages[2].find("A | C3 - 1 Main St,"), std::string::npos) << pages[2];
+
+  // The year question, then one notice naming the file; no message for any unit.
+  ASSERT_EQ(run.dialogs.Log().size(), 2u);
+  EXPECT_EQ(run.dialogs.Log()[0].kind, "prompt");
+  ASSERT_EQ(run.dialogs.Notices().size(), 1u);
+  EXPECT_EQ(run.dialogs.Notices()[0].default_text,
+            QString::fromStdString((run.data.Path() / name).string()));
+  EXPECT_NE(run.dialogs.Notices()[0].text.indexOf("the 3 documents were saved as one PDF file"),
+            -1);
+}
+
+TEST(ScheduleEWithAPrinter, EachUnitIsAJobOfItsOwn) {
+  std::vector<std::string> jobs;
+  SystemPrinterRun run{[&jobs](const Document& document, QString*) {
+    jobs.push_back(document.title);
+    return true;
+  }};
+  EXPECT_EQ(jobs, (std::vector<std::string>{"Schedule E 2001 - A1", "Schedule E 2001 - 12/B",
+                                            "Schedule E 2001 - C3"}));
+  EXPECT_FALSE(run.data.Exists("Printouts"));
+  EXPECT_TRUE(run.dialogs.Notices().empty());
+  EXPECT_EQ(run.dialogs.Log().size(), 1u);  // the year question only
 }
 
 TEST_F(ScheduleEWindowTest, CancelOrUnreadableRegisterPrintsNothing) {
