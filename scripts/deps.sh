@@ -9,6 +9,7 @@ TENVORA_PACKAGES=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation
   xvfb xauth imagemagick poppler-utils
+  libofx-dev pkg-config
 )
 
 tenvora_install_missing() {
