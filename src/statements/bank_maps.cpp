@@ -275,7 +275,8 @@ StatementRead ReadCsvStatement(std::string_view bytes, const BankMapping& mappin
     if (row.fields.size() < static_cast<std::size_t>(needed)) {
       read.error = StatementError(file, row.line,
                                   "the line has " + std::to_string(row.fields.size()) +
-                                      " columns where the mapping needs " +
+                                      (row.fields.size() == 1 ? " column" : " columns") +
+                                      " where the mapping needs " +
                                       std::to_string(needed));
       return read;
     }

@@ -79,9 +79,20 @@ EnterImportResult EnterImportRows(const DataDir& dir, const std::string& account
   if (new_ids) {
     files.push_back({RegisterFile::kImportedDat, ImportedFileWith(existing, account, rows)});
   }
+  const int32_t count = static_cast<int32_t>(transactions.size());
   result.saved = StoreNewTransactions(dir, transactions, files, &result.first);
-  if (!result.saved) return result;
-  result.entered = static_cast<int32_t>(transactions.size());
+  if (!result.saved) {
+    // A change stopped after its journal was written is completed by settling the journal;
+    // one stopped before it was never made. Settle now, so the user is told which.
+    if (result.first > 0 && RecoverRegister(dir)) {
+      const TransactionCountState state = ReadTransactionCountState(dir);
+      if (state.readable && state.count == result.first - 1 + count) {
+        result.completed_from_journal = true;
+      }
+    }
+    if (!result.completed_from_journal) return result;
+  }
+  result.entered = count;
 
   // The lists change after the register, so a failed import adds nothing anywhere.
   std::set<std::pair<CategoryType, std::string>> categories;

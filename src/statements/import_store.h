@@ -26,7 +26,10 @@ std::string ImportedFileWith(std::string existing, const std::string& account,
 std::string MissingImportField(const std::vector<ImportRow>& rows);
 
 struct EnterImportResult {
-  SaveResult saved;     // the register change: all of it landed, or none
+  SaveResult saved;     // the register change as it was reported
+  // After a failure: the change had reached its journal, and settling the journal completed
+  // it, so all of it is in the register after all (never a part of it).
+  bool completed_from_journal = false;
   int32_t first = 0;    // the number of the first new transaction
   int32_t entered = 0;  // how many
   // Trouble adding a new payee or category to its list, after the transactions landed.
@@ -36,6 +39,8 @@ struct EnterImportResult {
 // Stores the ticked rows as new transactions and the new bank ids in Imported.Dat, as one
 // change through the register journal; then adds each new payee and category to its list as
 // the entry window does. Nothing is written when Imported.Dat is there but cannot be read.
+// A failure settles the register's journal at once, so the result says whether all the rows
+// are in or none.
 EnterImportResult EnterImportRows(const DataDir& dir, const std::string& account,
                                   const std::vector<ImportRow>& rows, HeldLists& lists);
 

@@ -76,22 +76,84 @@ int OnStatement(const OfxStatementData data, void* user) {
   return 0;
 }
 
-// The line each <STMTTRN> starts on, in file order: libofx says which transaction it could
-// not read, the file says where that is.
-std::vector<int> TransactionLines(std::string_view bytes) {
-  std::vector<int> lines;
+// Each <STMTTRN> of the file in order: the line it starts on, and whether its posted date and
+// amount are written as OFX writes them. libofx reads what it is given leniently ("lots" as an
+// amount of 0), so the texts are checked here before its reading is trusted.
+struct TransactionPlace {
+  int line = 1;
+  bool well_formed = true;
+};
+
+// The value of an element in a transaction's text: up to the next tag or line end, trimmed.
+std::string_view ElementValue(std::string_view lower_block, std::string_view block,
+                              std::string_view tag) {
+  const std::size_t at = lower_block.find(tag);
+  if (at == std::string_view::npos) return {};
+  std::size_t begin = at + tag.size();
+  std::size_t end = begin;
+  while (end < block.size() && block[end] != '<' && block[end] != '\r' && block[end] != '\n') {
+    ++end;
+  }
+  while (begin < end && (block[begin] == ' ' || block[begin] == '\t')) ++begin;
+  while (end > begin && (block[end - 1] == ' ' || block[end - 1] == '\t')) --end;
+  return block.substr(begin, end - begin);
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+bool WellFormedAmount(std::string_view text) {
+  if (!text.empty() && (text.front() == '-' || text.front() == '+')) text.remove_prefix(1);
+  bool digits = false;
+  bool point = false;
+  for (char c : text) {
+    if (IsDigit(c)) {
+      digits = true;
+    } else if ((c == '.' || c == ',') && !point) {
+      point = true;
+    } else {
+      return false;
+    }
+  }
+  return digits;
+}
+
+// YYYYMMDD, then optionally a time and a zone, which libofx reads.
+bool WellFormedDate(std::string_view text) {
+  if (text.size() < 8) return false;
+  for (std::size_t i = 0; i < 8; ++i) {
+    if (!IsDigit(text[i])) return false;
+  }
+  auto number = [&](std::size_t at, std::size_t n) {
+    int value = 0;
+    for (std::size_t i = at; i < at + n; ++i) value = value * 10 + (text[i] - '0');
+    return value;
+  };
+  return IsValidDate(number(0, 4), number(4, 2), number(6, 2));
+}
+
+std::vector<TransactionPlace> TransactionPlaces(std::string_view bytes) {
+  std::vector<TransactionPlace> places;
   const std::string lower = Lower(bytes);
   int line = 1;
   std::size_t counted = 0;
-  std::size_t at = 0;
-  while ((at = lower.find("<stmttrn>", at)) != std::string::npos) {
+  std::size_t at = lower.find("<stmttrn>");
+  while (at != std::string::npos) {
     line += static_cast<int>(std::count(lower.begin() + static_cast<std::ptrdiff_t>(counted),
                                         lower.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
     counted = at;
-    lines.push_back(line);
-    at += 9;
+    const std::size_t next = lower.find("<stmttrn>", at + 9);
+    const std::size_t end = std::min(next, lower.find("</stmttrn>", at));
+    const std::size_t size = (end == std::string::npos ? lower.size() : end) - at;
+    const std::string_view lower_block = std::string_view(lower).substr(at, size);
+    const std::string_view block = bytes.substr(at, size);
+    TransactionPlace place;
+    place.line = line;
+    place.well_formed = WellFormedAmount(ElementValue(lower_block, block, "<trnamt>")) &&
+                        WellFormedDate(ElementValue(lower_block, block, "<dtposted>"));
+    places.push_back(place);
+    at = next;
   }
-  return lines;
+  return places;
 }
 
 // libofx prints its progress and complaints on the console unless told not to.
@@ -140,17 +202,17 @@ StatementRead ReadOfxStatement(const std::filesystem::path& path, const std::str
     read.error = StatementError(file, 1, "this is not an OFX or QFX bank statement");
     return read;
   }
+  const std::vector<TransactionPlace> places = TransactionPlaces(bytes);
   if (collect.statement.lines.empty()) {
-    const std::vector<int> lines = TransactionLines(bytes);
-    read.error = StatementError(file, lines.empty() ? 1 : lines.front(),
+    read.error = StatementError(file, places.empty() ? 1 : places.front().line,
                                 "the statement holds no transactions");
     return read;
   }
-  const std::vector<int> lines = TransactionLines(bytes);
   for (std::size_t i = 0; i < collect.statement.lines.size(); ++i) {
     StatementLine& line = collect.statement.lines[i];
-    line.line = i < lines.size() ? lines[i] : 1;
-    if (!collect.readable[i]) {
+    const bool placed = i < places.size();
+    line.line = placed ? places[i].line : 1;
+    if (!collect.readable[i] || (placed && !places[i].well_formed)) {
       read.error = StatementError(file, line.line,
                                   "the transaction's date or amount cannot be read");
       return read;
