@@ -266,9 +266,8 @@ StatementRead ReadCsvStatement(std::string_view bytes, const BankMapping& mappin
     read.error = StatementError(file, line, "the file holds no statement lines");
     return read;
   }
-  const int needed =
-      std::max({mapping.date_column, mapping.payee_column, mapping.memo_column,
-                mapping.amount_column, mapping.debit_column, mapping.credit_column});
+  const int needed = std::max({mapping.date_column, mapping.payee_column, mapping.memo_column,
+                               mapping.amount_column, mapping.debit_column, mapping.credit_column});
   read.statement.lines.reserve(parse.rows.size() - first);
   for (std::size_t i = first; i < parse.rows.size(); ++i) {
     const CsvRow& row = parse.rows[i];
@@ -276,8 +275,7 @@ StatementRead ReadCsvStatement(std::string_view bytes, const BankMapping& mappin
       read.error = StatementError(file, row.line,
                                   "the line has " + std::to_string(row.fields.size()) +
                                       (row.fields.size() == 1 ? " column" : " columns") +
-                                      " where the mapping needs " +
-                                      std::to_string(needed));
+                                      " where the mapping needs " + std::to_string(needed));
       return read;
     }
     StatementLine line;
@@ -285,7 +283,8 @@ StatementRead ReadCsvStatement(std::string_view bytes, const BankMapping& mappin
     const std::string_view date_text = FieldAt(row, mapping.date_column);
     std::optional<Date> date = ParseOrderedDate(date_text, mapping.date_order);
     if (!date) {
-      read.error = StatementError(file, row.line, "the date " + Quoted(date_text) + " cannot be read");
+      read.error =
+          StatementError(file, row.line, "the date " + Quoted(date_text) + " cannot be read");
       return read;
     }
     line.date = *date;
@@ -307,8 +306,8 @@ StatementRead ReadCsvStatement(std::string_view bytes, const BankMapping& mappin
       std::optional<Money> in = credit.empty() ? Money() : ParseBankAmount(credit);
       if (!out || !in || (debit.empty() && credit.empty())) {
         const std::string_view bad = !out ? debit : credit;
-        read.error = StatementError(file, row.line,
-                                    "the amount " + Quoted(bad) + " cannot be read");
+        read.error =
+            StatementError(file, row.line, "the amount " + Quoted(bad) + " cannot be read");
         return read;
       }
       // Banks write debits with or without a minus; either way it is money out.

@@ -167,10 +167,9 @@ PayeeMatcher::PayeeMatcher(const ImportKnowledge& knowledge) {
 }
 
 int PayeeMatcher::Find(std::string_view folded) const {
-  auto it = std::lower_bound(sorted_.begin(), sorted_.end(), folded,
-                             [](const auto& entry, std::string_view key) {
-                               return std::string_view(entry.first) < key;
-                             });
+  auto it = std::lower_bound(
+      sorted_.begin(), sorted_.end(), folded,
+      [](const auto& entry, std::string_view key) { return std::string_view(entry.first) < key; });
   if (it == sorted_.end() || it->first != folded) return -1;
   return it->second;
 }

@@ -37,7 +37,7 @@ struct ImportKnowledge {
     std::string name;
     std::string unit;
   };
-  std::vector<Tenant> tenants;                              // RentInfo.Dat, named tenants
+  std::vector<Tenant> tenants;                             // RentInfo.Dat, named tenants
   std::set<std::pair<std::string, std::string>> imported;  // Imported.Dat: (account, bank id)
 };
 // Reads Payee.Dat, RentInfo.Dat and Imported.Dat. A file that is missing holds nothing; one

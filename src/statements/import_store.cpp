@@ -16,7 +16,8 @@ bool Contains(const std::vector<std::string>& list, const std::string& item) {
 
 // A list entry already held needs no rewrite of its file.
 bool Holds(const HeldLists& lists, CategoryType type, const std::string& category) {
-  if (type == CategoryType::kIncome) return lists.IncomeLoaded() && Contains(lists.Income(), category);
+  if (type == CategoryType::kIncome)
+    return lists.IncomeLoaded() && Contains(lists.Income(), category);
   return lists.ExpenseLoaded() && Contains(lists.Expense(), category);
 }
 
@@ -62,8 +63,7 @@ EnterImportResult EnterImportRows(const DataDir& dir, const std::string& account
   std::string existing;
   std::string error;
   bool missing = false;
-  if (!ReadFileBytes(dir.Resolve(kImportedFile), kMaxDocumentBytes, &existing, &error,
-                     &missing) &&
+  if (!ReadFileBytes(dir.Resolve(kImportedFile), kMaxDocumentBytes, &existing, &error, &missing) &&
       !missing) {
     result.saved = SaveResult::Failed(error);
     return result;
@@ -99,7 +99,8 @@ EnterImportResult EnterImportRows(const DataDir& dir, const std::string& account
   std::set<std::string> payees;
   for (const ImportRow& row : rows) {
     if (!row.ticked) continue;
-    if (categories.insert({row.type, row.category}).second && !Holds(lists, row.type, row.category)) {
+    if (categories.insert({row.type, row.category}).second &&
+        !Holds(lists, row.type, row.category)) {
       AddCategoryResult added = AddCategory(dir, row.type, row.category, lists);
       if (!added.ok) result.list_errors.push_back(added.error);
     }

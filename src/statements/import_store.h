@@ -26,7 +26,7 @@ std::string ImportedFileWith(std::string existing, const std::string& account,
 std::string MissingImportField(const std::vector<ImportRow>& rows);
 
 struct EnterImportResult {
-  SaveResult saved;     // the register change as it was reported
+  SaveResult saved;  // the register change as it was reported
   // After a failure: the change had reached its journal, and settling the journal completed
   // it, so all of it is in the register after all (never a part of it).
   bool completed_from_journal = false;

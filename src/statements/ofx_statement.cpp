@@ -213,8 +213,8 @@ StatementRead ReadOfxStatement(const std::filesystem::path& path, const std::str
     const bool placed = i < places.size();
     line.line = placed ? places[i].line : 1;
     if (!collect.readable[i] || (placed && !places[i].well_formed)) {
-      read.error = StatementError(file, line.line,
-                                  "the transaction's date or amount cannot be read");
+      read.error =
+          StatementError(file, line.line, "the transaction's date or amount cannot be read");
       return read;
     }
   }

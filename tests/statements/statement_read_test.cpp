@@ -26,7 +26,9 @@ std::vector<std::string> Shown(const Statement& statement) {
   return shown;
 }
 
-std::string Fixture(const char* name) { return std::string(TENVORA_STATEMENT_FIXTURES) + "/" + name; }
+std::string Fixture(const char* name) {
+  return std::string(TENVORA_STATEMENT_FIXTURES) + "/" + name;
+}
 
 TEST(OfxStatementTest, ReadsVersionOneTwoAndQfxThroughLibofx) {
   struct Case {
@@ -89,8 +91,8 @@ TEST(OfxStatementTest, BadFilesNameTheFileAndLine) {
        "imported."},
       {"bad_date.ofx",
        header + open +
-           "<STMTTRN><TRNTYPE>DEBIT<DTPOSTED>soon<TRNAMT>-2.00<FITID>2<NAME>B</STMTTRN>\r\n" + good +
-           close,
+           "<STMTTRN><TRNTYPE>DEBIT<DTPOSTED>soon<TRNAMT>-2.00<FITID>2<NAME>B</STMTTRN>\r\n" +
+           good + close,
        "bad_date.ofx, line 14: the transaction's date or amount cannot be read. Nothing was "
        "imported."},
       {"no_lines.ofx", header + open + close,
@@ -115,8 +117,10 @@ TEST(CsvReaderTest, QuotedFieldsSeparatorsAndLineEnds) {
   const Case cases[] = {
       {"a,b,c\r\n1,2,3\r\n", ',', {{"a", "b", "c"}, {"1", "2", "3"}}, {1, 2}},
       // Quotes keep separators and line breaks; a doubled quote is one; LF and lone CR end lines.
-      {"\"x,y\",\"say \"\"hi\"\"\"\n\"two\nlines\",z\rlast,", ',',
-       {{"x,y", "say \"hi\""}, {"two\nlines", "z"}, {"last", ""}}, {1, 2, 4}},
+      {"\"x,y\",\"say \"\"hi\"\"\"\n\"two\nlines\",z\rlast,",
+       ',',
+       {{"x,y", "say \"hi\""}, {"two\nlines", "z"}, {"last", ""}},
+       {1, 2, 4}},
       // Blank lines are skipped; a byte-order mark is dropped; blanks before a quote are not text.
       {"\xEF\xBB\xBFh1;h2\r\n\r\n  \"q\" ;b\r\n", ';', {{"h1", "h2"}, {"q ", "b"}}, {1, 3}},
       {"a\tb\n", '\t', {{"a", "b"}}, {1}},
@@ -172,14 +176,15 @@ TEST(BankMappingTest, ReadsStatementsTheWayEachBankWritesThem) {
        "Date,Description,Amount,Memo\r\n3/1/2026,LINDA KOWALSKI,\"1,250.00\",rent\r\n"
        "03/02/26,\"Smith, Jones & Co\",-45.1,\"fix, sink\"\r\n03/04/2026,Bank fee,(2.50),\r\n",
        {"03/01/2026|LINDA KOWALSKI|rent|1250.00||2",
-        "03/02/2026|Smith, Jones & Co|fix, sink|-45.10||3",
-        "03/04/2026|Bank fee||-2.50||4"}},
+        "03/02/2026|Smith, Jones & Co|fix, sink|-45.10||3", "03/04/2026|Bank fee||-2.50||4"}},
       // Day first, no header, Windows-1252 names, debits with or without a minus.
       {&debit_credit,
-       "x;05/03/2026;Jos\xE9 Pe\xF1" "a;;800,00\r\n"
+       "x;05/03/2026;Jos\xE9 Pe\xF1"
+       "a;;800,00\r\n"
        "x;06.03.2026;B\xFCro Supply;19.99;\r\nx;7-3-26;Refund;-5.00;\r\n",
        {}},
-      {&year_first, "Date,Payee,Amount\n2026-03-09,$ store,$12.00\n2026/3/10,Other,12.5-\n",
+      {&year_first,
+       "Date,Payee,Amount\n2026-03-09,$ store,$12.00\n2026/3/10,Other,12.5-\n",
        {"03/09/2026|$ store||12.00||2", "03/10/2026|Other||-12.50||3"}},
   };
   for (const Case& c : cases) {
@@ -195,7 +200,8 @@ TEST(BankMappingTest, ReadsStatementsTheWayEachBankWritesThem) {
     EXPECT_EQ(Shown(read.statement), c.lines);
   }
   StatementRead read = ReadCsvStatement(
-      "x;05/03/2026;Jos\xE9 Pe\xF1" "a;;800.00\r\nx;06.03.2026;B\xFCro Supply;19.99;\r\n"
+      "x;05/03/2026;Jos\xE9 Pe\xF1"
+      "a;;800.00\r\nx;06.03.2026;B\xFCro Supply;19.99;\r\n"
       "x;7-3-26;Refund;-5.00;\r\n",
       debit_credit, "union.csv");
   ASSERT_TRUE(read.ok) << read.error;
@@ -214,7 +220,8 @@ TEST(BankMappingTest, BadLinesNameTheFileAndLine) {
   };
   const Case cases[] = {
       {"", "s.csv, line 1: the file holds no statement lines. Nothing was imported."},
-      {"Date,Payee,Amount\r\n", "s.csv, line 2: the file holds no statement lines. Nothing was imported."},
+      {"Date,Payee,Amount\r\n",
+       "s.csv, line 2: the file holds no statement lines. Nothing was imported."},
       {"Date,Payee,Amount\r\n1/2/2026,A,1\r\n2/30/2026,B,2\r\n",
        "s.csv, line 3: the date \"2/30/2026\" cannot be read. Nothing was imported."},
       {"Date,Payee,Amount\r\n1/2/2026,A,1\r\n\r\n1/3/2026,B,12abc\r\n",
@@ -236,10 +243,10 @@ TEST(BankMappingTest, BadLinesNameTheFileAndLine) {
 
 TEST(BankMappingTest, AmountsAndDatesAsBanksWriteThem) {
   const std::pair<const char*, const char*> amounts[] = {
-      {"12", "12.00"},       {"-45.10", "-45.10"}, {"1,234.56", "1234.56"}, {"$1,200", "1200.00"},
-      {"(3.00)", "-3.00"},   {"3.00-", "-3.00"},   {"+7.5", "7.50"},        {"-$4", "-4.00"},
-      {"12,34", nullptr},    {"1.2.3", nullptr},   {"", nullptr},           {"abc", nullptr},
-      {"--1", nullptr},      {",100", nullptr},
+      {"12", "12.00"},     {"-45.10", "-45.10"}, {"1,234.56", "1234.56"}, {"$1,200", "1200.00"},
+      {"(3.00)", "-3.00"}, {"3.00-", "-3.00"},   {"+7.5", "7.50"},        {"-$4", "-4.00"},
+      {"12,34", nullptr},  {"1.2.3", nullptr},   {"", nullptr},           {"abc", nullptr},
+      {"--1", nullptr},    {",100", nullptr},
   };
   for (auto [text, want] : amounts) {
     std::optional<Money> amount = ParseBankAmount(text);
