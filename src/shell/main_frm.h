@@ -30,6 +30,7 @@ enum class MainCommand {
   kWeb,
   kAbout,
   kToday,
+  kImportBankStatement,
 };
 
 inline constexpr const char* kMailingLabelsQuestion =
@@ -80,7 +81,7 @@ class MainFrm : public QMainWindow {
 
   AppContext& context_;
   std::array<QAbstractButton*, kMainButtonCount> buttons_{};
-  std::array<QAction*, 14> actions_{};
+  std::array<QAction*, 15> actions_{};
   QLabel* date_panel_ = nullptr;
   QLabel* time_panel_ = nullptr;
   QTimer* clock_timer_ = nullptr;
