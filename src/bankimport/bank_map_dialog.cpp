@@ -37,6 +37,7 @@ QSpinBox* ColumnSpin(const char* name, int minimum) {
   auto* spin = new QSpinBox;
   spin->setObjectName(QString::fromUtf8(name));
   spin->setRange(minimum, 99);
+  spin->setMaximumWidth(72);
   if (minimum == 0) spin->setSpecialValueText(QStringLiteral("none"));
   return spin;
 }
