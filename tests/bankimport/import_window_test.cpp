@@ -127,7 +127,8 @@ TEST_F(ImportWindowTest, ReviewShowsProposalsAndEntersTheTickedRowsAsOneChange) 
   ASSERT_NE(editor, nullptr);
   EXPECT_GE(editor->findText(QStringLiteral("Repairs")), 0);
   editor->setEditText(QStringLiteral("Repairs"));
-  grid->setCurrentIndex(review->Model().index(0, 0));  // leaving the cell commits it
+  grid->itemDelegate()->setModelData(editor, &review->Model(),
+                                     review->Model().index(1, M::kCategory));
   EXPECT_EQ(Cell(review, 1, M::kCategory), QStringLiteral("Repairs"));
   // Text outside Windows-1252 is shown as it will be stored.
   review->Model().setData(review->Model().index(2, M::kPayee),
