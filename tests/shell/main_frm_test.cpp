@@ -135,7 +135,8 @@ TEST_F(MainFrmTest, MenusHoldTheirItemsInOrder) {
   auto* help = Child<QMenu>("helpMenu");
   auto* more = Child<QMenu>("additionalInfoMenu");
   ASSERT_TRUE(file && print && help && more);
-  EXPECT_EQ(Describe(file), (QStringList{"&Open", "-", "&Setup", "-", "&Today...", "-", "&Back Up",
+  EXPECT_EQ(Describe(file), (QStringList{"&Open", "-", "&Setup", "-", "&Today...",
+                                         "&Import Bank Statement...", "-", "&Back Up",
                                          "&Show Title", "&Print>", "E&xit"}));
   EXPECT_EQ(main_->Action(MainCommand::kToday)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_T));
   EXPECT_EQ(Describe(print),
