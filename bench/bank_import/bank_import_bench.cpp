@@ -146,7 +146,8 @@ class Medians : public benchmark::ConsoleReporter {
     for (const Run& run : runs) {
       if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
         const std::string name = run.benchmark_name();
-        medians_[name.substr(0, name.find('/'))][Lines(name)] = run.GetAdjustedRealTime();
+        // Processor time: the figures are about the work, which a busy machine's waits hide.
+        medians_[name.substr(0, name.find('/'))][Lines(name)] = run.GetAdjustedCPUTime();
       }
     }
     ConsoleReporter::ReportRuns(runs);
@@ -167,7 +168,7 @@ class Medians : public benchmark::ConsoleReporter {
 };
 
 void PrintSummary(const Medians& medians) {
-  std::printf("\nAgainst a register of 1 000 000 transactions (medians):\n");
+  std::printf("\nAgainst a register of 1 000 000 transactions (medians of processor time):\n");
   std::printf("  %-40s %12s %12s %8s\n", "", "10 000", "100 000", "ratio");
   auto per_line = [&](const char* bench, const char* label) {
     double values[2];

@@ -135,9 +135,9 @@ TEST_F(MainFrmTest, MenusHoldTheirItemsInOrder) {
   auto* help = Child<QMenu>("helpMenu");
   auto* more = Child<QMenu>("additionalInfoMenu");
   ASSERT_TRUE(file && print && help && more);
-  EXPECT_EQ(Describe(file), (QStringList{"&Open", "-", "&Setup", "-", "&Today...",
-                                         "&Import Bank Statement...", "-", "&Back Up",
-                                         "&Show Title", "&Print>", "E&xit"}));
+  EXPECT_EQ(Describe(file),
+            (QStringList{"&Open", "-", "&Setup", "-", "&Today...", "&Import Bank Statement...", "-",
+                         "&Back Up", "&Show Title", "&Print>", "E&xit"}));
   EXPECT_EQ(main_->Action(MainCommand::kToday)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_T));
   EXPECT_EQ(Describe(print),
             (QStringList{"&Blank Lease", "&Application", "&Schedule E Assistance Report"}));
