@@ -1,6 +1,7 @@
 #include "statements/import_match.h"
 
 #include <algorithm>
+#include <climits>
 #include <unordered_map>
 
 #include "common/codepage.h"
@@ -257,6 +258,14 @@ RegisterPassResult MatchAgainstRegister(const DataDir& dir, std::vector<ImportRo
     by_key[std::move(key)].by_day.push_back({DayNumber(row.source.date), i});
   }
   for (auto& [key, dated] : by_key) std::sort(dated.by_day.begin(), dated.by_day.end());
+  // Only records dated within 3 days of the statement's span can be one of its lines: the
+  // others are passed over before any lookup, so a long register costs a date read each.
+  int64_t first_day = INT64_MAX;
+  int64_t last_day = INT64_MIN;
+  for (const ImportRow& row : rows) {
+    first_day = std::min(first_day, DayNumber(row.source.date));
+    last_day = std::max(last_day, DayNumber(row.source.date));
+  }
 
   const int64_t total_rows = static_cast<int64_t>(rows.size());
   const int32_t count = ReadTransactionCount(dir);
@@ -279,15 +288,16 @@ RegisterPassResult MatchAgainstRegister(const DataDir& dir, std::vector<ImportRo
           }
           const std::string_view type = stored::Trim(record.type_code);
           if (type.size() != 1) continue;
+          std::optional<Date> date = ReadStoredDate(record.trans_date);
+          if (!date) continue;
+          const int64_t day = DayNumber(*date);
+          if (day < first_day - 3 || day > last_day + 3) continue;
           probe.payee.swap(folded);
           probe.type = type[0];
           probe.amount = record.amount.TenThousandths();
           auto found = by_key.find(probe);
           probe.payee.swap(folded);
           if (found == by_key.end()) continue;
-          std::optional<Date> date = ReadStoredDate(record.trans_date);
-          if (!date) continue;
-          const int64_t day = DayNumber(*date);
           auto& by_day = found->second.by_day;
           auto it = std::lower_bound(by_day.begin(), by_day.end(),
                                      std::pair<int64_t, std::size_t>{day - 3, 0});
