@@ -10,6 +10,7 @@ TENVORA_PACKAGES=(
   fonts-liberation
   xvfb xauth imagemagick poppler-utils
   dpkg-dev appstream
+  libofx-dev pkg-config
 )
 
 tenvora_install_missing() {

@@ -50,6 +50,7 @@ void ConnectCommands(MainFrm& main_window, AppContext& context) {
   ConnectLetterCommands(main_window, context);
   ConnectBackupAndHelpCommands(main_window, context);
   ConnectTodayCommands(main_window, context);
+  ConnectBankImportCommands(main_window, context);
 }
 
 }  // namespace tenvora

@@ -27,6 +27,8 @@ void ConnectBackupAndHelpCommands(MainFrm& main_window, AppContext& context);
 
 // File > "&Today..." and "&Recurring Transactions..." (commands_today.cpp).
 void ConnectTodayCommands(MainFrm& main_window, AppContext& context);
+// File > "&Import Bank Statement..." (commands_bank_import.cpp).
+void ConnectBankImportCommands(MainFrm& main_window, AppContext& context);
 // Shows the Today window, reading the data again; its rows open the windows that act on them.
 void ShowTodayWindow(AppContext& context);
 

@@ -30,6 +30,11 @@ Logo::Logo(QWidget* parent)
   auto* banner = new PictureBox(QStringLiteral(":/pictures/about_banner.svg"), this);
   banner->setObjectName(QStringLiteral("bannerPicture"));
   banner->setGeometry(TwipsRect(240, 60, 7170, 885));
+  // Between the banner and the large picture: the terms the program is given under.
+  auto* licence = new QLabel(QString::fromUtf8(kLicenceLine), this);
+  licence->setObjectName(QStringLiteral("licenceLabel"));
+  licence->setAlignment(Qt::AlignCenter);
+  licence->setGeometry(TwipsRect(240, 960, 7170, 285));
   auto* large = new PictureBox(QStringLiteral(":/pictures/about_large.svg"), this);
   large->setObjectName(QStringLiteral("largePicture"));
   large->setGeometry(TwipsRect(360, 1260, 6855, 1590));

@@ -20,7 +20,11 @@ inline constexpr int kLogoTickMs = 50;
 constexpr int LogoNextLeft(int left) { return left - kLogoSmallStep; }
 constexpr bool LogoDone(int left) { return left < kLogoCloseBelow; }
 
-// The About box: the pictures, the version line and "Thanks!!!".
+// The terms Tenvora is given under (it links libofx, which is GPL-2.0-or-later).
+inline constexpr const char* kLicenceLine =
+    "Free software under the GNU General Public License, version 2 or any later version.";
+
+// The About box: the pictures, the licence and version lines and "Thanks!!!".
 class Logo : public QDialog {
   Q_OBJECT
  public:

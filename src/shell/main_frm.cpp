@@ -104,6 +104,8 @@ void MainFrm::BuildMenus() {
   AddAction(file, MainCommand::kToday, "&Today...", "todayAction")
       ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
   AddAction(file, MainCommand::kRecurring, "&Recurring Transactions...", "recurringAction");
+  AddAction(file, MainCommand::kImportBankStatement, "&Import Bank Statement...",
+            "importBankStatementAction");
   file->addSeparator();
   AddAction(file, MainCommand::kBackUp, "&Back Up", "backUpAction");
   QAction* show_title = AddAction(file, MainCommand::kShowTitle, "&Show Title", "showTitleAction");

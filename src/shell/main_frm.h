@@ -31,6 +31,7 @@ enum class MainCommand {
   kAbout,
   kToday,
   kRecurring,
+  kImportBankStatement,
 };
 
 inline constexpr const char* kMailingLabelsQuestion =
@@ -81,7 +82,7 @@ class MainFrm : public QMainWindow {
 
   AppContext& context_;
   std::array<QAbstractButton*, kMainButtonCount> buttons_{};
-  std::array<QAction*, 15> actions_{};
+  std::array<QAction*, 16> actions_{};
   QLabel* date_panel_ = nullptr;
   QLabel* time_panel_ = nullptr;
   QTimer* clock_timer_ = nullptr;

@@ -30,6 +30,8 @@ TEST(LogoTest, PicturesVersionAndShape) {
     EXPECT_TRUE(picture->IsValid()) << name;
   }
   EXPECT_EQ(logo.findChild<QLabel*>("versionLabel")->text(), "Version 4.0.20");
+  EXPECT_EQ(logo.findChild<QLabel*>("licenceLabel")->text(),
+            "Free software under the GNU General Public License, version 2 or any later version.");
   EXPECT_EQ(ProgramVersion(), "4.0.20");
   EXPECT_EQ(VersionLine(10, 2, 305), "Version 10.2.305");
 }

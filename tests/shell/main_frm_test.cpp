@@ -138,7 +138,8 @@ TEST_F(MainFrmTest, MenusHoldTheirItemsInOrder) {
   ASSERT_TRUE(file && print && help && more);
   EXPECT_EQ(Describe(file),
             (QStringList{"&Open", "-", "&Setup", "-", "&Today...", "&Recurring Transactions...",
-                         "-", "&Back Up", "&Show Title", "&Print>", "E&xit"}));
+                         "&Import Bank Statement...", "-", "&Back Up", "&Show Title", "&Print>",
+                         "E&xit"}));
   EXPECT_EQ(main_->Action(MainCommand::kToday)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_T));
   EXPECT_EQ(Describe(print),
             (QStringList{"&Blank Lease", "&Application", "&Schedule E Assistance Report"}));
