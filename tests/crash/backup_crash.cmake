@@ -11,4 +11,4 @@ foreach(program backup_crash_writer backup_crash_check)
   target_link_libraries(${program} PRIVATE tenvora_data)
 endforeach()
 add_test(NAME CrashTest.KilledBackupsAndRestoresLeaveWholeSets
-         COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/run_backup_crash_test.sh 150 ${CMAKE_BINARY_DIR})
+         COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/run_backup_crash_test.sh ${tenvora_kills} ${CMAKE_BINARY_DIR})
