@@ -281,7 +281,7 @@ TransFrm* TransFrm::Open(AppContext& context) {
 
 void TransFrm::Prepare() {
   LoadPayees();
-  SetTransactionId(RecomputeSummary() + 1);
+  SetTransactionId(ReadTransactionCount(context_.Data()) + 1);
   EmptyPayeeAmountCategoryMemo();
 }
 
@@ -325,7 +325,8 @@ void TransFrm::Save() {
   if (SaveResult payee = AddPayee(dir, fields.payee, lists); !payee) {
     ReportFailure(QStringLiteral("The payee list could not be written"), payee.error);
   }
-  if (SaveResult stored = StoreTransaction(dir, n, BuildTransactionRecord(fields), fields.unit);
+  // Stored through the kept summary figures, which follow from this record alone.
+  if (SaveResult stored = context_.Summary().Store(n, BuildTransactionRecord(fields), fields.unit);
       !stored) {
     ReportFailure(QStringLiteral("Transaction %1 could not be saved").arg(n), stored.error);
     unsaved_ = true;
@@ -338,7 +339,6 @@ void TransFrm::Save() {
                              ToDate(context_.clock().Today()), StoredDate::kValidOnly),
              false);
   SetTransactionId(ReadTransactionCount(dir) + 1);
-  RecomputeSummary();
   LoadPayees();
   unsaved_ = false;
   emit context_.RegisterChanged();
@@ -412,7 +412,7 @@ void TransFrm::Void() {
   }
   const DataDir& dir = context_.Data();
   const int32_t n = transaction_id_;
-  if (SaveResult voided = VoidTransaction(dir, n); !voided) {
+  if (SaveResult voided = context_.Summary().Void(n); !voided) {
     ReportFailure(QStringLiteral("Transaction %1 could not be voided").arg(n), voided.error);
     return;
   }
@@ -421,7 +421,8 @@ void TransFrm::Void() {
                              ToDate(context_.clock().Today()), StoredDate::kAsStored),
              true);
   unsaved_ = false;
-  RecomputeSummary();
+  // The number moves on to the new transaction, the voided record staying on show.
+  SetTransactionId(ReadTransactionCount(dir) + 1);
   emit context_.RegisterChanged();
 }
 
@@ -595,12 +596,7 @@ void TransFrm::SetTransactionId(int32_t id) {
   transaction_id_label_->setText(QString::number(id));
 }
 
-int32_t TransFrm::RecomputeSummary() {
-  Hourglass busy;
-  summary_ = ReadSummaryFigures(context_.Data());
-  if (!summary_.register_empty) SetTransactionId(summary_.transaction_count + 1);
-  return summary_.transaction_count;
-}
+SummaryFigures TransFrm::Summary() const { return context_.Summary().Current().figures; }
 
 void TransFrm::EmptyPayeeAmountCategoryMemo() {
   payee_combo_->setEditText(QString());
