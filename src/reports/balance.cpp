@@ -49,18 +49,21 @@ void AppendAsUtf8(std::string& out, std::string_view stored) {
 // of an amount, where parsing the pattern again each time would cost more than the rest.
 void AppendMoney00(std::string& out, Money value) {
   const bool negative = value < Money();
-  const __int128 ten_thousandths = value.TenThousandths();
-  const __int128 magnitude = negative ? -ten_thousandths : ten_thousandths;
+  const int64_t ten_thousandths = value.TenThousandths();
+  // The magnitude fits 64 unsigned bits even for the most negative amount; 64-bit division is
+  // several times quicker than 128-bit.
+  const uint64_t magnitude = negative ? uint64_t{0} - static_cast<uint64_t>(ten_thousandths)
+                                      : static_cast<uint64_t>(ten_thousandths);
   // Half a cent and more rounds away from zero; a negative amount that rounds to nothing is
   // shown without its sign.
-  const auto cents = static_cast<unsigned __int128>((magnitude + 50) / 100);
+  const uint64_t cents = magnitude / 100 + (magnitude % 100 >= 50 ? 1 : 0);
   if (negative && cents != 0) out += '-';
   out += '$';
-  char digits[48];
+  char digits[24];
   char* at = digits + sizeof digits;
-  unsigned __int128 whole = cents / 100;
+  uint64_t whole = cents / 100;
   do {
-    *--at = static_cast<char>('0' + static_cast<int>(whole % 10));
+    *--at = static_cast<char>('0' + whole % 10);
     whole /= 10;
   } while (whole != 0);
   out.append(at, static_cast<std::size_t>(digits + sizeof digits - at));
