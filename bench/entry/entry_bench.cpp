@@ -190,8 +190,9 @@ struct EntrySetup {
 };
 
 EntrySetup& EntrySetupFor(int64_t count) {
-  static std::map<int64_t, std::unique_ptr<EntrySetup>> setups;
-  auto& slot = setups[count];
+  // Never destroyed: its window must not outlive the application object, which goes first.
+  static auto* setups = new std::map<int64_t, std::unique_ptr<EntrySetup>>;
+  auto& slot = (*setups)[count];
   if (!slot) slot = std::make_unique<EntrySetup>(static_cast<int>(count));
   return *slot;
 }
