@@ -13,7 +13,8 @@ AppContext::AppContext(DataDir data_dir, Dialogs& dialogs, Clock& clock, Printer
       clock_(clock),
       printer_(printer),
       preferences_(preferences),
-      surface_(new Surface(printer, this)) {}
+      surface_(new Surface(printer, this)),
+      summary_(data_dir_) {}
 
 void AppContext::ShowPreview(bool modal, std::function<void(QWidget*)> export_csv) {
   auto* preview = Find<fEZPrint>("fEZPrint");

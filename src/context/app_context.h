@@ -13,6 +13,7 @@
 #include "data/company.h"
 #include "data/data_dir.h"
 #include "data/folder_lock.h"
+#include "data/summary.h"
 #include "data/unit_records.h"
 
 namespace tenvora {
@@ -68,6 +69,10 @@ class AppContext : public QObject {
   DepositAmounts& Deposit() { return deposit_; }
   const DepositAmounts& Deposit() const { return deposit_; }
 
+  // The register's summary figures, kept for the run and brought up to date by each store
+  // made through them (the entry window's save and void).
+  RegisterSummary& Summary() { return summary_; }
+
   // The lock on the data folder, held from start-up to the end of the run.
   void HoldFolderLock(std::unique_ptr<DataFolderLock> lock) { folder_lock_ = std::move(lock); }
 
@@ -108,6 +113,7 @@ class AppContext : public QObject {
   TenantBuffers buffers_;
   HeldLists lists_;
   DepositAmounts deposit_;
+  RegisterSummary summary_;
   QPointer<QWidget> main_window_;
   std::unique_ptr<DataFolderLock> folder_lock_;
   std::map<std::string, QPointer<QWidget>> windows_;

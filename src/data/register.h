@@ -212,6 +212,12 @@ class RegisterSnapshot {
   // Record n, as ReadTransaction gives it (empty past the data).
   TransactionRecord Transaction(int32_t n) const;
   UnitLinkRecord UnitLink(int32_t n) const;
+  // The stored bytes of link n (Windows-1252, blank-padded); empty past the data.
+  std::string_view UnitLinkBytes(int32_t n) const {
+    const auto offset = static_cast<std::size_t>(n - 1) * kUnitLinkRecordSize;
+    if (n < 1 || offset + kUnitLinkRecordSize > unit_link_dat_.size()) return {};
+    return std::string_view(unit_link_dat_).substr(offset, kUnitLinkRecordSize);
+  }
   // Record n as bytes; empty views and amount 0 past the data. Inline: whole-register loops
   // call it once per record.
   TransactionBytes Bytes(int32_t n) const {

@@ -1,11 +1,15 @@
 #include "data/summary.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <bit>
+#include <cerrno>
 #include <cstring>
 #include <vector>
 
 #include "common/codepage.h"
+#include "data/io_faults.h"
 
 namespace tenvora {
 namespace {
@@ -61,81 +65,254 @@ bool ContainsRentsReceived(std::string_view text) {
   return false;
 }
 
-// Adds up the figures one record at a time, in record order.
-class SummaryAccumulator {
- public:
-  void Add(const TransactionBytes& record) {
-    if (ContainsRentsReceived(record.category)) last_rent_date_ = record.trans_date;
-    const std::string_view type = record.type_code;
-    const __int128 amount = record.amount.TenThousandths();
-    if (ContainsChar(type, 'I')) income_ += amount;
-    if (ContainsChar(type, 'E')) expenses_ += amount;
-    if (ContainsChar(type, 'D') && TrimBlanks(type) == kDepositCode) deposits_ += amount;
-  }
+// A total past what an amount can hold shows as the largest amount of its sign, never as a
+// sum wrapped round to the other sign.
+Money Saturated(__int128 total) {
+  constexpr __int128 kMax = Money::kMaxTenThousandths;
+  return Money::FromTenThousandths(static_cast<int64_t>(std::clamp(total, -kMax, kMax)));
+}
 
-  // The date found so far points into the caller's bytes; keep a copy before they change.
-  void KeepLastRentDate() {
-    if (last_rent_date_.data() != kept_.data()) {
-      kept_ = std::string(last_rent_date_);
-      last_rent_date_ = kept_;
-    }
-  }
+// Adds records first, first + 1, … of a piece whose record i is transaction first + i - 1.
+// Numbers past the stored records read as empty records, which add nothing and are no rent
+// payment, so the loop stops at the data.
+void AddPiece(SummaryTotals& totals, const RegisterSnapshot& piece, int32_t first) {
+  const int32_t stored = std::min(piece.Count(), piece.StoredRecords());
+  for (int32_t i = 1; i <= stored; ++i) totals.Add(first + i - 1, piece.Bytes(i));
+}
 
-  SummaryFigures Finish(int32_t count) const {
-    SummaryFigures figures;
-    figures.transaction_count = std::max<int32_t>(count, 0);
-    if (count <= 0) {
-      figures.last_rent_payment_date = std::string(kNoneOnRecord);
-      return figures;
-    }
-    figures.register_empty = false;
-    figures.income = Saturated(income_);
-    figures.expenses = Saturated(expenses_);
-    figures.balance = Saturated(income_ - expenses_);
-    figures.deposits_collected = Saturated(deposits_);
-    figures.last_rent_payment_date = Cp1252ToUtf8(TrimBlanks(last_rent_date_));
-    return figures;
-  }
+// The whole register summed through one small buffer; `error` set when it cannot be read.
+SummaryTotals SumRegister(const DataDir& dir, std::string* error) {
+  SummaryTotals totals;
+  totals.SetCount(ForEachRegisterPiece(
+      dir, false,
+      [&totals](const RegisterSnapshot& piece, int32_t first) { AddPiece(totals, piece, first); },
+      kRegisterPieceRecords, error));
+  return totals;
+}
 
- private:
-  // A total past what an amount can hold shows as the largest amount of its sign, never as
-  // a sum wrapped round to the other sign.
-  static Money Saturated(__int128 total) {
-    constexpr __int128 kMax = Money::kMaxTenThousandths;
-    return Money::FromTenThousandths(static_cast<int64_t>(std::clamp(total, -kMax, kMax)));
-  }
-
-  std::string_view last_rent_date_;
-  std::string kept_;
-  // Wider than an amount: a million large amounts never wrap.
-  __int128 income_ = 0;
-  __int128 expenses_ = 0;
-  __int128 deposits_ = 0;
-};
+TransactionBytes StoredRecord(const std::string& bytes, int32_t index) {
+  return RegisterSnapshot::BytesOf(bytes.data() +
+                                   static_cast<std::size_t>(index) * kTransactionRecordSize);
+}
 
 }  // namespace
 
-SummaryFigures ComputeSummaryFigures(const RegisterSnapshot& snapshot) {
-  const int32_t count = snapshot.Count();
-  SummaryAccumulator sum;
-  // Numbers past the stored records read as empty records, which add nothing and are no
-  // rent payment, so the loop can stop at the data.
-  const int32_t last = std::min(count, snapshot.StoredRecords());
-  for (int32_t n = 1; n <= last; ++n) sum.Add(snapshot.Bytes(n));
-  return sum.Finish(count);
+bool SummaryTotals::IsRentPayment(const TransactionBytes& record) {
+  return ContainsRentsReceived(record.category);
 }
 
-SummaryFigures ReadSummaryFigures(const DataDir& dir) {
-  SummaryAccumulator sum;
-  const int32_t count =
-      ForEachRegisterPiece(dir, false, [&sum](const RegisterSnapshot& piece, int32_t) {
-        // Numbers past the stored records read as empty records, which add nothing.
-        const int32_t stored = std::min(piece.Count(), piece.StoredRecords());
-        for (int32_t n = 1; n <= stored; ++n) sum.Add(piece.Bytes(n));
-        // The next piece reuses the buffer the last rent date points into.
-        sum.KeepLastRentDate();
-      });
-  return sum.Finish(count);
+void SummaryTotals::Add(int32_t n, const TransactionBytes& record) {
+  if (n >= last_rent_number_ && IsRentPayment(record)) {
+    last_rent_number_ = n;
+    last_rent_date_.assign(record.trans_date);
+  }
+  const std::string_view type = record.type_code;
+  const __int128 amount = record.amount.TenThousandths();
+  if (ContainsChar(type, 'I')) income_ += amount;
+  if (ContainsChar(type, 'E')) expenses_ += amount;
+  if (ContainsChar(type, 'D') && TrimBlanks(type) == kDepositCode) deposits_ += amount;
+}
+
+void SummaryTotals::Remove(const TransactionBytes& record) {
+  const std::string_view type = record.type_code;
+  const __int128 amount = record.amount.TenThousandths();
+  if (ContainsChar(type, 'I')) income_ -= amount;
+  if (ContainsChar(type, 'E')) expenses_ -= amount;
+  if (ContainsChar(type, 'D') && TrimBlanks(type) == kDepositCode) deposits_ -= amount;
+}
+
+void SummaryTotals::SetLastRent(int32_t n_before, std::string_view stored_date) {
+  last_rent_number_ = n_before;
+  last_rent_date_.assign(stored_date);
+}
+
+SummaryFigures SummaryTotals::Figures() const {
+  SummaryFigures figures;
+  figures.transaction_count = std::max<int32_t>(count_, 0);
+  if (count_ <= 0) {
+    figures.last_rent_payment_date = std::string(kNoneOnRecord);
+    return figures;
+  }
+  figures.register_empty = false;
+  figures.income = Saturated(income_);
+  figures.expenses = Saturated(expenses_);
+  figures.balance = Saturated(income_ - expenses_);
+  figures.deposits_collected = Saturated(deposits_);
+  figures.last_rent_payment_date = Cp1252ToUtf8(TrimBlanks(last_rent_date_));
+  return figures;
+}
+
+SummaryFigures ComputeSummaryFigures(const RegisterSnapshot& snapshot) {
+  SummaryTotals totals;
+  totals.SetCount(snapshot.Count());
+  AddPiece(totals, snapshot, 1);
+  return totals.Figures();
+}
+
+SummaryFigures ReadSummaryFigures(const DataDir& dir, std::string* error) {
+  return SumRegister(dir, error).Figures();
+}
+
+bool ReadRegisterFingerprint(const DataDir& dir, RegisterFingerprint* out, std::string* error) {
+  const TransactionCountState state = ReadTransactionCountState(dir);
+  if (!state.readable) {
+    if (error) *error = state.error;
+    return false;
+  }
+  RegisterFingerprint print;
+  print.count = state.count;
+  const std::filesystem::path rent = dir.Resolve("Rent.Dat");
+  struct stat info {};
+  if (io::Stat(rent, &info) != 0) {
+    if (errno != ENOENT) {
+      if (error) *error = "Cannot read " + rent.string() + ": " + std::strerror(errno);
+      return false;
+    }
+  } else {
+    print.rent_dat_exists = true;
+    print.size = static_cast<uint64_t>(info.st_size);
+    print.device = static_cast<uint64_t>(info.st_dev);
+    print.inode = static_cast<uint64_t>(info.st_ino);
+    print.modified_seconds = info.st_mtim.tv_sec;
+    print.modified_nanoseconds = info.st_mtim.tv_nsec;
+    print.changed_seconds = info.st_ctim.tv_sec;
+    print.changed_nanoseconds = info.st_ctim.tv_nsec;
+  }
+  *out = print;
+  return true;
+}
+
+bool RegisterSummary::KeptFiguresHold() {
+  if (!known_) return false;
+  RegisterFingerprint now;
+  if (!ReadRegisterFingerprint(dir_, &now, nullptr) || !(now == fingerprint_)) known_ = false;
+  return known_;
+}
+
+bool RegisterSummary::UpToDate() { return KeptFiguresHold(); }
+
+RegisterSummary::Result RegisterSummary::Current() {
+  Result result;
+  if (KeptFiguresHold()) {
+    result.ok = true;
+    result.figures = totals_.Figures();
+    return result;
+  }
+  // A register changing under the walk gives figures of no one moment: they are shown, but
+  // kept only when the register stood still from before the walk to after it.
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    RegisterFingerprint before;
+    if (!ReadRegisterFingerprint(dir_, &before, &result.error)) return result;
+    std::string error;
+    SummaryTotals totals = SumRegister(dir_, &error);
+    if (!error.empty()) {
+      result.error = error;
+      return result;
+    }
+    RegisterFingerprint after;
+    if (!ReadRegisterFingerprint(dir_, &after, &result.error)) return result;
+    result.ok = true;
+    result.figures = totals.Figures();
+    if (after == before && totals.Count() == before.count) {
+      totals_ = std::move(totals);
+      fingerprint_ = after;
+      known_ = true;
+      break;
+    }
+  }
+  return result;
+}
+
+bool RegisterSummary::ReadStored(int32_t first, int32_t last, std::string* bytes) {
+  const int32_t n = last - first + 1;
+  RegisterBlockReader reader(dir_, /*with_unit_links=*/false);
+  RegisterSnapshot block = reader.Read(first, n);
+  if (!reader.Error().empty() || block.StoredRecords() < n) return false;
+  std::string links;
+  block.ReleaseBuffers(bytes, &links);
+  return bytes->size() >= static_cast<std::size_t>(n) * kTransactionRecordSize;
+}
+
+void RegisterSummary::Update(int32_t first, int32_t last, const std::string& before) {
+  known_ = false;
+  std::string after;
+  if (last >= first && !ReadStored(first, last, &after)) return;
+  const int32_t old_count = totals_.Count();
+  for (int32_t k = first; k <= last; ++k) {
+    if (k <= old_count) totals_.Remove(StoredRecord(before, k - first));
+    totals_.Add(k, StoredRecord(after, k - first));
+  }
+  totals_.SetCount(std::max(old_count, last));
+  // The last rent payment was changed into something else: the one before it is looked for,
+  // reading back from it (the only time a store reads more than its own records).
+  const int32_t last_rent = totals_.LastRentNumber();
+  if (last_rent >= first && last_rent <= last &&
+      !SummaryTotals::IsRentPayment(StoredRecord(after, last_rent - first))) {
+    RegisterBlockReader reader(dir_, /*with_unit_links=*/false);
+    int32_t found = 0;
+    std::string date;
+    for (int32_t end = last_rent - 1; end >= 1 && found == 0;) {
+      const int32_t start = std::max<int32_t>(1, end - kRegisterPieceRecords + 1);
+      const RegisterSnapshot& block = reader.Read(start, end - start + 1);
+      if (!reader.Error().empty() || block.StoredRecords() < block.Count()) return;
+      for (int32_t i = block.Count(); i >= 1; --i) {
+        if (SummaryTotals::IsRentPayment(block.Bytes(i))) {
+          found = start + i - 1;
+          date = std::string(block.Bytes(i).trans_date);
+          break;
+        }
+      }
+      end = start - 1;
+    }
+    totals_.SetLastRent(found, date);
+  }
+  RegisterFingerprint now;
+  if (!ReadRegisterFingerprint(dir_, &now, nullptr) || now.count != totals_.Count()) return;
+  fingerprint_ = now;
+  known_ = true;
+}
+
+SaveResult RegisterSummary::Store(int32_t n, const TransactionRecord& record,
+                                  std::string_view unit_id) {
+  bool holding = KeptFiguresHold();
+  std::string before;
+  if (holding && n <= totals_.Count() && !ReadStored(n, n, &before)) holding = false;
+  SaveResult result = StoreTransaction(dir_, n, record, unit_id);
+  // A failed store changed nothing, but may have touched the files while taking itself back.
+  if (!result || !holding || n > totals_.Count() + 1) {
+    known_ = false;
+    return result;
+  }
+  Update(n, n, before);
+  return result;
+}
+
+SaveResult RegisterSummary::StoreNew(const std::vector<NewTransaction>& transactions,
+                                     const std::vector<CompanionFileChange>& files,
+                                     int32_t* first) {
+  const bool holding = KeptFiguresHold();
+  int32_t stored_first = 0;
+  SaveResult result = StoreNewTransactions(dir_, transactions, files, &stored_first);
+  if (first) *first = stored_first;
+  if (!result || !holding || (!transactions.empty() && stored_first != totals_.Count() + 1)) {
+    known_ = false;
+    return result;
+  }
+  Update(totals_.Count() + 1, totals_.Count() + static_cast<int32_t>(transactions.size()), {});
+  return result;
+}
+
+SaveResult RegisterSummary::Void(int32_t n) {
+  bool holding = KeptFiguresHold();
+  std::string before;
+  if (holding && (n < 1 || n > totals_.Count() || !ReadStored(n, n, &before))) holding = false;
+  SaveResult result = VoidTransaction(dir_, n);
+  if (!result || !holding) {
+    known_ = false;
+    return result;
+  }
+  Update(n, n, before);
+  return result;
 }
 
 PropertyFigures ComputePropertyFigures(const std::vector<UnitRecord>& units,

@@ -7,7 +7,8 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QVBoxLayout>
-#include <map>
+#include <optional>
+#include <unordered_map>
 #include <utility>
 
 #include "common/codepage.h"
@@ -30,58 +31,315 @@ namespace tenvora {
 
 namespace {
 
-constexpr const char* kLineEnd = "\r\n";
+constexpr std::string_view kLineEnd = "\r\n";
 
-std::string TextOf(std::string_view stored) { return Cp1252ToUtf8(TrimBlanks(stored)); }
-
-class Lines {
- public:
-  void Add(std::string_view line = {}) {
-    text_ += line;
-    text_ += kLineEnd;
+// Appends text stored in Windows-1252 as UTF-8; nearly all of it is ASCII, which goes in as
+// it stands.
+void AppendAsUtf8(std::string& out, std::string_view stored) {
+  for (const char c : stored) {
+    if (static_cast<unsigned char>(c) >= 0x80) {
+      out += Cp1252ToUtf8(stored);
+      return;
+    }
   }
-  std::string& Text() { return text_; }
+  out.append(stored);
+}
 
- private:
-  std::string text_;
+// FormatMoney(value, "$0.00") written straight into `out`: it runs once per statement line
+// of an amount, where parsing the pattern again each time would cost more than the rest.
+void AppendMoney00(std::string& out, Money value) {
+  const bool negative = value < Money();
+  const int64_t ten_thousandths = value.TenThousandths();
+  // The magnitude fits 64 unsigned bits even for the most negative amount; 64-bit division is
+  // several times quicker than 128-bit.
+  const uint64_t magnitude = negative ? uint64_t{0} - static_cast<uint64_t>(ten_thousandths)
+                                      : static_cast<uint64_t>(ten_thousandths);
+  // Half a cent and more rounds away from zero; a negative amount that rounds to nothing is
+  // shown without its sign.
+  const uint64_t cents = magnitude / 100 + (magnitude % 100 >= 50 ? 1 : 0);
+  if (negative && cents != 0) out += '-';
+  out += '$';
+  char digits[24];
+  char* at = digits + sizeof digits;
+  uint64_t whole = cents / 100;
+  do {
+    *--at = static_cast<char>('0' + whole % 10);
+    whole /= 10;
+  } while (whole != 0);
+  out.append(at, static_cast<std::size_t>(digits + sizeof digits - at));
+  const auto fraction = static_cast<int>(cents % 100);
+  out += '.';
+  out += static_cast<char>('0' + fraction / 10);
+  out += static_cast<char>('0' + fraction % 10);
+}
+
+void Line(std::string& out, std::string_view text = {}) {
+  out.append(text);
+  out.append(kLineEnd);
+}
+
+void Line(std::string& out, std::string_view label, std::string_view value) {
+  out.append(label);
+  out.append(value);
+  out.append(kLineEnd);
+}
+
+void AmountLine(std::string& out, Money amount) {
+  out.append("Amount : ");
+  AppendMoney00(out, amount);
+  out.append(kLineEnd);
+}
+
+// One transaction of a ledger as the statement prints it; the views live for the visit.
+struct EntryView {
+  char type = ' ';
+  std::string_view unit;
+  std::string_view payee;
+  std::string_view date;
+  std::string_view memo;
+  Money amount;
 };
 
-std::string Money00(Money value) { return FormatMoney(value, "$0.00"); }
-
-void MemoLine(Lines& out, const LedgerEntry& entry) {
-  if (entry.memo.size() >= 2) out.Add("Memo : " + entry.memo);
+void MemoLine(std::string& out, const EntryView& entry) {
+  if (entry.memo.size() >= 2) Line(out, "Memo : ", entry.memo);
 }
+
+// Appends the statement of one tenant. `for_each(visit)` calls visit(EntryView) for each
+// transaction of the tenant's ledger in register order; it is walked once per section.
+template <typename ForEach>
+void AppendStatement(std::string& out, const TenantRecord& tenant, const ForEach& for_each,
+                     Date today) {
+  // Whose statement it is comes before the two empty lines the statement opens with.
+  out.append(tenant.RenterName);
+  if (!TrimBlanks(tenant.UnitId).empty()) {
+    out.append(" - Unit ");
+    out.append(TrimBlanks(tenant.UnitId));
+  }
+  out.append(" - as of ");
+  out.append(FormatDate(today, "mm/dd/yyyy"));
+  out.append(kLineEnd);
+  out.append(kLineEnd);
+  out.append(kLineEnd);
+
+  Line(out, "------------- DEPOSITS ---------------");
+  Line(out);
+  bool any_deposit = false;
+  for_each([&](const EntryView& entry) {
+    if (entry.type != 'D') return;
+    any_deposit = true;
+    Line(out, "----- DEPOSIT -----");
+    Line(out, "UNIT : ", entry.unit);
+    Line(out, "Paid By : ", entry.payee);
+    Line(out, "Date : ", entry.date);
+    AmountLine(out, entry.amount);
+    MemoLine(out, entry);
+    Line(out);
+  });
+  if (!any_deposit) {
+    Line(out, "No Deposits have been recorded.");
+    Line(out);
+  }
+  out.append(66, '*');
+  out.append(kLineEnd);
+
+  Line(out, "------------- CREDITS AND FEES ---------------");
+  Line(out);
+  for_each([&](const EntryView& entry) {
+    if (entry.type != 'C' && entry.type != 'F') return;
+    Line(out, entry.type == 'C' ? "----- CREDIT -----" : "----- FEE -----");
+    Line(out, "UNIT : ", entry.unit);
+    Line(out, "Given to : ", entry.payee);
+    Line(out, "Date : ", entry.date);
+    AmountLine(out, entry.amount);
+    MemoLine(out, entry);
+    Line(out);
+  });
+  Line(out);
+  Line(out);
+
+  Line(out, "------------- RENTS DUE ---------------");
+  Line(out);
+  Money due;
+  const std::optional<Date> start = ParseDateText(tenant.LeaseStart);
+  if (start) {
+    const std::string rent_text = RentAmountText(tenant.RentAmount);
+    const Money rent = RentAmountValue(tenant.RentAmount);
+    bool first = true;
+    for (const Date date : RentDueDates(*start, today)) {
+      // The first period is the lease start as typed; the others are written out.
+      out.append(first ? tenant.LeaseStart : FormatDate(date, "mmmm d, yyyy"));
+      Line(out, " Rent Due : ", rent_text);
+      first = false;
+      due += rent;
+    }
+    Line(out);
+    out.append("Total Rent Due to Date : ");
+    AppendMoney00(out, due);
+    out.append(kLineEnd);
+  } else {
+    Line(out, "Start Period = ", tenant.LeaseStart);
+    Line(out, "Unable to compute rents due with this start period.");
+  }
+
+  Line(out, "------------- RENTS PAID ---------------");
+  Line(out);
+  Money paid_total;
+  for_each([&](const EntryView& entry) {
+    if (entry.type != 'I') return;
+    Line(out, "Paid By : ", entry.payee);
+    Line(out, "Date : ", entry.date);
+    AmountLine(out, entry.amount);
+    MemoLine(out, entry);
+    Line(out);
+    paid_total += entry.amount;
+  });
+  Line(out);
+  out.append("Total Rent Paid to Date : ");
+  AppendMoney00(out, paid_total);
+  out.append(kLineEnd);
+  Line(out);
+  const Money balance = paid_total - due;
+  Line(out, balance < Money() ? "Current Balance DUE : " : "Current Balance : ",
+       FormatMoney(balance, "$#,##0.00;($#,##0.00)"));
+}
+
+void AppendSeparator(std::string& out) {
+  out.append(66, '=');
+  out.append(kLineEnd);
+  out += '\f';
+}
+
+// The ledgers of many tenants gathered in one pass, kept compactly: an entry is its type,
+// amount and where its date and memo (already UTF-8) lie in one shared text, so a register
+// of a million matching transactions costs a few tens of bytes each and no string apiece.
+// Tenants of the same name and unit share one ledger.
+class Ledgers {
+ public:
+  explicit Ledgers(const std::vector<TenantRecord>& tenants) {
+    // The payee is compared first, in its stored bytes: most transactions fail there.
+    names_.reserve(tenants.size());
+    for (const TenantRecord& tenant : tenants) {
+      std::string name = Utf8ToCp1252(tenant.RenterName);
+      std::size_t found = groups_.size();
+      for (std::size_t g = 0; g < groups_.size(); ++g) {
+        if (groups_[g].name == name && groups_[g].unit == tenant.UnitId) found = g;
+      }
+      if (found == groups_.size()) {
+        Group group;
+        group.name = name;
+        group.payee = Cp1252ToUtf8(name);
+        group.unit = tenant.UnitId;
+        // A link reads as the id only when the id survives the code page unchanged.
+        group.stored_unit = Utf8ToCp1252(tenant.UnitId);
+        group.matchable = Cp1252ToUtf8(group.stored_unit) == tenant.UnitId;
+        groups_.push_back(std::move(group));
+      }
+      tenant_group_.push_back(found);
+    }
+    for (const Group& group : groups_) names_.push_back(group.name);
+    for (std::size_t g = 0; g < groups_.size(); ++g) {
+      if (groups_[g].matchable) by_name_[names_[g]].push_back(g);
+    }
+  }
+
+  // One pass over the register; false when it could not be read.
+  bool Gather(const DataDir& dir) {
+    if (by_name_.empty()) return ScanRegister(dir, [](const ScannedTransaction&) {}).readable;
+    const ScanStatus status = ScanRegister(dir, [this](const ScannedTransaction& t) {
+      const auto named = by_name_.find(stored::Trim(t.record.payee));
+      if (named == by_name_.end()) return;
+      const std::string_view type = stored::Trim(t.record.type_code);
+      if (type.size() != 1 || std::string_view("IDCF").find(type[0]) == std::string_view::npos) {
+        return;
+      }
+      const std::string_view unit = stored::Trim(t.piece->UnitLinkBytes(t.index));
+      for (const std::size_t g : named->second) {
+        if (groups_[g].stored_unit != unit) continue;
+        Entry entry;
+        entry.type = type[0];
+        entry.amount = t.record.amount;
+        entry.text_at = text_.size();
+        AppendAsUtf8(text_, stored::Trim(t.record.trans_date));
+        entry.date_size = static_cast<uint16_t>(text_.size() - entry.text_at);
+        AppendAsUtf8(text_, stored::Trim(t.record.memo));
+        entry.memo_size = static_cast<uint16_t>(text_.size() - entry.text_at - entry.date_size);
+        groups_[g].entries.push_back(entry);
+        return;
+      }
+    });
+    return status.readable;
+  }
+
+  std::size_t Size(std::size_t tenant) const {
+    return groups_[tenant_group_[tenant]].entries.size();
+  }
+
+  // Calls visit(EntryView) for each transaction of the tenant's ledger, in register order.
+  template <typename Visit>
+  void ForEach(std::size_t tenant, const Visit& visit) const {
+    const Group& group = groups_[tenant_group_[tenant]];
+    EntryView view;
+    view.unit = group.unit;
+    view.payee = group.payee;
+    const std::string_view text = text_;
+    for (const Entry& entry : group.entries) {
+      view.type = entry.type;
+      view.amount = entry.amount;
+      view.date = text.substr(entry.text_at, entry.date_size);
+      view.memo = text.substr(entry.text_at + entry.date_size, entry.memo_size);
+      visit(view);
+    }
+  }
+
+  // At least the bytes of the tenant's statement, less its rents due.
+  std::size_t StatementBytes(std::size_t tenant) const {
+    const Group& group = groups_[tenant_group_[tenant]];
+    std::size_t bytes = 1024 + 2 * group.unit.size() + group.payee.size();
+    const std::size_t per_entry = 100 + group.unit.size() + group.payee.size();
+    bytes += per_entry * group.entries.size();
+    for (const Entry& entry : group.entries) bytes += entry.date_size + entry.memo_size;
+    return bytes;
+  }
+
+ private:
+  struct Entry {
+    Money amount;
+    uint64_t text_at = 0;
+    uint16_t date_size = 0;
+    uint16_t memo_size = 0;
+    char type = ' ';
+  };
+  struct Group {
+    std::string name;         // the payee as stored (Windows-1252)
+    std::string payee;        // and as shown
+    std::string unit;         // the tenants' UnitId
+    std::string stored_unit;  // as a link stores it
+    bool matchable = false;
+    std::vector<Entry> entries;
+  };
+  std::vector<Group> groups_;
+  std::vector<std::size_t> tenant_group_;
+  std::vector<std::string> names_;  // the keys of by_name_ point into these
+  std::unordered_map<std::string_view, std::vector<std::size_t>> by_name_;
+  std::string text_;
+};
 
 }  // namespace
 
 std::vector<std::vector<LedgerEntry>> GatherLedgers(const DataDir& dir,
                                                     const std::vector<TenantRecord>& tenants,
                                                     bool* readable) {
+  Ledgers gathered(tenants);
+  const bool ok = gathered.Gather(dir);
+  if (readable) *readable = ok;
   std::vector<std::vector<LedgerEntry>> ledgers(tenants.size());
-  // (payee in the register's code page, unit) -> the tenants of that name and unit.
-  std::map<std::pair<std::string, std::string>, std::vector<std::size_t>, std::less<>> owners;
-  // The payee is compared first, in its stored bytes: most transactions fail there.
-  std::map<std::string, int, std::less<>> names;
   for (std::size_t i = 0; i < tenants.size(); ++i) {
-    const std::string name = Utf8ToCp1252(tenants[i].RenterName);
-    owners[{name, tenants[i].UnitId}].push_back(i);
-    names.emplace(name, 0);
+    ledgers[i].reserve(gathered.Size(i));
+    gathered.ForEach(i, [&](const EntryView& e) {
+      ledgers[i].push_back({e.type, std::string(e.unit), std::string(e.payee), std::string(e.date),
+                            e.amount, std::string(e.memo)});
+    });
   }
-  const ScanStatus status = ScanRegister(dir, [&](const ScannedTransaction& t) {
-    const std::string_view payee = stored::Trim(t.record.payee);
-    if (names.find(payee) == names.end()) return;
-    const std::string_view type = stored::Trim(t.record.type_code);
-    if (type.size() != 1 || std::string_view("IDCF").find(type[0]) == std::string_view::npos) {
-      return;
-    }
-    const auto found = owners.find(std::make_pair(std::string(payee), t.UnitId()));
-    if (found == owners.end()) return;
-    const LedgerEntry entry{
-        type[0],         found->first.second,  Cp1252ToUtf8(payee), TextOf(t.record.trans_date),
-        t.record.amount, TextOf(t.record.memo)};
-    for (const std::size_t i : found->second) ledgers[i].push_back(entry);
-  });
-  if (readable) *readable = status.readable;
   return ledgers;
 }
 
@@ -110,97 +368,49 @@ Money RentAmountValue(std::string_view rent_amount) {
 
 std::string BalanceStatement(const TenantRecord& tenant, const std::vector<LedgerEntry>& ledger,
                              Date today) {
-  Lines out;
-  out.Add("------------- DEPOSITS ---------------");
-  out.Add();
-  bool any_deposit = false;
-  for (const LedgerEntry& entry : ledger) {
-    if (entry.type != 'D') continue;
-    any_deposit = true;
-    out.Add("----- DEPOSIT -----");
-    out.Add("UNIT : " + entry.unit);
-    out.Add("Paid By : " + entry.payee);
-    out.Add("Date : " + entry.date);
-    out.Add("Amount : " + Money00(entry.amount));
-    MemoLine(out, entry);
-    out.Add();
-  }
-  if (!any_deposit) {
-    out.Add("No Deposits have been recorded.");
-    out.Add();
-  }
-  out.Add(std::string(66, '*'));
-
-  out.Add("------------- CREDITS AND FEES ---------------");
-  out.Add();
-  for (const LedgerEntry& entry : ledger) {
-    if (entry.type != 'C' && entry.type != 'F') continue;
-    out.Add(entry.type == 'C' ? "----- CREDIT -----" : "----- FEE -----");
-    out.Add("UNIT : " + entry.unit);
-    out.Add("Given to : " + entry.payee);
-    out.Add("Date : " + entry.date);
-    out.Add("Amount : " + Money00(entry.amount));
-    MemoLine(out, entry);
-    out.Add();
-  }
-  out.Add();
-  out.Add();
-
-  out.Add("------------- RENTS DUE ---------------");
-  out.Add();
-  Money due;
-  const std::optional<Date> start = ParseDateText(tenant.LeaseStart);
-  if (start) {
-    const std::string rent_text = RentAmountText(tenant.RentAmount);
-    const Money rent = RentAmountValue(tenant.RentAmount);
-    bool first = true;
-    for (const Date date : RentDueDates(*start, today)) {
-      // The first period is the lease start as typed; the others are written out.
-      out.Add((first ? tenant.LeaseStart : FormatDate(date, "mmmm d, yyyy")) +
-              " Rent Due : " + rent_text);
-      first = false;
-      due += rent;
-    }
-    out.Add();
-    out.Add("Total Rent Due to Date : " + Money00(due));
-  } else {
-    out.Add("Start Period = " + tenant.LeaseStart);
-    out.Add("Unable to compute rents due with this start period.");
-  }
-
-  // Whose statement it is comes before the two empty lines the statement opens with.
-  std::string head = tenant.RenterName;
-  if (!TrimBlanks(tenant.UnitId).empty())
-    head += " - Unit " + std::string(TrimBlanks(tenant.UnitId));
-  head += " - as of " + FormatDate(today, "mm/dd/yyyy");
-  std::string text = head + kLineEnd + kLineEnd + kLineEnd + out.Text();
-  Lines paid;
-  paid.Add("------------- RENTS PAID ---------------");
-  paid.Add();
-  Money paid_total;
-  for (const LedgerEntry& entry : ledger) {
-    if (entry.type != 'I') continue;
-    paid.Add("Paid By : " + entry.payee);
-    paid.Add("Date : " + entry.date);
-    paid.Add("Amount : " + Money00(entry.amount));
-    MemoLine(paid, entry);
-    paid.Add();
-    paid_total += entry.amount;
-  }
-  paid.Add();
-  paid.Add("Total Rent Paid to Date : " + Money00(paid_total));
-  paid.Add();
-  const Money balance = paid_total - due;
-  paid.Add((balance < Money() ? "Current Balance DUE : " : "Current Balance : ") +
-           FormatMoney(balance, "$#,##0.00;($#,##0.00)"));
-  return text + paid.Text();
+  std::string text;
+  AppendStatement(
+      text, tenant,
+      [&ledger](const auto& visit) {
+        for (const LedgerEntry& entry : ledger) {
+          visit(
+              EntryView{entry.type, entry.unit, entry.payee, entry.date, entry.memo, entry.amount});
+        }
+      },
+      today);
+  return text;
 }
 
 std::string JoinStatements(const std::vector<std::string>& statements) {
   std::string text;
   for (std::size_t i = 0; i < statements.size(); ++i) {
-    if (i > 0) text += std::string(66, '=') + kLineEnd + "\f";
+    if (i > 0) AppendSeparator(text);
     text += statements[i];
+  }
+  return text;
+}
+
+std::string BalanceReportText(const DataDir& dir, const std::vector<TenantRecord>& tenants,
+                              Date today, bool* readable) {
+  Ledgers ledgers(tenants);
+  const bool ok = ledgers.Gather(dir);
+  if (readable) *readable = ok;
+  // Room for the whole text at once, so that it is never copied while it grows.
+  std::size_t bytes = 0;
+  for (std::size_t i = 0; i < tenants.size(); ++i) {
+    bytes += ledgers.StatementBytes(i) + 2 * tenants[i].RenterName.size() +
+             tenants[i].LeaseStart.size() + tenants[i].RentAmount.size();
+    if (const std::optional<Date> start = ParseDateText(tenants[i].LeaseStart)) {
+      bytes += RentDueDates(*start, today).size() *
+               (40 + tenants[i].LeaseStart.size() + tenants[i].RentAmount.size());
+    }
+  }
+  std::string text;
+  text.reserve(bytes);
+  for (std::size_t i = 0; i < tenants.size(); ++i) {
+    if (i > 0) AppendSeparator(text);
+    AppendStatement(
+        text, tenants[i], [&](const auto& visit) { ledgers.ForEach(i, visit); }, today);
   }
   return text;
 }
@@ -262,14 +472,7 @@ bool Balance::Print() {
   bool readable = true;
   {
     Hourglass busy;
-    const std::vector<std::vector<LedgerEntry>> ledgers =
-        GatherLedgers(context_.Data(), chosen, &readable);
-    const Date today = ToDate(context_.clock().Today());
-    std::vector<std::string> statements;
-    for (std::size_t i = 0; i < chosen.size(); ++i) {
-      statements.push_back(BalanceStatement(chosen[i], ledgers[i], today));
-    }
-    text = JoinStatements(statements);
+    text = BalanceReportText(context_.Data(), chosen, ToDate(context_.clock().Today()), &readable);
   }
   if (!readable) {
     context_.dialogs().Message(this, QString::fromUtf8(kRegisterUnreadableMessage));

@@ -57,6 +57,12 @@ std::string BalanceStatement(const TenantRecord& tenant, const std::vector<Ledge
 // that each starts on a page of its own.
 std::string JoinStatements(const std::vector<std::string>& statements);
 
+// What "&Print" puts into Final Edit: the statements of `tenants` (in their order) over the
+// register, one after another as JoinStatements separates them. `readable` (when given) is
+// false when the register could not be read.
+std::string BalanceReportText(const DataDir& dir, const std::vector<TenantRecord>& tenants,
+                              Date today, bool* readable = nullptr);
+
 // The title of the statement of one tenant ("Statement - Linda Kowalski - B2"), or of all.
 std::string StatementTitle(const TenantRecord& tenant);
 inline constexpr const char* kAllStatementsTitle = "Statements - All Tenants";

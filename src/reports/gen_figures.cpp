@@ -6,12 +6,8 @@
 
 namespace tenvora {
 
-GeneralFigures ComputeGeneralFigures(const DataDir& dir, Date today) {
-  GeneralFigures figures;
-  // Unreadable files count as empty: the window shows what it can.
-  figures.property = ComputePropertyFigures(ReadUnits(dir), ReadTenants(dir), today);
-  figures.summary = ReadSummaryFigures(dir);
-  return figures;
+PropertyFigures ReadPropertyFigures(const DataDir& dir, Date today) {
+  return ComputePropertyFigures(ReadUnits(dir), ReadTenants(dir), today);
 }
 
 SummaryTexts FormatSummaryTexts(const SummaryFigures& figures) {
@@ -23,6 +19,19 @@ SummaryTexts FormatSummaryTexts(const SummaryFigures& figures) {
   texts.income = FormatMoney(figures.income, "$0.00");
   texts.deposits_collected = FormatMoney(figures.deposits_collected, "$#,#.00");
   return texts;
+}
+
+SummaryTexts FormatSummaryTexts(const RegisterSummary::Result& result) {
+  if (result.ok) return FormatSummaryTexts(result.figures);
+  SummaryTexts texts;
+  texts.unreadable = SummaryUnreadableMessage(result.error);
+  return texts;
+}
+
+std::string SummaryUnreadableMessage(const std::string& error) {
+  return "The money figures cannot be shown because the transaction register could not be "
+         "read: " +
+         error;
 }
 
 PropertyTexts FormatPropertyTexts(const PropertyFigures& figures) {

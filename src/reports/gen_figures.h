@@ -9,13 +9,9 @@
 
 namespace tenvora {
 
-// Every figure of the general information window, from one read of the units, the tenants
-// and the register.
-struct GeneralFigures {
-  SummaryFigures summary;
-  PropertyFigures property;
-};
-GeneralFigures ComputeGeneralFigures(const DataDir& dir, Date today);
+// The unit and tenant figures of the general information window, from one read of the units
+// and the tenants (files that cannot be read count as empty: the window shows what it can).
+PropertyFigures ReadPropertyFigures(const DataDir& dir, Date today);
 
 // The register's figures as the window shows them.
 struct SummaryTexts {
@@ -25,10 +21,16 @@ struct SummaryTexts {
   std::string expenses;            // "$0.00"
   std::string income;              // "$0.00"
   std::string deposits_collected;  // "$#,#.00"
+  // When the register could not be read: why, naming the file. The figures are then empty
+  // rather than sums of part of the register.
+  std::string unreadable;
 
   friend bool operator==(const SummaryTexts&, const SummaryTexts&) = default;
 };
 SummaryTexts FormatSummaryTexts(const SummaryFigures& figures);
+// The figures when they could be computed, else the message saying why not.
+SummaryTexts FormatSummaryTexts(const RegisterSummary::Result& result);
+std::string SummaryUnreadableMessage(const std::string& error);
 
 // The units' and tenants' figures as the window shows them: plain whole numbers, and the
 // occupancy rate as "%" and the whole percentage of at least two digits (%75, %05).

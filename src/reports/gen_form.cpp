@@ -48,6 +48,13 @@ GenForm::GenForm(AppContext& context, QWidget* parent) : QDialog(parent), contex
   expiring_60_ = AddFigure(grid, 2, 1, "Leases Expiring in 60 Days", "expiring60Value");
   expiring_30_ = AddFigure(grid, 2, 2, "Leases Expiring in 30 Days", "expiring30Value");
   expired_ = AddFigure(grid, 2, 3, "Leases Currently Expired", "expiredValue");
+  summary_note_ = new QLabel(frame);
+  summary_note_->setObjectName(QStringLiteral("summaryNote"));
+  summary_note_->setWordWrap(true);
+  summary_note_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  summary_note_->setStyleSheet(QStringLiteral("color: #800000;"));
+  summary_note_->hide();
+  grid->addWidget(summary_note_, 5, 0, 1, 3);
   grid->setRowStretch(10, 1);
 
   auto* main_menu = NewButton(this, "&Main Menu", "mainMenuButton");
@@ -62,10 +69,9 @@ GenForm::GenForm(AppContext& context, QWidget* parent) : QDialog(parent), contex
   PlaceOverMainWindow(this, context_.MainWindow());
   {
     Hourglass busy;
-    const GeneralFigures figures =
-        ComputeGeneralFigures(context_.Data(), ToDate(context_.clock().Today()));
-    ShowProperty(FormatPropertyTexts(figures.property));
-    ShowSummary(FormatSummaryTexts(figures.summary));
+    ShowProperty(FormatPropertyTexts(
+        ReadPropertyFigures(context_.Data(), ToDate(context_.clock().Today()))));
+    ShowSummary(FormatSummaryTexts(context_.Summary().Current()));
   }
   connect(&context_, &AppContext::RegisterChanged, this, &GenForm::RecomputeSummary);
 }
@@ -114,6 +120,8 @@ void GenForm::ShowSummary(const SummaryTexts& texts) {
   expenses_->setText(Q(texts.expenses));
   income_->setText(Q(texts.income));
   deposits_->setText(Q(texts.deposits_collected));
+  summary_note_->setText(Q(texts.unreadable));
+  summary_note_->setVisible(!texts.unreadable.empty());
 }
 
 void GenForm::ShowProperty(const PropertyTexts& texts) {
@@ -129,7 +137,7 @@ void GenForm::ShowProperty(const PropertyTexts& texts) {
 
 void GenForm::RecomputeSummary() {
   Hourglass busy;
-  ShowSummary(FormatSummaryTexts(ReadSummaryFigures(context_.Data())));
+  ShowSummary(FormatSummaryTexts(context_.Summary().Current()));
 }
 
 void GenForm::closeEvent(QCloseEvent* event) {

@@ -15,13 +15,15 @@ class AppContext;
 inline constexpr const char* kGenFormName = "GenForm";
 
 // The general information window: thirteen figures about the property's money, occupancy
-// and leases, over the main window. Nothing is written. "&Main Menu" closes (unloads) it,
-// so every opening computes afresh.
+// and leases, over the main window. Nothing is written. "&Main Menu" closes (unloads) it.
+// The money figures are the context's kept summary figures (summed again only when the
+// register changed other than through this program's stores); when the register cannot be
+// read, the window says so instead.
 class GenForm : public QDialog {
   Q_OBJECT
  public:
   // The window's load: placed over the main window, every figure computed (the units, the
-  // tenants and one read of the register). Hidden until shown.
+  // tenants and the summary figures). Hidden until shown.
   explicit GenForm(AppContext& context, QWidget* parent = nullptr);
 
   // What "&General Info" does before the window is shown modally: closes the general
@@ -34,7 +36,7 @@ class GenForm : public QDialog {
   void ShowProperty(const PropertyTexts& texts);
 
  public slots:
-  // The register changed: its figures are computed again.
+  // The register changed: its figures are shown again from the kept ones.
   void RecomputeSummary();
 
  protected:
@@ -49,6 +51,7 @@ class GenForm : public QDialog {
   QLabel* expenses_ = nullptr;
   QLabel* income_ = nullptr;
   QLabel* deposits_ = nullptr;
+  QLabel* summary_note_ = nullptr;  // why the money figures are not shown
   QLabel* units_ = nullptr;
   QLabel* tenants_ = nullptr;
   QLabel* vacancies_ = nullptr;

@@ -299,7 +299,7 @@ TransFrm* TransFrm::Open(AppContext& context) {
 
 void TransFrm::Prepare() {
   LoadPayees();
-  SetTransactionId(RecomputeSummary() + 1);
+  SetTransactionId(ReadTransactionCount(context_.Data()) + 1);
   EmptyPayeeAmountCategoryMemo();
   // Typing starts in Payee (not in the calendar, where it would open the date pop-up).
   payee_combo_->setFocus(Qt::OtherFocusReason);
@@ -345,7 +345,8 @@ void TransFrm::Save() {
   if (SaveResult payee = AddPayee(dir, fields.payee, lists); !payee) {
     ReportFailure(QStringLiteral("The payee list could not be written"), payee.error);
   }
-  if (SaveResult stored = StoreTransaction(dir, n, BuildTransactionRecord(fields), fields.unit);
+  // Stored through the kept summary figures, which follow from this record alone.
+  if (SaveResult stored = context_.Summary().Store(n, BuildTransactionRecord(fields), fields.unit);
       !stored) {
     ReportFailure(QStringLiteral("Transaction %1 could not be saved").arg(n), stored.error);
     unsaved_ = true;
@@ -358,7 +359,6 @@ void TransFrm::Save() {
                              ToDate(context_.clock().Today()), StoredDate::kValidOnly),
              false);
   SetTransactionId(ReadTransactionCount(dir) + 1);
-  RecomputeSummary();
   LoadPayees();
   unsaved_ = false;
   emit context_.RegisterChanged();
@@ -432,7 +432,7 @@ void TransFrm::Void() {
   }
   const DataDir& dir = context_.Data();
   const int32_t n = transaction_id_;
-  if (SaveResult voided = VoidTransaction(dir, n); !voided) {
+  if (SaveResult voided = context_.Summary().Void(n); !voided) {
     ReportFailure(QStringLiteral("Transaction %1 could not be voided").arg(n), voided.error);
     return;
   }
@@ -441,7 +441,8 @@ void TransFrm::Void() {
                              ToDate(context_.clock().Today()), StoredDate::kAsStored),
              true);
   unsaved_ = false;
-  RecomputeSummary();
+  // The number moves on to the new transaction, the voided record staying on show.
+  SetTransactionId(ReadTransactionCount(dir) + 1);
   emit context_.RegisterChanged();
 }
 
@@ -622,12 +623,7 @@ void TransFrm::SetTransactionId(int32_t id) {
   count_seen_ = ReadTransactionCount(context_.Data());
 }
 
-int32_t TransFrm::RecomputeSummary() {
-  Hourglass busy;
-  summary_ = ReadSummaryFigures(context_.Data());
-  if (!summary_.register_empty) SetTransactionId(summary_.transaction_count + 1);
-  return summary_.transaction_count;
-}
+SummaryFigures TransFrm::Summary() const { return context_.Summary().Current().figures; }
 
 void TransFrm::EmptyPayeeAmountCategoryMemo() {
   payee_combo_->setEditText(QString());

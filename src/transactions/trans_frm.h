@@ -53,16 +53,16 @@ class TransFrm : public QWidget {
   // box), prepared by Prepare(), shown, and the main window hidden.
   static TransFrm* Open(AppContext& context);
 
-  // What every opening does before the window is shown: the payee rows, the summary figures
-  // (one read of the register), Transaction ID = TransactionCount + 1, and payee, amount,
-  // category and memo emptied.
+  // What every opening does before the window is shown: the payee rows, Transaction ID =
+  // TransactionCount + 1, and payee, amount, category and memo emptied.
   void Prepare();
 
   int32_t TransactionId() const { return transaction_id_; }
   bool HasUnsavedChanges() const { return unsaved_; }
   TransFields Fields() const;
-  // The figures of the last recompute (opening, save, void).
-  const SummaryFigures& Summary() const { return summary_; }
+  // The summary figures as the register stands, as the context keeps them (empty when the
+  // register cannot be read).
+  SummaryFigures Summary() const;
 
  public slots:
   void Save();
@@ -107,9 +107,6 @@ class TransFrm : public QWidget {
   void ShowStored(int32_t n);
   void ShowRecord(const ShownTransaction& shown, bool with_unit);
   void SetTransactionId(int32_t id);
-  // The summary figures over the register; the Transaction ID follows the count when the
-  // register holds anything. Returns the count.
-  int32_t RecomputeSummary();
   void EmptyPayeeAmountCategoryMemo();
   void SetChosenType(CategoryType type);
   CategoryType ChosenType() const;
@@ -122,7 +119,6 @@ class TransFrm : public QWidget {
   // TransactionCount when the Transaction ID was last set.
   int32_t count_seen_ = 0;
   bool unsaved_ = false;
-  SummaryFigures summary_;
 
   QGroupBox* type_frame_ = nullptr;
   QRadioButton* income_option_ = nullptr;

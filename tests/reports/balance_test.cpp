@@ -135,6 +135,43 @@ TEST(BalanceStatementTest, CreditBalanceFutureAndUnreadableStart) {
   EXPECT_TRUE(unknown.ends_with("Current Balance : $0.00\r\n"));
 }
 
+// Every amount line reads as the money pattern "$0.00" gives it, at the edges of rounding and
+// of what an amount holds.
+TEST(BalanceStatementTest, AmountsAsTheMoneyPatternShowsThem) {
+  const TenantRecord ann = Tenant("A1", "Ann Lee", "none", "450");
+  const int64_t cases[] = {0,
+                           1,
+                           49,
+                           50,
+                           51,
+                           -1,
+                           -49,
+                           -50,
+                           -51,
+                           12345,
+                           4999950,
+                           -4999949,
+                           99999999,
+                           -100000000,
+                           INT64_MAX,
+                           INT64_MIN,
+                           INT64_MIN + 1,
+                           INT64_MAX - 49,
+                           1000000000000000000};
+  for (const int64_t ten_thousandths : cases) {
+    const Money amount = Money::FromTenThousandths(ten_thousandths);
+    const std::string text = BalanceStatement(
+        ann, {{'D', "A1", "Ann Lee", "01/01/2001", amount, "m"}}, Date{2001, 4, 20});
+    EXPECT_NE(text.find("\r\nAmount : " + FormatMoney(amount, "$0.00") + "\r\n"), std::string::npos)
+        << ten_thousandths;
+    const std::string paid = BalanceStatement(
+        ann, {{'I', "A1", "Ann Lee", "01/01/2001", amount, "m"}}, Date{2001, 4, 20});
+    EXPECT_NE(paid.find("Total Rent Paid to Date : " + FormatMoney(amount, "$0.00") + "\r\n"),
+              std::string::npos)
+        << ten_thousandths;
+  }
+}
+
 class BalanceWindowTest : public testing::AppFixture {
  protected:
   BalanceWindowTest() : AppFixture(QDate(2001, 4, 20)) {

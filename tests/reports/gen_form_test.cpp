@@ -7,9 +7,13 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <cerrno>
+#include <filesystem>
 
 #include "context/app_context.h"
 #include "data/file_store.h"
+#include "data/io_faults.h"
+#include "data/register.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/preferences.h"
@@ -194,6 +198,60 @@ TEST_F(GenFormTest, FollowsRegisterChangesWhileOpen) {
   EXPECT_EQ(Value(form, "depositsValue"), "$.00");
   EXPECT_EQ(BalanceColour(form), QColor(Qt::black));
   EXPECT_EQ(Value(form, "unitsValue"), "6");
+}
+
+// When the register cannot be read the window says so, naming the file and the reason, and
+// shows no money figure rather than a sum of part of the register.
+TEST_F(GenFormTest, AnUnreadableRegisterIsSaidInPlaceOfTheMoneyFigures) {
+  WriteProperty();
+  for (IoCall failing : {IoCall::kRead, IoCall::kStat, IoCall::kOpen}) {
+    context_.Summary().Forget();
+    SetIoFaultHookForTesting([failing](IoCall call, const std::filesystem::path& path) {
+      return call == failing && path.filename() == "Rent.Dat" ? EIO : 0;
+    });
+    GenForm* form = GenForm::Build(context_);
+    SetIoFaultHookForTesting(nullptr);
+    auto* note = form->findChild<QLabel*>("summaryNote");
+    ASSERT_NE(note, nullptr);
+    EXPECT_TRUE(note->isVisibleTo(form));
+    const QString expected = QStringLiteral(
+        "The money figures cannot be shown because the transaction register could not be "
+        "read: Cannot read ");
+    EXPECT_TRUE(note->text().startsWith(expected)) << note->text().toStdString();
+    EXPECT_TRUE(note->text().contains(QString::fromStdString((tmp_ / "Rent.Dat").string())))
+        << note->text().toStdString();
+    EXPECT_TRUE(note->text().endsWith("Input/output error")) << note->text().toStdString();
+    for (const char* name : {"balanceValue", "lastRentPaymentValue", "expensesValue", "incomeValue",
+                             "depositsValue"}) {
+      EXPECT_EQ(Value(form, name), "") << name;
+    }
+    EXPECT_EQ(Value(form, "unitsValue"), "6");  // the rest of the window as ever
+
+    // Readable again: the next register change shows the figures.
+    emit context_.RegisterChanged();
+    EXPECT_FALSE(note->isVisibleTo(form));
+    EXPECT_EQ(Value(form, "balanceValue"), "-$450.00");
+  }
+}
+
+// A save elsewhere updates the open window from the kept figures, without a read of the
+// register.
+TEST_F(GenFormTest, FollowsTheProgramsOwnStoresWithoutReadingTheRegister) {
+  WriteProperty();
+  GenForm* form = GenForm::Build(context_);
+  TransactionRecord rent{"Ann", "I", "03/05/2001", Money::FromCents(100000), "", "Rents Received"};
+  ASSERT_TRUE(context_.Summary().Store(6, rent, "U1"));
+  static int reads;
+  reads = 0;
+  SetIoFaultHookForTesting([](IoCall call, const std::filesystem::path& path) {
+    if (call == IoCall::kRead && path.filename() == "Rent.Dat") ++reads;
+    return 0;
+  });
+  emit context_.RegisterChanged();
+  SetIoFaultHookForTesting(nullptr);
+  EXPECT_EQ(reads, 0);
+  EXPECT_EQ(Value(form, "balanceValue"), "$550.00");
+  EXPECT_EQ(Value(form, "lastRentPaymentValue"), "03/05/2001");
 }
 
 TEST_F(GenFormTest, MainMenuClosesTheWindow) {

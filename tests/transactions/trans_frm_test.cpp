@@ -20,6 +20,8 @@
 
 #include "context/app_context.h"
 #include "data/file_store.h"
+#include "data/io_faults.h"
+#include "data/summary.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/key_filter.h"
@@ -306,6 +308,40 @@ TEST_F(TransFrmTest, SavingTheFirstTransactionWritesEveryFileAndMovesOn) {
   EXPECT_EQ(window.Summary().income, Money::FromCents(45000));
   EXPECT_EQ(window.Summary().last_rent_payment_date, "03/07/2001");
   EXPECT_EQ(register_changes_, 1);
+}
+
+// A save brings the kept summary figures up to date from its own record: it reads Rent.Dat
+// no more than storing the record does, plus the record itself, however long the register.
+TEST_F(TransFrmTest, SavingReadsItsOwnRecordNotTheRegister) {
+  std::string rent;
+  const int count = 3 * kRegisterPieceRecords;
+  for (int n = 1; n <= count; ++n) {
+    rent += RecordBytes("J. Doe", n % 2 ? "I" : "E", "03/01/2001", 10000, "", "Rents Received");
+  }
+  tmp_.Write("Rent.Dat", rent);
+  tmp_.Write("Rent.IDX", std::to_string(count) + "\r\n");
+  static int reads;
+  SetIoFaultHookForTesting([](IoCall call, const std::filesystem::path& path) {
+    if (call == IoCall::kRead && path.filename() == "Rent.Dat") ++reads;
+    return 0;
+  });
+  reads = 0;
+  TransactionRecord record{"J. Doe", "I", "03/07/2001", Money::FromCents(100), "", "Repairs"};
+  ASSERT_TRUE(StoreTransaction(Dir(), count + 1, record, ""));
+  const int store_reads = reads;
+
+  TransFrm& window = Open();
+  EXPECT_EQ(window.Summary(), ReadSummaryFigures(Dir()));  // summed once: known from here on
+  Fill("J. Doe", "450", "Rents Received", "March Payment");
+  reads = 0;
+  Click("saveButton");
+  const int save_reads = reads;
+  SetIoFaultHookForTesting(nullptr);
+  EXPECT_TRUE(Messages().isEmpty());
+  EXPECT_LE(save_reads, store_reads + 1);
+  EXPECT_EQ(window.Summary(), ReadSummaryFigures(Dir()));
+  EXPECT_EQ(window.Summary().last_rent_payment_date, "03/07/2001");
+  EXPECT_EQ(window.Summary().transaction_count, count + 2);
 }
 
 TEST_F(TransFrmTest, SaveWithAFieldMissingWritesNothing) {

@@ -1,0 +1,113 @@
+// The balance report for "All" tenants (every statement gathered and composed into the one
+// text Final Edit receives) over generated registers of 10 000, 100 000 and 1 000 000
+// transactions of a landlord with 400 units, beside a streamed read of Rent.Dat measured in
+// the same run. Run by hand, built with optimisation (RelWithDebInfo or Release):
+//   build-rel/bench/statements/statements_bench
+// Each benchmark runs seven repetitions; the table at the end gives the ratio of their
+// medians (target: at most 10 at 1 000 000), the time per transaction (flat when the work is
+// linear), and the peak memory of one report in a child process against the size of the text
+// it makes (target: at most 3 times).
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench/reports/landlord_data.h"
+#include "bench/support/median_reporter.h"
+#include "bench/support/peak_memory.h"
+#include "data/unit_records.h"
+#include "reports/balance.h"
+
+namespace tenvora {
+namespace {
+
+constexpr int kUnits = 400;
+constexpr int kSizes[] = {10000, 100000, 1000000};
+constexpr int kRepetitions = 7;
+
+struct Setup {
+  explicit Setup(int count) : data(count, kUnits) {
+    // The tenants "All" lists: those with a street address, in file order.
+    for (TenantRecord& tenant : ReadTenants(data.Dir())) {
+      if (!tenant.StreetAddress.empty()) tenants.push_back(std::move(tenant));
+    }
+  }
+  bench::LandlordData data;
+  std::vector<TenantRecord> tenants;
+};
+
+Setup& SetupFor(int64_t count) {
+  static std::map<int64_t, std::unique_ptr<Setup>> setups;
+  auto& slot = setups[count];
+  if (!slot) slot = std::make_unique<Setup>(static_cast<int>(count));
+  return *slot;
+}
+
+std::string AllStatements(const Setup& setup) {
+  return BalanceReportText(setup.data.Dir(), setup.tenants, bench::LandlordData::kToday);
+}
+
+void BM_StreamRentDat(benchmark::State& state) {
+  const Setup& setup = SetupFor(state.range(0));
+  for (auto _ : state) benchmark::DoNotOptimize(bench::StreamFile(setup.data.Path("Rent.Dat")));
+}
+
+void BM_BalanceReportAll(benchmark::State& state) {
+  const Setup& setup = SetupFor(state.range(0));
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    const std::string text = AllStatements(setup);
+    bytes = text.size();
+    benchmark::DoNotOptimize(text.data());
+  }
+  state.counters["text_bytes"] = static_cast<double>(bytes);
+}
+
+void Sizes(benchmark::internal::Benchmark* b) {
+  for (int count : kSizes) b->Arg(count);
+  b->ArgName("transactions")->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
+  b->ReportAggregatesOnly(true)->MinTime(0.2);
+}
+
+BENCHMARK(BM_StreamRentDat)->Apply(Sizes);
+BENCHMARK(BM_BalanceReportAll)->Apply(Sizes);
+
+void PrintSummary(const bench::MedianReporter& reporter) {
+  std::printf("\nBalance report \"All\" (%d units) against the streamed read of Rent.Dat:\n",
+              kUnits);
+  std::printf("  %12s %10s %10s %8s %9s %11s %11s %9s\n", "transactions", "read ms", "report ms",
+              "ratio", "us/row", "peak MB", "text MB", "peak/text");
+  for (int count : kSizes) {
+    const double floor = reporter.Median("BM_StreamRentDat", count);
+    const double report = reporter.Median("BM_BalanceReportAll", count);
+    if (floor <= 0 || report <= 0) continue;
+    Setup& setup = SetupFor(count);
+    std::size_t text_bytes = AllStatements(setup).size();  // also warms the caches
+    const double peak = bench::PeakMegabytes([&] {
+      const std::string text = AllStatements(setup);
+      benchmark::DoNotOptimize(text.data());
+    });
+    const double text_mb = static_cast<double>(text_bytes) / (1024.0 * 1024.0);
+    std::printf("  %12d %10.2f %10.2f %7.1fx %9.3f %11.1f %11.1f %8.2fx\n", count, floor, report,
+                report / floor, report * 1000.0 / count, peak, text_mb, peak / text_mb);
+  }
+}
+
+}  // namespace
+}  // namespace tenvora
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  tenvora::bench::MedianReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  tenvora::PrintSummary(reporter);
+  benchmark::Shutdown();
+  return 0;
+}
