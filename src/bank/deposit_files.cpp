@@ -126,11 +126,13 @@ DepositSaveResult SaveDeposit(const DataDir& dir, std::string_view date,
 
 std::vector<Record> ReadDepositRecords(const DataDir& dir, bool* readable) {
   return ReadAllRecords(dir.Resolve(kDepositList), kDepositListFields, ReadFailure::kIgnore,
-                        readable);
+                        readable)
+      .ToRecords();
 }
 
 std::vector<Record> ReadCheckRecords(const DataDir& dir, bool* readable) {
-  return ReadAllRecords(dir.Resolve(kChecksList), kCheckListFields, ReadFailure::kIgnore, readable);
+  return ReadAllRecords(dir.Resolve(kChecksList), kCheckListFields, ReadFailure::kIgnore, readable)
+      .ToRecords();
 }
 
 }  // namespace tenvora

@@ -52,9 +52,9 @@ const std::vector<std::string>& PhoneBookTrades() {
 std::vector<ContactRecord> ReadContacts(const DataDir& dir, std::string_view file_name,
                                         bool* readable) {
   std::vector<ContactRecord> contacts;
-  for (const Record& fields : ReadAllRecords(dir.Resolve(file_name), ContactRecord::kFieldCount,
-                                             ReadFailure::kIgnore, readable)) {
-    contacts.push_back(ContactRecord::FromRecord(fields));
+  for (RecordTable::View fields : ReadAllRecords(dir.Resolve(file_name), ContactRecord::kFieldCount,
+                                                 ReadFailure::kIgnore, readable)) {
+    contacts.push_back(FromFields(fields, ContactFields()));
   }
   return contacts;
 }
@@ -80,10 +80,10 @@ SaveResult DeleteOwner(const DataDir& dir, std::string_view name) {
 
 std::vector<UnitOwnerRecord> ReadUnitOwners(const DataDir& dir, bool* readable) {
   std::vector<UnitOwnerRecord> lines;
-  for (const Record& fields :
+  for (RecordTable::View fields :
        ReadAllRecords(dir.Resolve(kUnitOwnerFile), UnitOwnerRecord::kFieldCount,
                       ReadFailure::kIgnore, readable)) {
-    lines.push_back(UnitOwnerRecord::FromRecord(fields));
+    lines.push_back(FromFields(fields, UnitOwnerFields()));
   }
   return lines;
 }

@@ -41,9 +41,9 @@ UnitDetailRecord UnitDetailRecord::FromRecord(const Record& fields) {
 
 std::vector<UnitDetailRecord> ReadUnitDetails(const DataDir& dir, bool* readable) {
   std::vector<UnitDetailRecord> details;
-  for (const Record& fields : ReadAllRecords(dir.Resolve(kUnitDetailsFile), R::kFieldCount,
-                                             ReadFailure::kIgnore, readable)) {
-    details.push_back(UnitDetailRecord::FromRecord(fields));
+  for (RecordTable::View fields : ReadAllRecords(dir.Resolve(kUnitDetailsFile), R::kFieldCount,
+                                                 ReadFailure::kIgnore, readable)) {
+    details.push_back(FromFields(fields, DetailFields()));
   }
   return details;
 }

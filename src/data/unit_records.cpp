@@ -36,11 +36,11 @@ FieldList<TenantRecord, TenantRecord::kFieldCount> TenantFields() {
 
 std::vector<TenantRecord> ReadTenantFile(const DataDir& dir, std::string_view name,
                                          bool* readable) {
+  const RecordTable table =
+      ReadAllRecords(dir.Resolve(name), TenantRecord::kFieldCount, ReadFailure::kIgnore, readable);
   std::vector<TenantRecord> tenants;
-  for (const Record& fields : ReadAllRecords(dir.Resolve(name), TenantRecord::kFieldCount,
-                                             ReadFailure::kIgnore, readable)) {
-    tenants.push_back(TenantRecord::FromRecord(fields));
-  }
+  tenants.reserve(table.size());
+  for (RecordTable::View fields : table) tenants.push_back(FromFields(fields, TenantFields()));
   return tenants;
 }
 
@@ -100,11 +100,11 @@ void FillTenantBuffers(TenantBuffers& buffers, const UnitRecord& unit) {
 // --- Units ---
 
 std::vector<UnitRecord> ReadUnits(const DataDir& dir, bool* readable) {
+  const RecordTable table = ReadAllRecords(dir.Resolve(kUnitFile), UnitRecord::kFieldCount,
+                                           ReadFailure::kIgnore, readable);
   std::vector<UnitRecord> units;
-  for (const Record& fields : ReadAllRecords(dir.Resolve(kUnitFile), UnitRecord::kFieldCount,
-                                             ReadFailure::kIgnore, readable)) {
-    units.push_back(UnitRecord::FromRecord(fields));
-  }
+  units.reserve(table.size());
+  for (RecordTable::View fields : table) units.push_back(FromFields(fields, UnitFields()));
   return units;
 }
 

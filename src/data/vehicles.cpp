@@ -12,7 +12,9 @@ FieldList<VehicleRecord, VehicleRecord::kFieldCount> VehicleFields() {
           &VehicleRecord::Color, &VehicleRecord::License, &VehicleRecord::State};
 }
 
-bool Matches(const Record& fields, std::string_view owner, std::string_view license) {
+// `Fields` is a Record or a RecordTable::View.
+template <typename Fields>
+bool Matches(const Fields& fields, std::string_view owner, std::string_view license) {
   return fields[0] == owner && fields[4] == license;
 }
 
@@ -25,9 +27,10 @@ VehicleRecord VehicleRecord::FromRecord(const Record& fields) {
 
 std::vector<VehicleRecord> ReadVehicles(const DataDir& dir, bool* readable) {
   std::vector<VehicleRecord> vehicles;
-  for (const Record& fields : ReadAllRecords(dir.Resolve(kVehiclesFile), VehicleRecord::kFieldCount,
-                                             ReadFailure::kIgnore, readable)) {
-    vehicles.push_back(VehicleRecord::FromRecord(fields));
+  for (RecordTable::View fields :
+       ReadAllRecords(dir.Resolve(kVehiclesFile), VehicleRecord::kFieldCount, ReadFailure::kIgnore,
+                      readable)) {
+    vehicles.push_back(FromFields(fields, VehicleFields()));
   }
   return vehicles;
 }
