@@ -27,10 +27,6 @@ void SetError(std::string* error, const std::string& what) {
   if (error) *error = what;
 }
 
-std::string ErrnoText(const std::string& what, const std::filesystem::path& path) {
-  return what + " " + path.string() + ": " + std::strerror(errno);
-}
-
 bool WriteAll(int fd, const std::filesystem::path& path, std::string_view bytes) {
   const char* p = bytes.data();
   std::size_t left = bytes.size();
@@ -151,8 +147,16 @@ bool ReplaceFile(const std::filesystem::path& target, std::string_view bytes,
   return true;
 }
 
-bool AppendToFile(const std::filesystem::path& path, std::string_view bytes, std::string* error) {
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+bool AppendToFile(const std::filesystem::path& path, std::string_view bytes, std::string* error,
+                  std::string* warning) {
+  // Whether this append makes the file decides whether its folder must be flushed.
+  bool created = false;
+  int fd = io::Open(path, O_WRONLY | O_APPEND | O_CLOEXEC);
+  if (fd < 0 && errno == ENOENT) {
+    fd = io::Open(path, O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    created = fd >= 0;
+    if (fd < 0 && errno == EEXIST) fd = io::Open(path, O_WRONLY | O_APPEND | O_CLOEXEC);
+  }
   if (fd < 0) {
     SetError(error, ErrnoText("Cannot open", path));
     return false;
@@ -169,7 +173,7 @@ bool AppendToFile(const std::filesystem::path& path, std::string_view bytes, std
     // Half a record at the end would swallow the next one: cut back to the old length.
     if (::ftruncate(fd, info.st_size) == 0) CountedSync(fd);
   }
-  if (::close(fd) != 0 && ok) {
+  if (io::Close(fd, path) != 0 && ok) {
     ok = false;
     SetError(error, ErrnoText("Cannot write", path));
     if (::truncate(path.c_str(), info.st_size) == 0) {
@@ -179,6 +183,10 @@ bool AppendToFile(const std::filesystem::path& path, std::string_view bytes, std
         ::close(again);
       }
     }
+  }
+  if (ok && created) {
+    std::string flush_error;
+    if (!SyncFolder(path.parent_path(), &flush_error)) SetError(warning, flush_error);
   }
   return ok;
 }

@@ -71,7 +71,7 @@ OwnerSaveResult SaveOwner(const DataDir& dir, const OwnerRecord& owner) {
   ContactSaveResult saved = SaveContact(dir, kOwnersFile, owner);
   if (saved.full)
     saved.error = "PropOwn.dat already holds " + std::to_string(kMaxOwners) + " owners";
-  return {saved.ok, std::move(saved.error), saved.added, saved.full};
+  return {saved.ok, std::move(saved.error), saved.added, saved.full, std::move(saved.warning)};
 }
 
 SaveResult DeleteOwner(const DataDir& dir, std::string_view name) {
@@ -105,13 +105,14 @@ std::vector<std::string> UnitsOfOwner(const DataDir& dir, std::string_view owner
 
 SaveResult SaveUnitOwner(const DataDir& dir, const UnitOwnerRecord& line) {
   std::string error;
+  std::string warning;
   if (!RewriteRecordFile(
           dir, kUnitOwnerFile, UnitOwnerRecord::kFieldCount,
-          [&](const Record& fields) { return fields[0] == line.UnitId; }, line.ToRecord(),
-          &error)) {
+          [&](const Record& fields) { return fields[0] == line.UnitId; }, line.ToRecord(), &error,
+          &warning)) {
     return SaveResult::Failed(error);
   }
-  return SaveResult::Ok();
+  return SaveResult::SavedWithWarning(warning);
 }
 
 }  // namespace tenvora

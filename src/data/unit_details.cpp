@@ -57,13 +57,14 @@ std::optional<UnitDetailRecord> FindUnitDetails(const DataDir& dir, std::string_
 
 SaveResult SaveUnitDetails(const DataDir& dir, const UnitDetailRecord& details) {
   std::string error;
+  std::string warning;
   if (!RewriteRecordFile(
           dir, kUnitDetailsFile, R::kFieldCount,
           [&](const Record& fields) { return fields[0] == details.UnitId; }, details.ToRecord(),
-          &error)) {
+          &error, &warning)) {
     return SaveResult::Failed(error);
   }
-  return SaveResult::Ok();
+  return SaveResult::SavedWithWarning(warning);
 }
 
 }  // namespace tenvora

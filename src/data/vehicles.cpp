@@ -37,13 +37,14 @@ std::vector<VehicleRecord> ReadVehicles(const DataDir& dir, bool* readable) {
 
 SaveResult SaveVehicle(const DataDir& dir, const VehicleRecord& vehicle) {
   std::string error;
+  std::string warning;
   if (!RewriteRecordFile(
           dir, kVehiclesFile, VehicleRecord::kFieldCount,
           [&](const Record& fields) { return Matches(fields, vehicle.Owner, vehicle.License); },
-          vehicle.ToRecord(), &error)) {
+          vehicle.ToRecord(), &error, &warning)) {
     return SaveResult::Failed(error);
   }
-  return SaveResult::Ok();
+  return SaveResult::SavedWithWarning(warning);
 }
 
 SaveResult RemoveVehicle(const DataDir& dir, std::string_view owner, std::string_view license,
@@ -65,9 +66,11 @@ SaveResult RemoveVehicle(const DataDir& dir, std::string_view owner, std::string
     }
   }
   if (count == 0) return SaveResult::Ok();  // nothing to take out: the file stays untouched
-  if (!WriteRecordFile(dir, kVehiclesFile, kept, &error)) return SaveResult::Failed(error);
+  std::string warning;
+  if (!WriteRecordFile(dir, kVehiclesFile, kept, &error, &warning))
+    return SaveResult::Failed(error);
   if (removed) *removed = count;
-  return SaveResult::Ok();
+  return SaveResult::SavedWithWarning(warning);
 }
 
 std::vector<std::string> ReadListLines(const DataDir& dir, std::string_view name) {
