@@ -16,7 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const auto path = fuzz::Folder() / "Records.Dat";
   const std::size_t fields = size > 0 ? 1 + data[0] % 24 : 13;
   bool readable = false;
-  const std::vector<Record> kept = ReadAllRecords(path, fields, ReadFailure::kIgnore, &readable);
+  const std::vector<Record> kept =
+      ReadAllRecords(path, fields, ReadFailure::kIgnore, &readable).ToRecords();
   if (!readable) std::abort();
   ReadAllRecords(path, fields, ReadFailure::kCloseAndGoOn);
   ReadAllItems(path);
@@ -27,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const Record& record : kept) again += EncodeRecord(record);
   fuzz::WriteFile("Again.Dat", again);
   const std::vector<Record> back =
-      ReadAllRecords(fuzz::Folder() / "Again.Dat", fields, ReadFailure::kIgnore);
+      ReadAllRecords(fuzz::Folder() / "Again.Dat", fields, ReadFailure::kIgnore).ToRecords();
   std::string twice;
   for (const Record& record : back) twice += EncodeRecord(record);
   if (twice != again) std::abort();

@@ -11,15 +11,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-enum class WholeFile { kMissing, kRead, kUnreadable };
-
-// The file's bytes as they are on disk. A read error is kUnreadable with `error` set.
-WholeFile ReadWholeFile(const fs::path& path, std::string* bytes, std::string* error) {
-  bool missing = false;
-  if (ReadFileBytes(path, kMaxDocumentBytes, bytes, error, &missing)) return WholeFile::kRead;
-  return missing ? WholeFile::kMissing : WholeFile::kUnreadable;
-}
-
 fs::path TempFor(const DataDir& dir, std::string_view name) {
   return dir.Resolve(TempNameFor(name));
 }
@@ -31,12 +22,6 @@ std::string Appended(std::string old_bytes, std::string_view records) {
   old_bytes += records;
   return old_bytes;
 }
-
-struct PendingAppend {
-  fs::path path;
-  WholeFile before = WholeFile::kMissing;
-  std::string old_bytes;
-};
 
 }  // namespace
 
@@ -83,22 +68,6 @@ SaveResult WriteChecksArchive(const fs::path& path, const std::vector<std::strin
 DepositSaveResult SaveDeposit(const DataDir& dir, std::string_view date,
                               const std::vector<std::string>& todays_checks,
                               const CashFields& cash) {
-  // A deposit a crash interrupted is settled before the lists are read for this one.
-  if (SaveResult settled = SettleChangeJournal(dir); !settled) {
-    return {false, std::string(kChecksList), settled.error, {}};
-  }
-  PendingAppend checks;
-  checks.path = dir.Resolve(kChecksList);
-  PendingAppend deposit;
-  deposit.path = dir.Resolve(kDepositList);
-  std::string error;
-  checks.before = ReadWholeFile(checks.path, &checks.old_bytes, &error);
-  if (checks.before == WholeFile::kUnreadable) return {false, std::string(kChecksList), error, {}};
-  deposit.before = ReadWholeFile(deposit.path, &deposit.old_bytes, &error);
-  if (deposit.before == WholeFile::kUnreadable) {
-    return {false, std::string(kDepositList), error, {}};
-  }
-
   std::string check_records;
   for (const std::string& amount : todays_checks) {
     check_records += EncodeRecord({std::string(date), amount});
@@ -108,15 +77,23 @@ DepositSaveResult SaveDeposit(const DataDir& dir, std::string_view date,
   cash_record.push_back(cash.change);
   cash_record.push_back(cash.less_cash);
 
-  std::vector<FileChange> change;
-  // Checks.Lst is written even without checks when it is missing, so the history finds it.
-  if (!check_records.empty() || checks.before == WholeFile::kMissing) {
-    change.push_back({checks.path.filename().string(), Appended(checks.old_bytes, check_records)});
-  }
-  change.push_back(
-      {deposit.path.filename().string(), Appended(deposit.old_bytes, EncodeRecord(cash_record))});
+  // The change settles a deposit a crash interrupted, then reads both lists once: the new
+  // content is the old plus today's records.
+  auto append_today = [&](const std::vector<FileBefore>& before, std::vector<FileChange>& files) {
+    const FileBefore& checks = before[0];
+    const FileBefore& deposit = before[1];
+    // Checks.Lst is written even without checks when it is missing, so the history finds it.
+    if (!check_records.empty() || !checks.existed) {
+      files.push_back({checks.name, Appended(checks.bytes, check_records)});
+    }
+    files.push_back({deposit.name, Appended(deposit.bytes, EncodeRecord(cash_record))});
+    return SaveResult::Ok();
+  };
   std::string failed_name;
-  const SaveResult saved = ApplyFileChange(dir, change, &failed_name);
+  const SaveResult saved = ApplyFileChange(
+      dir,
+      {dir.Resolve(kChecksList).filename().string(), dir.Resolve(kDepositList).filename().string()},
+      append_today, &failed_name);
   if (!saved) {
     const bool deposit_failed = EqualsIgnoreCase(failed_name, kDepositList);
     return {false, std::string(deposit_failed ? kDepositList : kChecksList), saved.error, {}};
@@ -126,11 +103,13 @@ DepositSaveResult SaveDeposit(const DataDir& dir, std::string_view date,
 
 std::vector<Record> ReadDepositRecords(const DataDir& dir, bool* readable) {
   return ReadAllRecords(dir.Resolve(kDepositList), kDepositListFields, ReadFailure::kIgnore,
-                        readable);
+                        readable)
+      .ToRecords();
 }
 
 std::vector<Record> ReadCheckRecords(const DataDir& dir, bool* readable) {
-  return ReadAllRecords(dir.Resolve(kChecksList), kCheckListFields, ReadFailure::kIgnore, readable);
+  return ReadAllRecords(dir.Resolve(kChecksList), kCheckListFields, ReadFailure::kIgnore, readable)
+      .ToRecords();
 }
 
 }  // namespace tenvora

@@ -36,8 +36,9 @@ SaveResult WriteQuotedList(const DataDir& dir, std::string_view name,
   records.reserve(items.size());
   for (const std::string& item : items) records.push_back({item});
   std::string error;
-  if (!WriteRecordFile(dir, name, records, &error)) return SaveResult::Failed(error);
-  return SaveResult::Ok();
+  std::string warning;
+  if (!WriteRecordFile(dir, name, records, &error, &warning)) return SaveResult::Failed(error);
+  return SaveResult::SavedWithWarning(warning);
 }
 
 bool Exists(const std::filesystem::path& path) {
@@ -225,6 +226,7 @@ AddCategoryResult AddCategory(const DataDir& dir, CategoryType type, std::string
   SaveResult saved = WriteQuotedList(dir, name, income ? lists.Income() : lists.Expense());
   result.ok = saved.ok;
   result.error = saved.error;
+  result.warning = saved.warning;
   return result;
 }
 

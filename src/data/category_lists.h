@@ -94,6 +94,8 @@ struct AddCategoryResult {
   // The category drop-down's rows must be emptied (its text stays): a new category went into
   // ExpList.Dat, so the rows shown no longer match any file.
   bool clear_rows = false;
+  // Saved, but the folder could not be flushed: the reason, for UnconfirmedSaveMessage.
+  std::string warning;
 };
 // Income: adds the text to the held income list when new and rewrites IncList.Dat whole, each
 // item quoted (even when the text was known). Every other type: the held expense list is read

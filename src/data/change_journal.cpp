@@ -41,10 +41,6 @@ bool IsBareName(std::string_view name) {
          name.find_first_of(std::string_view("/\0", 2)) == std::string_view::npos;
 }
 
-std::string ErrnoText(std::string_view what, const std::filesystem::path& path) {
-  return std::string(what) + " " + path.string() + ": " + std::strerror(errno);
-}
-
 std::filesystem::path JournalPath(const DataDir& dir) {
   return dir.Root() / std::string(kChangeJournalName);
 }
@@ -122,13 +118,8 @@ bool WriteJournal(const DataDir& dir, std::string_view bytes, std::string* error
   return true;
 }
 
-// A file's content before the change, to put back when the change fails part way.
-struct Before {
-  bool existed = false;
-  std::string bytes;
-};
-
-bool PutBack(const DataDir& dir, const FileChange& file, const Before& before) {
+// Puts back a file's content from before the change, when the change fails part way.
+bool PutBack(const DataDir& dir, const FileChange& file, const FileBefore& before) {
   const std::filesystem::path path = dir.Resolve(file.name);
   if (!before.existed) return io::Unlink(path) == 0 || errno == ENOENT;
   return ReplaceFile(path, before.bytes, dir.Resolve(kChangeTempName));
@@ -186,23 +177,48 @@ std::optional<std::vector<FileChange>> DecodeChangeJournal(std::string_view byte
 
 SaveResult ApplyFileChange(const DataDir& dir, const std::vector<FileChange>& files,
                            std::string* failed_name) {
+  std::vector<std::string> names;
+  for (const FileChange& file : files) names.push_back(file.name);
+  return ApplyFileChange(
+      dir, names,
+      [&files](const std::vector<FileBefore>&, std::vector<FileChange>& out) {
+        out = files;
+        return SaveResult::Ok();
+      },
+      failed_name);
+}
+
+SaveResult ApplyFileChange(const DataDir& dir, const std::vector<std::string>& names,
+                           const ChangeBuilder& build, std::string* failed_name) {
   if (failed_name) failed_name->clear();
   // A change left by a crash lands (or goes) first: the old contents read below must be the
   // settled ones.
   if (SaveResult settled = SettleChangeJournal(dir); !settled) return settled;
 
-  std::vector<Before> before(files.size());
-  for (std::size_t i = 0; i < files.size(); ++i) {
-    if (!IsBareName(files[i].name)) return SaveResult::Failed("Bad file name " + files[i].name);
+  std::vector<FileBefore> read(names.size());
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (!IsBareName(names[i])) return SaveResult::Failed("Bad file name " + names[i]);
+    read[i].name = names[i];
     std::string error;
     bool missing = false;
-    before[i].existed = ReadFileBytes(dir.Resolve(files[i].name), kMaxDocumentBytes,
-                                      &before[i].bytes, &error, &missing);
-    if (!before[i].existed && !missing) {
+    read[i].existed =
+        ReadFileBytes(dir.Resolve(names[i]), kMaxDocumentBytes, &read[i].bytes, &error, &missing);
+    if (!read[i].existed && !missing) {
       // Rewriting a file that could not be read would lose what it holds.
-      if (failed_name) *failed_name = files[i].name;
+      if (failed_name) *failed_name = names[i];
       return SaveResult::Failed(error);
     }
+  }
+  std::vector<FileChange> files;
+  if (SaveResult built = build(read, files); !built) return built;
+  if (files.empty()) return SaveResult::Ok();
+  // Each file changed must be one read above: its old content is what a failure puts back.
+  std::vector<const FileBefore*> before(files.size());
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    for (const FileBefore& file : read) {
+      if (EqualsIgnoreCase(file.name, files[i].name)) before[i] = &file;
+    }
+    if (!before[i]) return SaveResult::Failed(files[i].name + " was not read before the change");
   }
 
   if (!Step("journal")) return SaveResult::Failed("Stopped before the journal");
@@ -220,7 +236,7 @@ SaveResult ApplyFileChange(const DataDir& dir, const std::vector<FileChange>& fi
     // A test's stop stands for a crash: the journal stays for the settling.
     if (stopped_by_hook) return replaced;
     bool put_back = true;
-    for (std::size_t i = done; i-- > 0;) put_back = PutBack(dir, files[i], before[i]) && put_back;
+    for (std::size_t i = done; i-- > 0;) put_back = PutBack(dir, files[i], *before[i]) && put_back;
     if (put_back) {
       std::string ignored;
       RemoveJournal(dir, &ignored);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,11 +40,28 @@ std::string EncodeChangeJournal(const std::vector<FileChange>& files);
 // bare file names (no folder, no "." or "..").
 std::optional<std::vector<FileChange>> DecodeChangeJournal(std::string_view bytes);
 
-// Makes the change: settles a journal left over, reads the old content of each file (to put
-// back on a failure), writes the journal, replaces each file, removes the journal. Failed
-// only when nothing of the change remains in place; `failed_name`, when given, then names the
-// file that could not be read or written (empty when the journal itself failed). Saved with a
-// warning when it landed but a folder could not be flushed.
+// A file as it stood before a change, read once (after a journal left over was settled).
+struct FileBefore {
+  std::string name;  // as given to ApplyFileChange
+  bool existed = false;
+  std::string bytes;  // empty when it did not exist
+};
+
+// Computes a change from the files as they stand: the new whole content of some or all of the
+// files read (`before` is in the order the names were given). Adding no file makes no change.
+// A failure returned is the change's failure; nothing is written then.
+using ChangeBuilder = std::function<SaveResult(const std::vector<FileBefore>& before,
+                                               std::vector<FileChange>& files)>;
+
+// Makes the change: settles a journal left over, reads each named file once (the old content
+// is both what `build` computes from and what is put back on a failure), writes the journal,
+// replaces each file, removes the journal. Failed only when nothing of the change remains in
+// place; `failed_name`, when given, then names the file that could not be read or written
+// (empty when the journal itself failed). Saved with a warning when it landed but a folder
+// could not be flushed.
+SaveResult ApplyFileChange(const DataDir& dir, const std::vector<std::string>& names,
+                           const ChangeBuilder& build, std::string* failed_name = nullptr);
+// The same with the new contents known beforehand.
 SaveResult ApplyFileChange(const DataDir& dir, const std::vector<FileChange>& files,
                            std::string* failed_name = nullptr);
 

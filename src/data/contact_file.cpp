@@ -50,7 +50,7 @@ ContactSaveResult SaveContact(const DataDir& dir, std::string_view file_name,
     records.push_back(contact.ToRecord());
     result.added = true;
   }
-  if (!WriteRecordFile(dir, file_name, records, &result.error)) {
+  if (!WriteRecordFile(dir, file_name, records, &result.error, &result.warning)) {
     result.ok = false;
     result.added = false;
   }
@@ -66,8 +66,11 @@ SaveResult DeleteContact(const DataDir& dir, std::string_view file_name, std::st
   for (auto it = records.begin(); it != records.end(); ++it) {
     if ((*it)[0] == name) {
       records.erase(it);
-      if (!WriteRecordFile(dir, file_name, records, &error)) return SaveResult::Failed(error);
-      break;
+      std::string warning;
+      if (!WriteRecordFile(dir, file_name, records, &error, &warning)) {
+        return SaveResult::Failed(error);
+      }
+      return SaveResult::SavedWithWarning(warning);
     }
   }
   return SaveResult::Ok();

@@ -38,6 +38,8 @@ struct ContactSaveResult {
   std::string error;
   bool added = false;  // a new person was appended (the window adds the name to its list)
   bool full = false;   // refused: the file already holds kMaxContacts people
+  // Saved, but the folder could not be flushed: the reason, for UnconfirmedSaveMessage.
+  std::string warning;
 };
 // The first person whose Name equals the record's Name takes the record's fields; when there
 // is none the record is appended, unless the file already holds kMaxContacts people. The

@@ -27,10 +27,6 @@ void SetError(std::string* error, const std::string& what) {
   if (error) *error = what;
 }
 
-std::string ErrnoText(const std::string& what, const std::filesystem::path& path) {
-  return what + " " + path.string() + ": " + std::strerror(errno);
-}
-
 bool WriteAll(int fd, const std::filesystem::path& path, std::string_view bytes) {
   const char* p = bytes.data();
   std::size_t left = bytes.size();
@@ -152,8 +148,16 @@ bool ReplaceFile(const std::filesystem::path& target, std::string_view bytes,
   return true;
 }
 
-bool AppendToFile(const std::filesystem::path& path, std::string_view bytes, std::string* error) {
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+bool AppendToFile(const std::filesystem::path& path, std::string_view bytes, std::string* error,
+                  std::string* warning) {
+  // Whether this append makes the file decides whether its folder must be flushed.
+  bool created = false;
+  int fd = io::Open(path, O_WRONLY | O_APPEND | O_CLOEXEC);
+  if (fd < 0 && errno == ENOENT) {
+    fd = io::Open(path, O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    created = fd >= 0;
+    if (fd < 0 && errno == EEXIST) fd = io::Open(path, O_WRONLY | O_APPEND | O_CLOEXEC);
+  }
   if (fd < 0) {
     SetError(error, ErrnoText("Cannot open", path));
     return false;
@@ -170,7 +174,7 @@ bool AppendToFile(const std::filesystem::path& path, std::string_view bytes, std
     // Half a record at the end would swallow the next one: cut back to the old length.
     if (::ftruncate(fd, info.st_size) == 0) CountedSync(fd);
   }
-  if (::close(fd) != 0 && ok) {
+  if (io::Close(fd, path) != 0 && ok) {
     ok = false;
     SetError(error, ErrnoText("Cannot write", path));
     if (::truncate(path.c_str(), info.st_size) == 0) {
@@ -180,6 +184,10 @@ bool AppendToFile(const std::filesystem::path& path, std::string_view bytes, std
         ::close(again);
       }
     }
+  }
+  if (ok && created) {
+    std::string flush_error;
+    if (!SyncFolder(path.parent_path(), &flush_error)) SetError(warning, flush_error);
   }
   return ok;
 }
@@ -207,14 +215,14 @@ void CreateDataFiles(const DataDir& dir) {
 void AddLineIfAbsent(const DataDir& dir, std::string_view name, std::string_view text) {
   std::filesystem::path path = dir.Resolve(name);
   bool readable = false;
-  std::vector<std::string> lines = ReadAllLines(path, &readable);
+  const RecordTable lines = ReadLineTable(path, &readable);
   if (!readable) {
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) AppendToFile(path, "");
     return;
   }
-  for (const std::string& line : lines) {
-    if (line == text) return;
+  for (RecordTable::View line : lines) {
+    if (line[0] == text) return;
   }
   AppendToFile(path, EncodeBareLine(text));
 }
@@ -235,27 +243,49 @@ bool RewriteRecordFile(const DataDir& dir, std::string_view name, std::size_t fi
                        const std::optional<Record>& replacement, std::string* error,
                        std::string* warning) {
   std::filesystem::path path = dir.Resolve(name);
-  bool readable = false;
-  std::vector<Record> records =
-      ReadAllRecords(path, fields_per_record, ReadFailure::kIgnore, &readable);
-  std::error_code ec;
-  if (!readable && std::filesystem::exists(path, ec)) {
-    SetError(error, "Cannot read " + path.string());
-    return false;
-  }
-  std::vector<Record> out;
-  out.reserve(records.size() + 1);
-  bool matched = false;
-  for (Record& record : records) {
-    if (matches(record)) {
-      matched = true;
-      if (replacement) out.push_back(*replacement);
-    } else {
-      out.push_back(std::move(record));
+  RecordReader reader;
+  if (!reader.Open(path)) {
+    std::error_code ec;
+    if (std::filesystem::exists(path, ec)) {
+      SetError(error, "Cannot read " + path.string());
+      return false;
     }
   }
-  if (replacement && !matched) out.push_back(*replacement);
-  return WriteRecordFile(dir, name, out, error, warning);
+  // One record at a time from the file's bytes into the new bytes, sized by a first pass: a
+  // rewrite holds the old file and the new one, never a string per field or a buffer grown
+  // by doubling.
+  const std::string replacement_bytes = replacement ? EncodeRecord(*replacement) : std::string();
+  Record record;
+  auto encode = [&](std::string* out) {
+    reader.Rewind();
+    std::size_t size = 0;
+    bool matched = false;
+    auto add = [&](std::string_view bytes) {
+      size += bytes.size();
+      if (out) *out += bytes;
+    };
+    while (!reader.AtEnd()) {
+      for (std::string& field : record) field.clear();
+      // A record cut short by the end of the file is kept with its missing fields empty.
+      reader.ReadRecord(record, fields_per_record);
+      if (matches(record)) {
+        matched = true;
+        add(replacement_bytes);
+        continue;
+      }
+      for (std::size_t i = 0; i < record.size(); ++i) {
+        if (i > 0) add(",");
+        add(QuoteField(record[i]));
+      }
+      add("\r\n");
+    }
+    if (!matched) add(replacement_bytes);
+    return size;
+  };
+  std::string bytes;
+  bytes.reserve(encode(nullptr));
+  encode(&bytes);
+  return ReplaceFile(path, bytes, dir.Resolve(TempNameFor(name)), error, warning);
 }
 
 }  // namespace tenvora

@@ -31,9 +31,12 @@ bool ReplaceFile(const std::filesystem::path& target, std::string_view bytes,
 // removed, never followed). -1 with errno set on failure.
 int CreateTempFile(const std::filesystem::path& temp);
 
-// Appends bytes to a file, creating it when missing, and flushes them to disk.
+// Appends bytes to a file, creating it when missing, and flushes them to disk. False, with
+// `error` set and the file cut back to its old length, when the bytes did not land. When the
+// append created the file, its folder is flushed too; a failure there is the `warning`, as
+// for ReplaceFile.
 bool AppendToFile(const std::filesystem::path& path, std::string_view bytes,
-                  std::string* error = nullptr);
+                  std::string* error = nullptr, std::string* warning = nullptr);
 
 // The fsync calls this process has made through the functions above (files and folders,
 // failed ones included); there so benchmarks can check a save costs a fixed number of them.

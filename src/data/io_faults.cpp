@@ -20,6 +20,10 @@ IoFaultHook& Hook() {
 
 }  // namespace
 
+std::string ErrnoText(std::string_view what, const std::filesystem::path& path) {
+  return std::string(what) + " " + path.string() + ": " + std::strerror(errno);
+}
+
 void SetIoFaultHookForTesting(IoFaultHook hook) {
   std::lock_guard<std::mutex> lock(hook_mutex);
   Hook() = std::move(hook);
@@ -156,11 +160,11 @@ bool ReadFileBytes(const std::filesystem::path& path, std::size_t max_bytes, std
   const int fd = io::Open(path, O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     if (missing && errno == ENOENT) *missing = true;
-    return fail("Cannot read " + path.string() + ": " + std::strerror(errno));
+    return fail(ErrnoText("Cannot read", path));
   }
   struct stat info {};
   if (io::Fstat(fd, path, &info) != 0) {
-    const std::string why = "Cannot read " + path.string() + ": " + std::strerror(errno);
+    const std::string why = ErrnoText("Cannot read", path);
     ::close(fd);
     return fail(why);
   }
@@ -180,7 +184,7 @@ bool ReadFileBytes(const std::filesystem::path& path, std::size_t max_bytes, std
   for (;;) {
     const ssize_t n = io::Read(fd, path, piece, kPiece);
     if (n < 0) {
-      const std::string why = "Cannot read " + path.string() + ": " + std::strerror(errno);
+      const std::string why = ErrnoText("Cannot read", path);
       ::close(fd);
       return fail(why);
     }

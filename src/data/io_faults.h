@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace tenvora {
 
@@ -33,6 +34,10 @@ void SetIoFaultHookForTesting(IoFaultHook hook);
 
 // True, with errno set, when the hook fails this call.
 bool InjectedIoFault(IoCall call, const std::filesystem::path& path);
+
+// "<what> <path>: <the system's reason for errno>", the wording of every failed call the data
+// layer and the backup report. Read errno before anything else can change it.
+std::string ErrnoText(std::string_view what, const std::filesystem::path& path);
 
 namespace io {
 

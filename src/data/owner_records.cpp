@@ -52,9 +52,9 @@ const std::vector<std::string>& PhoneBookTrades() {
 std::vector<ContactRecord> ReadContacts(const DataDir& dir, std::string_view file_name,
                                         bool* readable) {
   std::vector<ContactRecord> contacts;
-  for (const Record& fields : ReadAllRecords(dir.Resolve(file_name), ContactRecord::kFieldCount,
-                                             ReadFailure::kIgnore, readable)) {
-    contacts.push_back(ContactRecord::FromRecord(fields));
+  for (RecordTable::View fields : ReadAllRecords(dir.Resolve(file_name), ContactRecord::kFieldCount,
+                                                 ReadFailure::kIgnore, readable)) {
+    contacts.push_back(FromFields(fields, ContactFields()));
   }
   return contacts;
 }
@@ -71,7 +71,7 @@ OwnerSaveResult SaveOwner(const DataDir& dir, const OwnerRecord& owner) {
   ContactSaveResult saved = SaveContact(dir, kOwnersFile, owner);
   if (saved.full)
     saved.error = "PropOwn.dat already holds " + std::to_string(kMaxOwners) + " owners";
-  return {saved.ok, std::move(saved.error), saved.added, saved.full};
+  return {saved.ok, std::move(saved.error), saved.added, saved.full, std::move(saved.warning)};
 }
 
 SaveResult DeleteOwner(const DataDir& dir, std::string_view name) {
@@ -80,10 +80,10 @@ SaveResult DeleteOwner(const DataDir& dir, std::string_view name) {
 
 std::vector<UnitOwnerRecord> ReadUnitOwners(const DataDir& dir, bool* readable) {
   std::vector<UnitOwnerRecord> lines;
-  for (const Record& fields :
+  for (RecordTable::View fields :
        ReadAllRecords(dir.Resolve(kUnitOwnerFile), UnitOwnerRecord::kFieldCount,
                       ReadFailure::kIgnore, readable)) {
-    lines.push_back(UnitOwnerRecord::FromRecord(fields));
+    lines.push_back(FromFields(fields, UnitOwnerFields()));
   }
   return lines;
 }
@@ -105,13 +105,14 @@ std::vector<std::string> UnitsOfOwner(const DataDir& dir, std::string_view owner
 
 SaveResult SaveUnitOwner(const DataDir& dir, const UnitOwnerRecord& line) {
   std::string error;
+  std::string warning;
   if (!RewriteRecordFile(
           dir, kUnitOwnerFile, UnitOwnerRecord::kFieldCount,
-          [&](const Record& fields) { return fields[0] == line.UnitId; }, line.ToRecord(),
-          &error)) {
+          [&](const Record& fields) { return fields[0] == line.UnitId; }, line.ToRecord(), &error,
+          &warning)) {
     return SaveResult::Failed(error);
   }
-  return SaveResult::Ok();
+  return SaveResult::SavedWithWarning(warning);
 }
 
 }  // namespace tenvora

@@ -78,6 +78,8 @@ struct OwnerSaveResult {
   std::string error;
   bool added = false;  // a new owner was appended (the window adds the name to its list)
   bool full = false;   // refused: the file already holds kMaxOwners owners
+  // Saved, but the folder could not be flushed: the reason, for UnconfirmedSaveMessage.
+  std::string warning;
 };
 // The first owner whose Name equals the record's Name exactly takes its fields 2 to 12; when
 // there is none the record is appended. PropOwn.dat is rewritten whole.

@@ -9,7 +9,7 @@ bool ReadRecordsForRewrite(const DataDir& dir, std::string_view name, std::size_
                            std::vector<Record>& records, std::string& error) {
   std::filesystem::path path = dir.Resolve(name);
   bool readable = false;
-  records = ReadAllRecords(path, count, ReadFailure::kIgnore, &readable);
+  records = ReadAllRecords(path, count, ReadFailure::kIgnore, &readable).ToRecords();
   std::error_code ec;
   if (!readable && std::filesystem::exists(path, ec)) {
     error = "Cannot read " + path.string();

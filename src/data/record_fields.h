@@ -21,9 +21,10 @@ Record ToFields(const T& value, const FieldList<T, N>& members) {
   return fields;
 }
 
-// Fields missing from a short record stay empty; extra ones are ignored.
-template <typename T, std::size_t N>
-T FromFields(const Record& fields, const FieldList<T, N>& members) {
+// Fields missing from a short record stay empty; extra ones are ignored. `Fields` is a
+// Record or a RecordTable::View.
+template <typename T, std::size_t N, typename Fields>
+T FromFields(const Fields& fields, const FieldList<T, N>& members) {
   T value;
   for (std::size_t i = 0; i < N && i < fields.size(); ++i) value.*members[i] = fields[i];
   return value;

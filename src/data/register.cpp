@@ -45,10 +45,6 @@ std::string CutToWidth(std::string_view text, std::size_t width) {
   return Cp1252ToUtf8(bytes);
 }
 
-std::string ErrnoText(std::string_view what, const std::filesystem::path& path) {
-  return std::string(what) + " " + path.string() + ": " + std::strerror(errno);
-}
-
 // Reads up to `size` bytes at `offset` into `out`, through the fault seam. The number read
 // (fewer where the file ends), or -1 with errno set when a read fails.
 long long ReadRange(int fd, const std::filesystem::path& path, char* out, std::size_t size,

@@ -35,10 +35,6 @@ using journal_coding::Checksum;
 using journal_coding::GetInt;
 using journal_coding::PutInt;
 
-std::string ErrnoText(std::string_view what, const std::filesystem::path& path) {
-  return std::string(what) + " " + path.filename().string() + ": " + std::strerror(errno);
-}
-
 std::filesystem::path JournalPath(const DataDir& dir) {
   return dir.Root() / std::string(kRegisterJournalName);
 }

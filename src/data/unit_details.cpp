@@ -41,9 +41,9 @@ UnitDetailRecord UnitDetailRecord::FromRecord(const Record& fields) {
 
 std::vector<UnitDetailRecord> ReadUnitDetails(const DataDir& dir, bool* readable) {
   std::vector<UnitDetailRecord> details;
-  for (const Record& fields : ReadAllRecords(dir.Resolve(kUnitDetailsFile), R::kFieldCount,
-                                             ReadFailure::kIgnore, readable)) {
-    details.push_back(UnitDetailRecord::FromRecord(fields));
+  for (RecordTable::View fields : ReadAllRecords(dir.Resolve(kUnitDetailsFile), R::kFieldCount,
+                                                 ReadFailure::kIgnore, readable)) {
+    details.push_back(FromFields(fields, DetailFields()));
   }
   return details;
 }
@@ -57,13 +57,14 @@ std::optional<UnitDetailRecord> FindUnitDetails(const DataDir& dir, std::string_
 
 SaveResult SaveUnitDetails(const DataDir& dir, const UnitDetailRecord& details) {
   std::string error;
+  std::string warning;
   if (!RewriteRecordFile(
           dir, kUnitDetailsFile, R::kFieldCount,
           [&](const Record& fields) { return fields[0] == details.UnitId; }, details.ToRecord(),
-          &error)) {
+          &error, &warning)) {
     return SaveResult::Failed(error);
   }
-  return SaveResult::Ok();
+  return SaveResult::SavedWithWarning(warning);
 }
 
 }  // namespace tenvora

@@ -19,7 +19,8 @@ UnitHistory ReadUnitHistory(const DataDir& dir, std::string_view unit_id,
     return history;
   }
   bool readable = false;
-  const std::vector<std::string> lines = ReadAllLines(file.path, &readable);
+  // Compact lines: a log of blank lines costs a few times its size, not a string per line.
+  const RecordTable lines = ReadLineTable(file.path, &readable);
   if (!readable) {
     std::error_code ec;
     history.state = std::filesystem::exists(file.path, ec) || ec ? HistoryState::kUnreadable
@@ -27,8 +28,11 @@ UnitHistory ReadUnitHistory(const DataDir& dir, std::string_view unit_id,
     return history;
   }
   history.state = HistoryState::kRead;
-  for (const std::string& line : lines) {
-    history.text += line;
+  std::size_t size = 0;
+  for (RecordTable::View line : lines) size += line[0].size() + 2;
+  history.text.reserve(size);
+  for (RecordTable::View line : lines) {
+    history.text += line[0];
     history.text += "\r\n";
   }
   return history;

@@ -36,11 +36,11 @@ FieldList<TenantRecord, TenantRecord::kFieldCount> TenantFields() {
 
 std::vector<TenantRecord> ReadTenantFile(const DataDir& dir, std::string_view name,
                                          bool* readable) {
+  const RecordTable table =
+      ReadAllRecords(dir.Resolve(name), TenantRecord::kFieldCount, ReadFailure::kIgnore, readable);
   std::vector<TenantRecord> tenants;
-  for (const Record& fields : ReadAllRecords(dir.Resolve(name), TenantRecord::kFieldCount,
-                                             ReadFailure::kIgnore, readable)) {
-    tenants.push_back(TenantRecord::FromRecord(fields));
-  }
+  tenants.reserve(table.size());
+  for (RecordTable::View fields : table) tenants.push_back(FromFields(fields, TenantFields()));
   return tenants;
 }
 
@@ -100,11 +100,11 @@ void FillTenantBuffers(TenantBuffers& buffers, const UnitRecord& unit) {
 // --- Units ---
 
 std::vector<UnitRecord> ReadUnits(const DataDir& dir, bool* readable) {
+  const RecordTable table = ReadAllRecords(dir.Resolve(kUnitFile), UnitRecord::kFieldCount,
+                                           ReadFailure::kIgnore, readable);
   std::vector<UnitRecord> units;
-  for (const Record& fields : ReadAllRecords(dir.Resolve(kUnitFile), UnitRecord::kFieldCount,
-                                             ReadFailure::kIgnore, readable)) {
-    units.push_back(UnitRecord::FromRecord(fields));
-  }
+  units.reserve(table.size());
+  for (RecordTable::View fields : table) units.push_back(FromFields(fields, UnitFields()));
   return units;
 }
 
@@ -189,44 +189,36 @@ TenantRecord VacatedTenant(const TenantRecord& tenant) {
 
 MoveOutResult MoveOutTenant(const DataDir& dir, std::string_view renter_name) {
   MoveOutResult result;
-  // A move-out a crash interrupted is settled before the files are read for this one.
-  if (SaveResult settled = SettleChangeJournal(dir); !settled) {
-    result.ok = false;
-    result.error = settled.error;
-    return result;
-  }
-  std::vector<Record> records;
-  if (!ReadRecordsForRewrite(dir, kTenantFile, TenantRecord::kFieldCount, records, result.error)) {
-    result.ok = false;
-    return result;
-  }
-  std::string former;
-  std::string tenants;
-  for (Record& fields : records) {
-    TenantRecord tenant = TenantRecord::FromRecord(fields);
-    if (tenant.RenterName == renter_name) {
-      former += EncodeRecord(fields);
-      fields = VacatedTenant(tenant).ToRecord();
-      ++result.moved;
+  // The change settles a move-out a crash interrupted, then reads both files once; the new
+  // contents are computed from what it read.
+  auto move_out = [&](const std::vector<FileBefore>& before, std::vector<FileChange>& files) {
+    const FileBefore& old_rent = before[0];
+    const FileBefore& rent_info = before[1];
+    std::string former;
+    std::string tenants;
+    for (RecordTable::View fields : RecordTable::FromRecords(
+             rent_info.bytes, TenantRecord::kFieldCount, ReadFailure::kIgnore)) {
+      Record record = fields.ToRecord();
+      const TenantRecord tenant = TenantRecord::FromRecord(record);
+      if (tenant.RenterName == renter_name) {
+        former += EncodeRecord(record);
+        record = VacatedTenant(tenant).ToRecord();
+        ++result.moved;
+      }
+      tenants += EncodeRecord(record);
     }
-    tenants += EncodeRecord(fields);
-  }
-  if (result.moved == 0) return result;
-  std::string old_former;
-  bool missing = false;
-  if (!ReadFileBytes(dir.Resolve(kFormerTenantFile), kMaxDocumentBytes, &old_former, &result.error,
-                     &missing)) {
-    if (!missing) {
-      result.ok = false;
-      return result;
-    }
-    result.error.clear();
-  }
-  // A last record that lost its line end keeps its own line.
-  if (!old_former.empty() && old_former.back() != '\n') old_former += "\r\n";
-  const SaveResult saved = ApplyFileChange(
-      dir,
-      {{std::string(kFormerTenantFile), old_former + former}, {std::string(kTenantFile), tenants}});
+    if (result.moved == 0) return SaveResult::Ok();  // no change
+    std::string old_former = old_rent.bytes;
+    // A last record that lost its line end keeps its own line.
+    if (!old_former.empty() && old_former.back() != '\n') old_former += "\r\n";
+    files.push_back({old_rent.name, old_former + former});
+    files.push_back({rent_info.name, std::move(tenants)});
+    return SaveResult::Ok();
+  };
+  const SaveResult saved = ApplyFileChange(dir,
+                                           {dir.Resolve(kFormerTenantFile).filename().string(),
+                                            dir.Resolve(kTenantFile).filename().string()},
+                                           move_out);
   result.ok = saved.ok;
   result.error = saved.error;
   result.warning = saved.warning;
@@ -248,10 +240,12 @@ std::optional<TenantRecord> FindFormerTenant(const DataDir& dir, std::string_vie
 
 SaveResult AppendFormerTenant(const DataDir& dir, const TenantRecord& tenant) {
   std::string error;
-  if (!AppendToFile(dir.Resolve(kFormerTenantFile), EncodeRecord(tenant.ToRecord()), &error)) {
+  std::string warning;
+  if (!AppendToFile(dir.Resolve(kFormerTenantFile), EncodeRecord(tenant.ToRecord()), &error,
+                    &warning)) {
     return SaveResult::Failed(error);
   }
-  return SaveResult::Ok();
+  return Landed(warning);
 }
 
 SaveResult SaveFormerTenant(const DataDir& dir, std::string_view selected_name,

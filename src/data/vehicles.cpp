@@ -12,7 +12,9 @@ FieldList<VehicleRecord, VehicleRecord::kFieldCount> VehicleFields() {
           &VehicleRecord::Color, &VehicleRecord::License, &VehicleRecord::State};
 }
 
-bool Matches(const Record& fields, std::string_view owner, std::string_view license) {
+// `Fields` is a Record or a RecordTable::View.
+template <typename Fields>
+bool Matches(const Fields& fields, std::string_view owner, std::string_view license) {
   return fields[0] == owner && fields[4] == license;
 }
 
@@ -25,22 +27,24 @@ VehicleRecord VehicleRecord::FromRecord(const Record& fields) {
 
 std::vector<VehicleRecord> ReadVehicles(const DataDir& dir, bool* readable) {
   std::vector<VehicleRecord> vehicles;
-  for (const Record& fields : ReadAllRecords(dir.Resolve(kVehiclesFile), VehicleRecord::kFieldCount,
-                                             ReadFailure::kIgnore, readable)) {
-    vehicles.push_back(VehicleRecord::FromRecord(fields));
+  for (RecordTable::View fields :
+       ReadAllRecords(dir.Resolve(kVehiclesFile), VehicleRecord::kFieldCount, ReadFailure::kIgnore,
+                      readable)) {
+    vehicles.push_back(FromFields(fields, VehicleFields()));
   }
   return vehicles;
 }
 
 SaveResult SaveVehicle(const DataDir& dir, const VehicleRecord& vehicle) {
   std::string error;
+  std::string warning;
   if (!RewriteRecordFile(
           dir, kVehiclesFile, VehicleRecord::kFieldCount,
           [&](const Record& fields) { return Matches(fields, vehicle.Owner, vehicle.License); },
-          vehicle.ToRecord(), &error)) {
+          vehicle.ToRecord(), &error, &warning)) {
     return SaveResult::Failed(error);
   }
-  return SaveResult::Ok();
+  return SaveResult::SavedWithWarning(warning);
 }
 
 SaveResult RemoveVehicle(const DataDir& dir, std::string_view owner, std::string_view license,
@@ -62,9 +66,11 @@ SaveResult RemoveVehicle(const DataDir& dir, std::string_view owner, std::string
     }
   }
   if (count == 0) return SaveResult::Ok();  // nothing to take out: the file stays untouched
-  if (!WriteRecordFile(dir, kVehiclesFile, kept, &error)) return SaveResult::Failed(error);
+  std::string warning;
+  if (!WriteRecordFile(dir, kVehiclesFile, kept, &error, &warning))
+    return SaveResult::Failed(error);
   if (removed) *removed = count;
-  return SaveResult::Ok();
+  return SaveResult::SavedWithWarning(warning);
 }
 
 std::vector<std::string> ReadListLines(const DataDir& dir, std::string_view name) {

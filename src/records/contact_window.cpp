@@ -169,6 +169,7 @@ void ContactWindow::SaveEntry() {
     ReportWriteFailure(context_, this, std::string(kind_.file).c_str(), saved.error);
     return;
   }
+  ReportUnconfirmedSave(context_, this, saved.warning);
   if (saved.added) {
     const QString name = Q(contact.Name);
     name_list_->insertItem(SortedInsertRow(ListedNames(), name), name);
@@ -188,6 +189,8 @@ void ContactWindow::DeleteEntry() {
   if (SaveResult deleted = DeleteContact(context_.Data(), kind_.file, S(item->text())); !deleted) {
     ReportWriteFailure(context_, this, std::string(kind_.file).c_str(), deleted.error);
     return;
+  } else {
+    ReportUnconfirmedSave(context_, this, deleted.warning);
   }
   {
     const QSignalBlocker block(name_list_);

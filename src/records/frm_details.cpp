@@ -246,8 +246,9 @@ void FrmDetails::SaveDetails() {
     return;
   }
   EnsureFile(context_.Data(), kUnitDetailsFile);
-  if (SaveResult saved = SaveUnitDetails(context_.Data(), details); !saved) {
-    ReportWriteFailure(context_, this, "UnitDetl.Dat", saved.error);
+  // Saved but not confirmed on disk says so instead of the plain "saved".
+  if (ReportSaveTrouble(context_, this, "UnitDetl.Dat",
+                        SaveUnitDetails(context_.Data(), details))) {
     return;
   }
   dialogs.Message(this, QString::fromUtf8(kDetailsSavedMessage));

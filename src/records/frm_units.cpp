@@ -367,6 +367,7 @@ void FrmUnits::SaveUnitCommand() {
   }
   // Saved but not confirmed on disk says so instead of the plain "saved".
   if (ReportSaveTrouble(context_, this, "RentUnit.Dat", saved)) return;
+  if (ReportUnconfirmedSave(context_, this, owner_saved.warning)) return;
   context_.dialogs().Message(this, QString::fromUtf8(kUnitSavedMessage));
 }
 

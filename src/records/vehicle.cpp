@@ -272,6 +272,9 @@ void Vehicle::SaveVehicleCommand() {
     ReportWriteFailure(context_, this, "Vehicles.dat",
                        saved.error);  // the boxes keep the vehicle for another try
     return;
+  } else {
+    // Saved all the same: a second try would store nothing new, so the boxes are cleared.
+    ReportUnconfirmedSave(context_, this, saved.warning);
   }
   for (QComboBox* combo : {make_combo_, model_combo_, color_combo_, state_combo_}) {
     combo->setCurrentIndex(-1);
@@ -291,6 +294,8 @@ void Vehicle::RemoveVehicleCommand() {
   if (SaveResult removed = RemoveVehicle(context_.Data(), chosen.Owner, chosen.License); !removed) {
     ReportWriteFailure(context_, this, "Vehicles.dat", removed.error);
     return;
+  } else {
+    ReportUnconfirmedSave(context_, this, removed.warning);
   }
   std::vector<VehicleRecord> kept;
   for (const VehicleRecord& vehicle : rows_) {

@@ -122,8 +122,12 @@ bool ReportSaveTrouble(AppContext& context, QWidget* window, const char* file,
     ReportWriteFailure(context, window, file, result.error);
     return true;
   }
-  if (result.warning.empty()) return false;
-  context.dialogs().Message(window, Q(UnconfirmedSaveMessage(result.warning)), {}, MsgButtons::kOk,
+  return ReportUnconfirmedSave(context, window, result.warning);
+}
+
+bool ReportUnconfirmedSave(AppContext& context, QWidget* window, const std::string& warning) {
+  if (warning.empty()) return false;
+  context.dialogs().Message(window, Q(UnconfirmedSaveMessage(warning)), {}, MsgButtons::kOk,
                             MsgIcon::kExclamation);
   return true;
 }

@@ -83,6 +83,10 @@ std::string FromMultiLineBox(const QString& shown);
 void ReportWriteFailure(AppContext& context, QWidget* window, const char* file,
                         const std::string& error);
 
+// UnconfirmedSaveMessage with the exclamation icon when `warning` is set (a save that landed
+// but whose folder could not be flushed); true when it said so.
+bool ReportUnconfirmedSave(AppContext& context, QWidget* window, const std::string& warning);
+
 // Tells of a save that did not go as planned: a failure as ReportWriteFailure does, a save
 // that landed but could not be confirmed on disk as UnconfirmedSaveMessage (never as a
 // failure: a retry would make the change twice). True when something was said, in which

@@ -11,6 +11,7 @@
 
 #include "context/app_context.h"
 #include "data/company.h"
+#include "data/save_result.h"
 #include "platform/dialogs.h"
 #include "platform/key_filter.h"
 #include "platform/placement.h"
@@ -132,7 +133,8 @@ void Config::Load() {
   CompanyInfo info;
   if (!LoadCompanyInfo(context_.Data(), info)) {
     // Missing or short (as after the first start): four empty lines, read again.
-    WriteEmptyCompanyFile(context_.Data());
+    std::string warning;
+    if (WriteEmptyCompanyFile(context_.Data(), nullptr, &warning)) ReportUnconfirmedSave(warning);
     info = CompanyInfo{};
     LoadCompanyInfo(context_.Data(), info);
   }
@@ -160,18 +162,30 @@ void Config::ReportWriteFailure(const char* file, const std::string& error) {
       {}, MsgButtons::kOk, MsgIcon::kExclamation);
 }
 
+void Config::ReportUnconfirmedSave(const std::string& warning) {
+  if (warning.empty()) return;
+  context_.dialogs().Message(this, Q(UnconfirmedSaveMessage(warning)), {}, MsgButtons::kOk,
+                             MsgIcon::kExclamation);
+}
+
 void Config::Save() {
   // The company's fields only: the employee entry beside them is saved by Add.
   if (!AskToStoreNearestLettersInFields(context_.dialogs(), name_edit_->parentWidget())) return;
   CompanyInfo info{S(name_edit_->text()), S(address_edit_->text()), S(city_state_zip_edit_->text()),
                    S(phone_edit_->text())};
   std::string error;
-  if (!SaveCompanyInfo(context_.Data(), info, &error)) {
+  std::string warning;
+  if (!SaveCompanyInfo(context_.Data(), info, &error, &warning)) {
     ReportWriteFailure("Company.Dat", error);
     return;
   }
   context_.Company() = info;
   emit context_.CompanyChanged();
+  // Saved but not confirmed on disk says so instead of the plain "saved".
+  if (!warning.empty()) {
+    ReportUnconfirmedSave(warning);
+    return;
+  }
   context_.dialogs().Message(this, QString::fromUtf8(kCompanySavedMessage));
 }
 
@@ -185,12 +199,14 @@ void Config::AddEmployee() {
   new_employee_edit_->setText(storable->front());
   const QString name = new_employee_edit_->text();
   std::string error;
-  if (!AppendEmployee(context_.Data(), S(name), &error)) {
+  std::string warning;
+  if (!AppendEmployee(context_.Data(), S(name), &error, &warning)) {
     ReportWriteFailure("Employ.Dat", error);
     return;
   }
   InsertEmployee(name);
   new_employee_edit_->clear();
+  ReportUnconfirmedSave(warning);
 }
 
 void Config::RemoveEmployee() {
@@ -202,11 +218,13 @@ void Config::RemoveEmployee() {
   std::vector<std::string> names;
   for (const QString& name : rows) names.push_back(S(name));
   std::string error;
-  if (!WriteEmployees(context_.Data(), names, &error)) {
+  std::string warning;
+  if (!WriteEmployees(context_.Data(), names, &error, &warning)) {
     ReportWriteFailure("Employ.Dat", error);
     return;
   }
   delete employee_list_->takeItem(row);
+  ReportUnconfirmedSave(warning);
 }
 
 void Config::BackToMainMenu() {

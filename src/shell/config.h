@@ -41,6 +41,8 @@ class Config : public QWidget {
   void Load();
   void InsertEmployee(const QString& name);
   void ReportWriteFailure(const char* file, const std::string& error);
+  // UnconfirmedSaveMessage when `warning` is set: saved, but not confirmed on disk.
+  void ReportUnconfirmedSave(const std::string& warning);
 
   AppContext& context_;
   QLineEdit* name_edit_ = nullptr;

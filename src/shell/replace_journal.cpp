@@ -84,10 +84,6 @@ bool StepAllowed(const std::string& step) {
 
 bool CommandStopped() { return stopped; }
 
-std::string ErrnoText(const std::string& what, const fs::path& path) {
-  return what + " " + path.string() + ": " + std::strerror(errno);
-}
-
 bool RemoveStep(const std::string& step, const fs::path& path, std::string* error) {
   if (!StepAllowed(step)) return StoppedAt(step, error);
   if (io::Unlink(path) != 0 && errno != ENOENT) {

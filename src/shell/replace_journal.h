@@ -60,9 +60,6 @@ void StartCommand();
 bool StepAllowed(const std::string& step);
 bool CommandStopped();
 
-// "<what> <path>: <reason from errno>".
-std::string ErrnoText(const std::string& what, const std::filesystem::path& path);
-
 // Copies `from` to a new file `to` in pieces (memory never follows the file's size), through
 // the io:: wrappers, and flushes it. Whatever stood at `to` is removed first (a link there
 // is removed, never followed). A failure leaves no `to` behind; a read error is a failure.

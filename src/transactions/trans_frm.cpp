@@ -335,6 +335,8 @@ void TransFrm::Save() {
   AddCategoryResult category = AddCategory(dir, fields.type, fields.category, lists);
   if (!category.ok) {
     ReportFailure(QStringLiteral("The category list could not be written"), category.error);
+  } else if (!category.warning.empty()) {
+    context_.dialogs().Message(this, Q(UnconfirmedSaveMessage(category.warning)));
   }
   if (category.clear_rows) {
     // The rows no longer match a list file; the typed category stays and is saved.
@@ -344,6 +346,8 @@ void TransFrm::Save() {
   unsaved_ = false;
   if (SaveResult payee = AddPayee(dir, fields.payee, lists); !payee) {
     ReportFailure(QStringLiteral("The payee list could not be written"), payee.error);
+  } else if (!payee.warning.empty()) {
+    context_.dialogs().Message(this, Q(UnconfirmedSaveMessage(payee.warning)));
   }
   // Stored through the kept summary figures, which follow from this record alone.
   if (SaveResult stored = context_.Summary().Store(n, BuildTransactionRecord(fields), fields.unit);

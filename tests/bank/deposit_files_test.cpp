@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <map>
 #include <memory>
 
 #include "data/file_store.h"
@@ -214,6 +215,26 @@ TEST_F(DepositFilesTest, AFolderInPlaceOfAHistoryFileFailsTheSave) {
   EXPECT_FALSE(result.ok);
   EXPECT_EQ(result.failed_file, "Checks.Lst");
   EXPECT_FALSE(tmp_.Exists("Deposit.Lst"));
+}
+
+// The deposit reads each list once: what it appends to is what the change puts back on a
+// failure.
+TEST_F(DepositFaultTest, EachListIsReadOnce) {
+  tmp_.Write("Checks.Lst", old_checks_);
+  tmp_.Write("Deposit.Lst", old_deposit_);
+  static std::map<std::string, int> opens;
+  opens.clear();
+  SetIoFaultHookForTesting([](IoCall call, const fs::path& path) {
+    if (call == IoCall::kOpen) ++opens[path.filename().string()];
+    return 0;
+  });
+  const DepositSaveResult result = SaveDeposit(dir_, "03/07/01", {"450.00"}, kCash);
+  SetIoFaultHookForTesting(nullptr);
+  ASSERT_TRUE(result.ok);
+  EXPECT_EQ(opens["Checks.Lst"], 1);
+  EXPECT_EQ(opens["Deposit.Lst"], 1);
+  EXPECT_EQ(tmp_.Read("Checks.Lst"), new_checks_);
+  EXPECT_EQ(tmp_.Read("Deposit.Lst"), new_deposit_);
 }
 
 }  // namespace

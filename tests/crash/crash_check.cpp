@@ -55,7 +55,7 @@ int main(int argc, char** argv) {
 
   bool readable = false;
   const std::vector<Record> units =
-      ReadAllRecords(dir.Resolve("RentUnit.Dat"), 3, ReadFailure::kIgnore, &readable);
+      ReadAllRecords(dir.Resolve("RentUnit.Dat"), 3, ReadFailure::kIgnore, &readable).ToRecords();
   if (readable && !units.empty()) {
     const std::string first = units.front().at(0);
     const long g = std::stol(first.substr(4));

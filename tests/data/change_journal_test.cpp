@@ -199,5 +199,40 @@ TEST_F(ChangeJournalTest, AFileThatCannotBeReadIsNotReplaced) {
   EXPECT_TRUE(fs::is_directory(tmp_ / "Two.Lst"));
 }
 
+// A change computed from the files as they stand: the builder sees each file once, as it was,
+// may leave a file unchanged or make no change at all, and cannot change a file not read.
+TEST_F(ChangeJournalTest, ABuiltChangeComputesFromTheFilesReadOnce) {
+  std::vector<FileBefore> seen;
+  ASSERT_TRUE(ApplyFileChange(
+      dir_, {"One.Lst", "Gone.Lst"},
+      [&seen](const std::vector<FileBefore>& before, std::vector<FileChange>& files) {
+        seen = before;
+        files.push_back({"Gone.Lst", before[0].bytes + "more\r\n"});
+        return SaveResult::Ok();
+      }));
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_TRUE(seen[0].existed);
+  EXPECT_EQ(seen[0].bytes, "old one\r\n");
+  EXPECT_FALSE(seen[1].existed);
+  EXPECT_EQ(tmp_.Read("Gone.Lst"), "old one\r\nmore\r\n");
+  EXPECT_TRUE(Old());
+
+  auto nothing = [](const std::vector<FileBefore>&, std::vector<FileChange>&) {
+    return SaveResult::Ok();
+  };
+  ASSERT_TRUE(ApplyFileChange(dir_, {"One.Lst"}, nothing));
+  auto refused = [](const std::vector<FileBefore>&, std::vector<FileChange>&) {
+    return SaveResult::Failed("no");
+  };
+  EXPECT_EQ(ApplyFileChange(dir_, {"One.Lst"}, refused).error, "no");
+  auto unread = [](const std::vector<FileBefore>&, std::vector<FileChange>& files) {
+    files.push_back({"Two.Lst", "sneaked\r\n"});
+    return SaveResult::Ok();
+  };
+  EXPECT_FALSE(ApplyFileChange(dir_, {"One.Lst"}, unread).ok);
+  EXPECT_TRUE(Old());
+  EXPECT_FALSE(tmp_.Exists("Change.Jnl"));
+}
+
 }  // namespace
 }  // namespace tenvora

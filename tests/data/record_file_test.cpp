@@ -1,9 +1,16 @@
 #include "data/record_file.h"
 
 #include <gtest/gtest.h>
+#include <malloc.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdint>
 #include <fstream>
+#include <functional>
 
+#include "data/file_store.h"
 #include "data/io_faults.h"
 #include "support/temp_data_dir.h"
 
@@ -76,8 +83,8 @@ TEST(RecordReaderTest, ShortLastRecordFollowsTheFailureMode) {
   auto ignored = ReadAllRecords(path, 2, ReadFailure::kIgnore);
   auto closed = ReadAllRecords(path, 2, ReadFailure::kCloseAndGoOn);
   std::filesystem::remove(path);
-  EXPECT_EQ(ignored, (std::vector<Record>{{"1", "2"}, {"3", ""}}));
-  EXPECT_EQ(closed, (std::vector<Record>{{"1", "2"}}));
+  EXPECT_EQ(ignored.ToRecords(), (std::vector<Record>{{"1", "2"}, {"3", ""}}));
+  EXPECT_EQ(closed.ToRecords(), (std::vector<Record>{{"1", "2"}}));
 }
 
 TEST(RecordReaderTest, UnreadablePathsGiveNothing) {
@@ -114,6 +121,113 @@ TEST(RecordReaderTest, AReadErrorOrAnOversizedFileIsAFailedOpen) {
   error.clear();
   EXPECT_FALSE(reader.Open(tmp / "RentUnit.Dat", &error));
   EXPECT_NE(error.find("too large"), std::string::npos) << error;
+}
+
+TEST(RecordTableTest, FieldsAndRecordsMatchTheReader) {
+  const std::string bytes = "\"A1\",\"\",\"Caf\xE9\"\r\nb,c\r\n\"d";
+  const RecordTable table = RecordTable::FromRecords(bytes, 3, ReadFailure::kIgnore);
+  ASSERT_EQ(table.size(), 2u);
+  EXPECT_EQ(table.FieldsPerRecord(), 3u);
+  EXPECT_EQ(table[0][2], "Caf\xC3\xA9");
+  EXPECT_EQ(table.Field(1, 0), "b");
+  EXPECT_EQ(table.ToRecords(), (std::vector<Record>{{"A1", "", "Caf\xC3\xA9"}, {"b", "c", "d"}}));
+  EXPECT_EQ(RecordTable::FromRecords(bytes, 3, ReadFailure::kCloseAndGoOn).ToRecords(),
+            (std::vector<Record>{{"A1", "", "Caf\xC3\xA9"}, {"b", "c", "d"}}));
+  EXPECT_EQ(RecordTable::FromRecords(bytes, 4, ReadFailure::kIgnore).ToRecords(),
+            (std::vector<Record>{{"A1", "", "Caf\xC3\xA9", "b"}, {"c", "d", "", ""}}));
+  EXPECT_EQ(RecordTable::FromRecords(bytes, 4, ReadFailure::kCloseAndGoOn).size(), 1u);
+  EXPECT_TRUE(RecordTable::FromRecords("", 3, ReadFailure::kIgnore).empty());
+
+  std::vector<std::string> items;
+  for (RecordTable::View item : RecordTable::FromItems("Mortgage \r\n\r\n\"x, y\"")) {
+    items.emplace_back(item[0]);
+  }
+  EXPECT_EQ(items, (std::vector<std::string>{"Mortgage", "", "x, y"}));
+  std::vector<std::string> lines;
+  for (RecordTable::View line : RecordTable::FromLines("one,two\r\n\"q\"\n\r\nlast")) {
+    lines.emplace_back(line[0]);
+  }
+  EXPECT_EQ(lines, (std::vector<std::string>{"one,two", "\"q\"", "", "last"}));
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+#define TENVORA_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TENVORA_SANITIZED 1
+#endif
+#endif
+
+// How far the resident size of a forked child rises while `read` runs: the child starts with
+// a small high-water mark of its own, so earlier tests' heap does not hide the peak.
+std::int64_t PeakGrowthBytes(const std::function<void()>& read) {
+  int pipe_fds[2];
+  if (pipe(pipe_fds) != 0) return -1;
+  const pid_t child = fork();
+  if (child == 0) {
+    close(pipe_fds[0]);
+    malloc_trim(0);
+    rusage before{};
+    getrusage(RUSAGE_SELF, &before);
+    read();
+    rusage after{};
+    getrusage(RUSAGE_SELF, &after);
+    const std::int64_t growth = (after.ru_maxrss - before.ru_maxrss) * std::int64_t{1024};
+    const ssize_t written = write(pipe_fds[1], &growth, sizeof growth);
+    _exit(written == sizeof growth ? 0 : 1);
+  }
+  close(pipe_fds[1]);
+  std::int64_t growth = -1;
+  if (child < 0 || ::read(pipe_fds[0], &growth, sizeof growth) != sizeof growth) growth = -1;
+  close(pipe_fds[0]);
+  int status = 0;
+  if (child > 0) waitpid(child, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? growth : -1;
+}
+
+// Reading a record or list file costs a small multiple of the file however short its fields:
+// a file of nothing but separators is the worst case (one empty field per byte).
+TEST(RecordTableTest, ReadingStaysWithinEightTimesTheFile) {
+#ifdef TENVORA_SANITIZED
+  GTEST_SKIP() << "the sanitizer's allocator keeps freed memory; resident size says nothing";
+#else
+  testing::TempDataDir tmp;
+  const DataDir dir(tmp.Path());
+  constexpr std::size_t kSize = 2 << 20;
+  tmp.Write("RentUnit.Dat", std::string(kSize, ','));
+  tmp.Write("RentInfo.Dat", std::string(kSize / 2, ',') + std::string(kSize / 4, '\n') +
+                                std::string(kSize / 8, '"') + std::string(kSize / 8, '\xE9'));
+  tmp.Write("Payee.Dat", std::string(kSize, '\n'));
+  struct Case {
+    const char* name;
+    const char* file;
+    std::function<void()> read;
+  };
+  const Case cases[] = {
+      {"RentUnit.Dat of commas", "RentUnit.Dat",
+       [&] { ReadAllRecords(dir.Resolve("RentUnit.Dat"), 13, ReadFailure::kIgnore); }},
+      {"RentInfo.Dat of commas, line ends, quotes and accents", "RentInfo.Dat",
+       [&] { ReadAllRecords(dir.Resolve("RentInfo.Dat"), 15, ReadFailure::kIgnore); }},
+      {"a list of empty lines read by items", "Payee.Dat",
+       [&] { ReadItemTable(dir.Resolve("Payee.Dat")); }},
+      {"a list of empty lines read by lines", "Payee.Dat",
+       [&] { ReadLineTable(dir.Resolve("Payee.Dat")); }},
+      {"a unit saved into RentUnit.Dat of commas", "RentUnit.Dat",
+       [&] {
+         RewriteRecordFile(
+             dir, "RentUnit.Dat", 13, [](const Record&) { return false; }, Record(13, "x"));
+       }},
+  };
+  for (const Case& c : cases) {
+    const double file_size = static_cast<double>(std::filesystem::file_size(tmp / c.file));
+    const std::int64_t growth = PeakGrowthBytes(c.read);
+    ASSERT_GE(growth, 0) << c.name;
+    const double ratio = static_cast<double>(growth) / file_size;
+    std::printf("%s: peak %.1f MB for a %.1f MB file (%.1fx)\n", c.name, growth / 1048576.0,
+                file_size / 1048576.0, ratio);
+    EXPECT_LE(ratio, 8.0) << c.name;
+  }
+#endif
 }
 
 TEST(RecordWriterTest, EncodesExactBytes) {

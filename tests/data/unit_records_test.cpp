@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <map>
 
 #include "data/change_journal.h"
 #include "data/io_faults.h"
@@ -307,6 +308,23 @@ TEST_F(MoveOutFaultTest, ACrashAtEveryStepSettlesToBothFilesOldOrBothNew) {
       EXPECT_EQ(ReadTenants(dir_)[0].RenterName, "Vacant");
     }
   }
+}
+
+// The move-out reads each of its two files once: what it computes from is what the change puts
+// back on a failure.
+TEST_F(MoveOutFaultTest, EachFileIsReadOnce) {
+  static std::map<std::string, int> opens;
+  opens.clear();
+  SetIoFaultHookForTesting([](IoCall call, const std::filesystem::path& path) {
+    if (call == IoCall::kOpen) ++opens[path.filename().string()];
+    return 0;
+  });
+  const MoveOutResult result = MoveOutTenant(dir_, "Ann");
+  SetIoFaultHookForTesting(nullptr);
+  ASSERT_TRUE(result.ok) << result.error;
+  EXPECT_EQ(result.moved, 1);
+  EXPECT_EQ(opens["RentInfo.Dat"], 1);
+  EXPECT_EQ(opens["OldRent.dat"], 1);
 }
 
 }  // namespace

@@ -8,9 +8,11 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
+#include <cerrno>
 #include <filesystem>
 #include <string>
 
+#include "data/io_faults.h"
 #include "data/record_file.h"
 #include "support/app_fixture.h"
 
@@ -148,6 +150,23 @@ TEST(UnitDetailsBodyTest, LinesInTheirOrder) {
   }
   expected += "Misc : \r\nModel/Serial/Desc :\r\nDate Installed/Repaired/Notes :Spare\r\n";
   EXPECT_EQ(UnitDetailsBody(d), expected);
+}
+
+// A save that landed but could not be confirmed on disk says so in place of the plain "saved".
+TEST_F(UnitDetailsWindowTest, ASaveNotConfirmedOnDiskSaysSavedWithTheWarning) {
+  WriteUnits({"A101"});
+  tmp_.Write("UnitDetl.Dat", "");
+  OpenWindow();
+  Edit("squareFootageEdit")->setText("900");
+  SetIoFaultHookForTesting([](IoCall call, const std::filesystem::path&) {
+    return call == IoCall::kFolderSync ? EIO : 0;
+  });
+  Click("saveButton");
+  SetIoFaultHookForTesting(nullptr);
+  ASSERT_EQ(dialogs_.MessageTexts().size(), 1);
+  EXPECT_TRUE(dialogs_.MessageTexts()[0].startsWith(
+      "Saved, but the system could not confirm it reached the disk: "));
+  EXPECT_NE(tmp_.Read("UnitDetl.Dat").find("\"900\""), std::string::npos);
 }
 
 }  // namespace

@@ -9,8 +9,10 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <cerrno>
 #include <string>
 
+#include "data/io_faults.h"
 #include "data/record_file.h"
 #include "support/window_fixture.h"
 
@@ -131,6 +133,28 @@ TEST_F(PhoneBookTest, UnreadableFileSaysSoAndIsNotReplaced) {
   EXPECT_EQ(dialogs_.MessageTexts()[0], kPhoneBookFileMessage);
   EXPECT_TRUE(dialogs_.MessageTexts()[1].startsWith("Tenvora could not write Crewlist.dat"));
   EXPECT_TRUE(std::filesystem::is_directory(tmp_ / "Crewlist.dat"));
+}
+
+// An entry saved or deleted whose folder could not be flushed is told as saved with the
+// warning (the owners window is the same contact window).
+TEST_F(PhoneBookTest, ASaveOrDeleteNotConfirmedOnDiskSaysSavedWithTheWarning) {
+  PhoneList& window = OpenWindow();
+  SetIoFaultHookForTesting([](IoCall call, const std::filesystem::path&) {
+    return call == IoCall::kFolderSync ? EIO : 0;
+  });
+  Field("nameEdit")->setText("Zed");
+  Click("saveButton");
+  EXPECT_THAT(window.ListedNames(), ElementsAre("Zed"));
+  Choose(0);
+  Click("deleteButton");
+  SetIoFaultHookForTesting(nullptr);
+  ASSERT_EQ(dialogs_.MessageTexts().size(), 2);
+  for (const QString& text : dialogs_.MessageTexts()) {
+    EXPECT_TRUE(text.startsWith("Saved, but the system could not confirm it reached the disk: "))
+        << text.toStdString();
+  }
+  EXPECT_THAT(window.ListedNames(), IsEmpty());
+  EXPECT_EQ(tmp_.Read("Crewlist.dat"), "");
 }
 
 }  // namespace

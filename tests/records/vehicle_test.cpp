@@ -7,8 +7,10 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <cerrno>
 #include <string>
 
+#include "data/io_faults.h"
 #include "data/record_file.h"
 #include "support/window_fixture.h"
 #include "surface/surface.h"
@@ -134,6 +136,29 @@ TEST_F(VehicleWindowTest, ViewFiltersByOwnerAndPrintListPreviewsTheRows) {
   EXPECT_EQ(last.font, "Courier New");
   EXPECT_FALSE(window.isVisible());
   delete context_.FindWindow("fEZPrint");
+}
+
+// A vehicle saved or removed whose folder could not be flushed is told as saved with the
+// warning, never as failed, and the window goes on as after a save.
+TEST_F(VehicleWindowTest, ASaveOrRemovalNotConfirmedOnDiskSaysSavedWithTheWarning) {
+  tmp_.Write("Vehicles.dat", VehiclesDat({kShort}));
+  Vehicle& window = OpenWindow();
+  SetIoFaultHookForTesting([](IoCall call, const std::filesystem::path&) {
+    return call == IoCall::kFolderSync ? EIO : 0;
+  });
+  ClickRow(0);
+  Field<QComboBox>("colorCombo")->setEditText("Black");
+  Click("saveButton");
+  ClickRow(0);
+  Click("removeButton");
+  SetIoFaultHookForTesting(nullptr);
+  ASSERT_EQ(dialogs_.MessageTexts().size(), 2);
+  for (const QString& text : dialogs_.MessageTexts()) {
+    EXPECT_TRUE(text.startsWith("Saved, but the system could not confirm it reached the disk: "))
+        << text.toStdString();
+  }
+  EXPECT_EQ(tmp_.Read("Vehicles.dat"), "");
+  EXPECT_TRUE(window.ListedRows().isEmpty());
 }
 
 }  // namespace

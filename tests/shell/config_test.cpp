@@ -7,8 +7,10 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <cerrno>
 
 #include "data/file_store.h"
+#include "data/io_faults.h"
 #include "platform/key_filter.h"
 #include "shell_test_fixture.h"
 
@@ -91,6 +93,34 @@ TEST_F(ConfigTest, SaveWritesFourQuotedLinesAndTellsTheUser) {
   EXPECT_EQ(dialogs_.Messages()[0].text, "Company information has been saved.");
   EXPECT_EQ(dialogs_.Messages()[0].title, "Tenvora");
   EXPECT_EQ(dialogs_.Messages()[0].buttons, MsgButtons::kOk);
+}
+
+// A save that landed but could not be confirmed on disk is told as saved with the warning
+// (in place of the plain "saved"), for the company and for the employee list alike.
+TEST_F(ConfigTest, SavesNotConfirmedOnDiskSaySavedWithTheWarning) {
+  CreateDataFiles(DataDir(tmp_.Path()));
+  tmp_.Write("Employ.Dat", "\"Zoe\"\r\n");
+  Open();
+  QSignalSpy changed(&context_, &AppContext::CompanyChanged);
+  SetIoFaultHookForTesting([](IoCall call, const std::filesystem::path&) {
+    return call == IoCall::kFolderSync ? EIO : 0;
+  });
+  Edit("nameEdit")->setText("Acme");
+  Click("saveButton");
+  Select("Zoe");
+  Click("removeButton");
+  SetIoFaultHookForTesting(nullptr);
+  EXPECT_EQ(tmp_.Read("Company.Dat"), "\"Acme\"\r\n\"\"\r\n\"\"\r\n\"\"\r\n");
+  EXPECT_EQ(context_.Company().CompanyName, "Acme");
+  EXPECT_EQ(changed.count(), 1);
+  EXPECT_EQ(tmp_.Read("Employ.Dat"), "");
+  EXPECT_TRUE(config_->Employees().isEmpty());
+  ASSERT_EQ(dialogs_.Messages().size(), 2u);
+  for (const auto& message : dialogs_.Messages()) {
+    EXPECT_TRUE(
+        message.text.startsWith("Saved, but the system could not confirm it reached the disk: "))
+        << message.text.toStdString();
+  }
 }
 
 TEST_F(ConfigTest, AddTwoThenRemoveOneLeavesTheOtherQuoted) {
