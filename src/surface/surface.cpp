@@ -17,7 +17,7 @@
 namespace tenvora {
 
 // Measuring tools for one font. Shaping is the costly part of layout, so:
-// - a run made only of figures ("0-9 $ , . - /" and spaces: dates, amounts, numbers) is
+// - a run made only of figures ("0-9 $ , . - / ( )" and spaces: dates, amounts, numbers) is
 //   measured from a table taken when the face is first used: the sum of its characters'
 //   advances, plus the face's kerning of each pair of them that it kerns (Liberation Serif
 //   kerns "11"). The table is used only when shaping agrees with it, checked when it is
@@ -29,8 +29,9 @@ namespace tenvora {
 // Advances are whole 64ths of a pixel, so the sums are exact in a double, in any order.
 struct Surface::Metrics {
   static constexpr std::size_t kCachedWidths = 8192;
-  static constexpr char16_t kFigures[] = u"0123456789$,.-/ ";
-  static constexpr int kFigureCount = 16;
+  // Negative amounts print in parentheses ("$0.00;($0.00)"), so those are figures too.
+  static constexpr char16_t kFigures[] = u"0123456789$,.-/ ()";
+  static constexpr int kFigureCount = 18;
 
   Metrics(const std::string& name, double points, bool bold)
       : font(SurfaceFont(name, points, bold)),
@@ -112,7 +113,7 @@ struct Surface::Metrics {
     // Longer runs as the documents print them, in case the face shapes beyond pairs.
     figures_exact = true;
     for (const char16_t* sample : {u"$1,234,567.89", u"-$0.05", u"12/31/2025", u" 1000000",
-                                   u"11/11/2011", u"$111,111.11", u"01-02-03 / 4.5,6 $7"}) {
+                                   u"11/11/2011", u"($111,111.11)", u"01-02-03 / 4.5,6 $7"}) {
       const QString text = QString::fromUtf16(sample);
       if (fm.horizontalAdvance(text) != Width(text)) {
         figures_exact = false;
