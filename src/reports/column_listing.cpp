@@ -27,12 +27,18 @@ class ColumnFitter {
         widest_(metrics_.maxWidth()),
         space_(metrics_.horizontalAdvance(QLatin1Char(' '))) {}
 
+  // Whether the cell fits on one line as it is, whatever its letters: most cells are short
+  // enough, and only the others are measured.
+  bool SurelyFits(const std::string& stored, int width) const {
+    return static_cast<double>(stored.size()) * widest_ <= width &&
+           stored.find_first_of("\r\n") == std::string::npos;
+  }
+
   // The lines of the cell: one when it fits, else broken between words (a word wider than the
   // column between letters). A line break in the stored text is a space.
   std::vector<std::string> Wrap(const std::string& stored, int width) const {
     const bool has_break = stored.find_first_of("\r\n") != std::string::npos;
-    // Most cells are short enough to fit whatever their letters; only the others are measured.
-    if (!has_break && static_cast<double>(stored.size()) * widest_ <= width) return {stored};
+    if (SurelyFits(stored, width)) return {stored};
     QString q = QString::fromStdString(stored);
     if (has_break) {
       q.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
@@ -123,22 +129,40 @@ int ComposeListingRows(Surface& surface, const std::vector<ListingRow>& rows, in
   const int right = surface.SurfacePageWidth() - surface.SurfaceMargin();
   const int lowest = surface.SurfacePageHeight() - surface.SurfaceBottomMargin();
   int y = first_y;
+  // A cell's lines; a cell that surely fits is its row's own text, not a copy.
   struct Wrapped {
-    int x;
+    int x = 0;
+    const std::string* single = nullptr;
     std::vector<std::string> lines;
+    std::size_t Count() const { return single ? 1 : lines.size(); }
+    const std::string& Line(std::size_t i) const { return single ? *single : lines[i]; }
+  };
+  Wrapped cells[7];
+  std::string number;
+  std::string amount;
+  auto fit = [&](Wrapped& cell, int x, const std::string& text, int width) {
+    cell.x = x;
+    cell.lines.clear();
+    if (fitter.SurelyFits(text, width)) {
+      cell.single = &text;
+    } else {
+      cell.single = nullptr;
+      cell.lines = fitter.Wrap(text, width);
+    }
   };
   for (const ListingRow& row : rows) {
-    const Wrapped cells[] = {
-        // The number is never cut: a long one may reach into the date column.
-        {C::kId, {std::to_string(row.number)}},
-        {C::kDate, fitter.Wrap(row.date, C::kPayee - C::kDate - gap)},
-        {C::kPayee, fitter.Wrap(row.payee, C::kAmount - C::kPayee - gap)},
-        {C::kAmount, {FormatMoney(row.amount, kAmountPattern)}},
-        {C::kUnit, fitter.Wrap(row.unit, C::kCategory - C::kUnit - gap)},
-        {C::kCategory, fitter.Wrap(row.category, C::kMemo - C::kCategory - gap)},
-        {C::kMemo, fitter.Wrap(row.memo, right - C::kMemo)}};
+    // The number is never cut: a long one may reach into the date column.
+    number = std::to_string(row.number);
+    amount = FormatMoney(row.amount, kAmountPattern);
+    cells[0] = Wrapped{C::kId, &number, {}};
+    fit(cells[1], C::kDate, row.date, C::kPayee - C::kDate - gap);
+    fit(cells[2], C::kPayee, row.payee, C::kAmount - C::kPayee - gap);
+    cells[3] = Wrapped{C::kAmount, &amount, {}};
+    fit(cells[4], C::kUnit, row.unit, C::kCategory - C::kUnit - gap);
+    fit(cells[5], C::kCategory, row.category, C::kMemo - C::kCategory - gap);
+    fit(cells[6], C::kMemo, row.memo, right - C::kMemo);
     std::size_t lines = 1;
-    for (const Wrapped& cell : cells) lines = std::max(lines, cell.lines.size());
+    for (const Wrapped& cell : cells) lines = std::max(lines, cell.Count());
     // A row that grew keeps its lines on one page.
     const int extra = static_cast<int>(lines - 1) * C::kRowHeight;
     if (extra > 0 && y + extra > lowest - 500 && y > 720) {
@@ -146,8 +170,8 @@ int ComposeListingRows(Surface& surface, const std::vector<ListingRow>& rows, in
       y = 720;
     }
     for (const Wrapped& cell : cells) {
-      for (std::size_t i = 0; i < cell.lines.size(); ++i) {
-        Cell(surface, cell.x, y + static_cast<int>(i) * C::kRowHeight, cell.lines[i]);
+      for (std::size_t i = 0; i < cell.Count(); ++i) {
+        Cell(surface, cell.x, y + static_cast<int>(i) * C::kRowHeight, cell.Line(i));
       }
     }
     y += static_cast<int>(lines) * C::kRowHeight;

@@ -1,10 +1,10 @@
 #include "surface/preview_window.h"
 
-#include <QBuffer>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QIODevice>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -12,9 +12,13 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <string_view>
 
 #include "data/file_store.h"
+#include "data/io_faults.h"
 #include "platform/dialogs.h"
 #include "platform/hourglass.h"
 #include "platform/placement.h"
@@ -41,21 +45,78 @@ QString ProposedPdfPath(const DataDir& data_dir, const Document& document) {
   return QDir(folder).filePath(SafeFileName(document.title) + QStringLiteral(".pdf"));
 }
 
-bool SavePdfFile(const Document& document, const QString& path, std::string* error) {
-  QByteArray bytes;
-  {
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    if (!WritePdf(document, buffer)) {
-      if (error) *error = "the document could not be drawn as a PDF";
-      return false;
+namespace {
+
+// The PDF writer's bytes, written as they come into the temporary file: a long document is
+// never held as a whole PDF in memory.
+class FileSink : public QIODevice {
+ public:
+  FileSink(int fd, const std::filesystem::path& path) : fd_(fd), path_(path) {}
+  bool Failed() const { return failed_; }
+
+ protected:
+  qint64 readData(char*, qint64) override { return -1; }
+  qint64 writeData(const char* data, qint64 size) override {
+    qint64 left = size;
+    while (!failed_ && left > 0) {
+      const ssize_t n = io::Write(fd_, path_, data, static_cast<std::size_t>(left));
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        failed_ = true;
+        break;
+      }
+      data += n;
+      left -= n;
     }
+    return failed_ ? -1 : size;
   }
+
+ private:
+  int fd_;
+  const std::filesystem::path& path_;
+  bool failed_ = false;
+};
+
+std::string CannotText(const char* what, const std::filesystem::path& path) {
+  return std::string(what) + " " + path.string() + ": " + std::strerror(errno);
+}
+
+}  // namespace
+
+bool SavePdfFile(const Document& document, const QString& path, std::string* error) {
   // The temporary file sits beside the target, so the rename over it stays on one disk.
   const std::filesystem::path target = ToPath(path);
   std::filesystem::path temp = target;
   temp += ".tmp";
-  return ReplaceFile(target, std::string_view(bytes.constData(), bytes.size()), temp, error);
+  const int fd = CreateTempFile(temp);
+  if (fd < 0) {
+    if (error) *error = CannotText("Cannot create", temp);
+    return false;
+  }
+  bool drawn = false;
+  bool written = false;
+  {
+    FileSink sink(fd, temp);
+    sink.open(QIODevice::WriteOnly);
+    drawn = WritePdf(document, sink);
+    written = !sink.Failed();
+  }
+  std::string reason;
+  if (!drawn && written) reason = "the document could not be drawn as a PDF";
+  if (!written) reason = CannotText("Cannot write", temp);
+  if (reason.empty() && io::Fsync(fd, temp) != 0) reason = CannotText("Cannot write", temp);
+  if (io::Close(fd, temp) != 0 && reason.empty()) reason = CannotText("Cannot write", temp);
+  if (reason.empty() && io::Rename(temp, target) != 0) {
+    reason = CannotText("Cannot replace", target);
+  }
+  if (!reason.empty()) {
+    io::Unlink(temp);
+    if (error) *error = reason;
+    return false;
+  }
+  // The new file is in place; a folder that could not be flushed changes nothing of that.
+  io::SyncFolder(target.parent_path());
+  return true;
 }
 
 bool SaveDocumentAsPdf(QWidget* parent, Dialogs& dialogs, const DataDir& data_dir,

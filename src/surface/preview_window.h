@@ -30,8 +30,9 @@ struct Document;
 // folder's "Printouts" folder.
 QString ProposedPdfPath(const DataDir& data_dir, const Document& document);
 
-// Writes the PDF in memory first and then replaces the file crash-safely, so a failed save
-// leaves a file already there as it was. False, with the reason, when it could not.
+// Writes the PDF page by page into a temporary file beside `path`, flushes it and renames it
+// over the file, so a failed save leaves a file already there as it was and the document is
+// never held a second time as PDF bytes. False, with the reason, when it could not.
 bool SavePdfFile(const Document& document, const QString& path, std::string* error = nullptr);
 
 // Asks for the file name (proposing ProposedPdfPath; ".pdf" added to a name without an

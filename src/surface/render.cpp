@@ -9,8 +9,9 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPolygonF>
-#include <map>
-#include <tuple>
+#include <cstdint>
+#include <string_view>
+#include <vector>
 
 #include "surface/fonts.h"
 
@@ -41,20 +42,34 @@ void RenderPage(QPainter& painter, const Document& document, int page_index, dou
   }
   painter.setPen(QPen(Qt::black));
 
+  // The faces of the page's styles, made once per page (a page uses a few).
   struct Face {
+    std::uint32_t style;
     QFont font;
     double ascent;
   };
-  std::map<std::tuple<std::string, double, bool>, Face> faces;
-  for (const TextRun& run : page.texts) {
-    auto key = std::make_tuple(run.font, run.size, run.bold);
-    auto it = faces.find(key);
-    if (it == faces.end()) {
-      QFont font = SurfaceFont(run.font, run.size, run.bold);
-      it = faces.emplace(key, Face{font, QFontMetricsF(font).ascent()}).first;
+  std::vector<Face> faces;
+  const Face* face = nullptr;
+  const TextRuns& texts = page.texts;
+  for (std::size_t i = 0; i < texts.Count(); ++i) {
+    const TextRuns::Item& item = texts.ItemAt(i);
+    if (!face || face->style != item.style) {
+      face = nullptr;
+      for (const Face& known : faces) {
+        if (known.style == item.style) face = &known;
+      }
+      if (!face) {
+        const RunStyle& style = RunStyleOf(item.style);
+        QFont font = SurfaceFont(style.font, style.size, style.bold);
+        const double ascent = QFontMetricsF(font).ascent();
+        faces.push_back(Face{item.style, font, ascent});
+        face = &faces.back();
+      }
+      painter.setFont(face->font);
     }
-    painter.setFont(it->second.font);
-    painter.drawText(QPointF(run.x, run.y + it->second.ascent), QString::fromStdString(run.text));
+    const std::string_view text = texts.Text(i);
+    painter.drawText(QPointF(item.x, item.y + face->ascent),
+                     QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
   }
   for (const LineItem& line : page.lines) {
     painter.setPen(QPen(Qt::black, line.thickness));

@@ -2,6 +2,8 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringView>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -116,8 +118,8 @@ class Surface : public QObject {
   using PrintedFormFn = std::function<Document(int orientation)>;
   void SurfacePrintedForm(PrintedFormFn compose) { printed_form_ = std::move(compose); }
   // The document "Save as &PDF..." writes: the printed form in the current orientation, or
-  // the document as composed.
-  Document PrintedDocument() const;
+  // the document as composed (not a copy of it). Valid until the next call or document.
+  const Document& PrintedDocument() const;
   // The height, in twips, that `text` takes when placed from the start of a line with the
   // current font (its wrapping included), so a composer can keep a group of lines together.
   int SurfaceTextHeight(std::string_view text);
@@ -145,13 +147,16 @@ class Surface : public QObject {
   void FinishDocument();
   void EnsureDocument();
   void AddPage();
+  void StartPage();
+  std::uint32_t CurrentStyle(Align align);
   int RightEdge(double left) const;
   int BottomLimit() const { return SurfacePageHeight() - bottom_margin_; }
-  void Emit(const QString& text, bool end_paragraph);
+  void Emit(QStringView text, bool end_paragraph);
   void BreakLine();
-  void PlaceRun(const QString& piece, double x, int y, Align align, double width);
-  std::vector<Span> BreakText(const QString& text, Metrics& m, double first_x, double left,
-                              double right) const;
+  void PlaceRun(QStringView piece, double x, int y, Align align, double width);
+  // The spans of `text` laid out from `first_x`, wrapped lines starting at `left`, into `spans`.
+  void BreakText(QStringView text, Metrics& m, double first_x, double left, double right,
+                 std::vector<Span>& spans) const;
 
   Printer& printer_;
   Document document_;
@@ -161,6 +166,7 @@ class Surface : public QObject {
   int preview_page_ = 1;
   std::string pending_title_;
   PrintedFormFn printed_form_;
+  mutable Document printed_document_;
   std::size_t letterhead_runs_ = 0;  // on the first page
 
   int left_margin_ = kDefaultMargin;
@@ -181,6 +187,16 @@ class Surface : public QObject {
   int line_height_ = 0;  // of the runs placed on the current line so far
 
   std::map<std::tuple<std::string, int, bool>, std::unique_ptr<Metrics>> metrics_;
+  Metrics* last_metrics_ = nullptr;  // the face asked for last, and its key
+  std::tuple<std::string, int, bool> last_metrics_key_;
+  // The style of the runs placed last, so a run looks up its style's number only when the
+  // face, size, weight or alignment changed.
+  RunStyle style_;
+  std::uint32_t style_id_ = 0;
+  bool style_known_ = false;
+  // Kept from call to call, so laying out a line or a table row allocates nothing.
+  std::vector<Span> spans_;
+  std::vector<std::vector<Span>> table_cells_;
 };
 
 // The company letterhead most documents open with: StartDocument; centred; bold;

@@ -4,9 +4,11 @@
 #include <QComboBox>
 #include <QDir>
 #include <QPushButton>
+#include <cerrno>
 #include <filesystem>
 #include <string>
 
+#include "data/io_faults.h"
 #include "platform/dialogs.h"
 #include "support/pdf_text.h"
 #include "support/temp_data_dir.h"
@@ -116,6 +118,36 @@ TEST_F(SavePdfTest, AFailedSaveIsReportedAndLeavesTheOldFile) {
   dialogs_.PushFileName(QString::fromStdString((dir_ / "no such folder" / "x.pdf").string()));
   window_->SaveAsPdf();
   EXPECT_EQ(dialogs_.Messages().size(), 1u);
+}
+
+// The PDF goes straight into the temporary file; a write, flush or rename that fails there
+// leaves the file already in place as it was, and no temporary file behind.
+TEST_F(SavePdfTest, AFailureWritingTheTemporaryFileLeavesTheOldFile) {
+  ComposeLongDocument(false);
+  const QString path = QString::fromStdString((dir_ / "old.pdf").string());
+  const std::filesystem::path temp = dir_ / "old.pdf.tmp";
+  struct Case {
+    IoCall call;
+    const char* reason;
+  };
+  for (const Case& c : {Case{IoCall::kWrite, "Cannot write "}, Case{IoCall::kSync, "Cannot write "},
+                        Case{IoCall::kRename, "Cannot replace "}}) {
+    dir_.Write("old.pdf", "the earlier file");
+    SetIoFaultHookForTesting(
+        [&](IoCall call, const std::filesystem::path&) { return call == c.call ? EIO : 0; });
+    std::string error;
+    EXPECT_FALSE(SavePdfFile(printer_.Last(), path, &error));
+    SetIoFaultHookForTesting(nullptr);
+    EXPECT_THAT(error, HasSubstr(c.reason));
+    EXPECT_EQ(dir_.Read("old.pdf"), "the earlier file");
+    EXPECT_FALSE(std::filesystem::exists(temp));
+  }
+  // Without a fault the same call replaces it with the PDF.
+  std::string error;
+  ASSERT_TRUE(SavePdfFile(printer_.Last(), path, &error)) << error;
+  EXPECT_EQ(testing::PdfPageWords((dir_ / "old.pdf").string()).size(),
+            printer_.Last().pages.size());
+  EXPECT_FALSE(std::filesystem::exists(temp));
 }
 
 TEST(ProposedPdfPath, TheTitleAsASafeNameInPrintouts) {
