@@ -236,7 +236,7 @@ void RentSection(Column& column, const TodayFigures& figures) {
                       : row.standing == RentStanding::kPaid ? "Paid"
                                                             : ""));
     }
-    column.Table("800|2400|1150|750|1150|1150|600;", rows);
+    column.Table("800|2250|1150|900|1150|1150|600;", rows);
     column.Text("Due " + Money2(figures.rent.total_due) + "    Received " +
                 Money2(figures.rent.total_received) + "    Outstanding " +
                 Money2(figures.rent.total_outstanding));
