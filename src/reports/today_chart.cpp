@@ -9,6 +9,7 @@
 
 #include "common/format.h"
 #include "surface/fonts.h"
+#include "surface/printer.h"
 #include "surface/render.h"
 #include "surface/surface.h"
 
@@ -172,14 +173,127 @@ Page YearChart(const TodayYear& year, int x, int y, int width, int height) {
   return page;
 }
 
-void ComposeTodayPage(Surface& surface, const TodayFigures& figures, bool preview) {
-  // The page is landscape; the surface's orientation and preview setting are the other
-  // reports' again afterwards.
-  const bool was_preview = surface.SurfacePreview();
-  const int orientation = surface.SurfaceOrientation();
-  surface.SurfacePreview(preview);
-  surface.SurfaceOrientation(static_cast<int>(Orientation::kLandscape));
-  surface.SurfaceMargin(720);
+namespace {
+
+constexpr int kPageMargin = 720;
+constexpr int kSectionGap = 160;
+constexpr int kMinChartHeight = 2600;
+constexpr int kMaxChartHeight = 4400;
+// Two columns as in the window: the rent at the left, the other sections at the right.
+constexpr int kLeftWidth = 8000;
+constexpr int kColumnGap = 300;
+
+// A surface that composes without printing, to try a layout before the real one.
+class NoPrinter : public Printer {
+ public:
+  void Print(const Document&) override {}
+};
+
+// Places texts and tables in a column `offset` twips right of the left margin and `width`
+// wide (offset 0 and width 0: the whole width, as plain paragraphs). The surface's tables
+// always start at the left margin, so a column further right is an empty first column.
+class Column {
+ public:
+  Column(Surface& surface, int offset, int width)
+      : surface_(surface), offset_(offset), width_(width) {}
+
+  void Text(const std::string& text, bool bold = false) {
+    surface_.SurfaceBold(bold);
+    if (width_ <= 0) {
+      surface_.SurfaceParagraph(text);
+    } else {
+      Table(std::to_string(width_) + ";", {Cell(text)});
+    }
+    surface_.SurfaceBold(false);
+  }
+
+  // `widths` "w1|w2|…;", then rows of cells already joined by '|'.
+  void Table(const std::string& widths, const std::vector<std::string>& rows) {
+    std::string text = offset_ > 0 ? std::to_string(offset_) + "|" + widths : widths;
+    for (const std::string& row : rows) text += (offset_ > 0 ? "|" : "") + row + ";";
+    surface_.SurfaceTable(text);
+  }
+
+  void Gap() { surface_.SurfaceY(surface_.SurfaceY() + kSectionGap); }
+
+ private:
+  Surface& surface_;
+  int offset_;
+  int width_;
+};
+
+void RentSection(Column& column, const TodayFigures& figures) {
+  column.Text("Rent this month", true);
+  if (!figures.rent.error.empty()) {
+    column.Text(figures.rent.error);
+  } else {
+    std::vector<std::string> rows = {"Unit|Tenant|Rent|Due Day|Received|Still Due|"};
+    for (const TodayRentRow& row : figures.rent.rows) {
+      rows.push_back(Cell(row.unit) + "|" + Cell(row.tenant) + "|" + Money2(row.rent) + "|" +
+                     std::to_string(row.due_day) + "|" + Money2(row.received) + "|" +
+                     Money2(row.still_due) + "|" +
+                     (row.standing == RentStanding::kLate   ? "Late"
+                      : row.standing == RentStanding::kPaid ? "Paid"
+                                                            : ""));
+    }
+    column.Table("800|2250|1150|900|1150|1150|600;", rows);
+    column.Text("Due " + Money2(figures.rent.total_due) + "    Received " +
+                Money2(figures.rent.total_received) + "    Outstanding " +
+                Money2(figures.rent.total_outstanding));
+  }
+  column.Gap();
+}
+
+void OtherSections(Column& column, const TodayFigures& figures) {
+  column.Text("Leases ending within " + std::to_string(figures.lease_days) + " days", true);
+  if (!figures.leases.error.empty()) {
+    column.Text(figures.leases.error);
+  } else if (figures.leases.rows.empty()) {
+    column.Text("None");
+  } else {
+    std::vector<std::string> rows = {"Unit|Tenant|Lease Ends|Days Left"};
+    for (const TodayLeaseRow& row : figures.leases.rows) {
+      const std::string days = row.days_left >= 0
+                                   ? std::to_string(row.days_left)
+                                   : "Ended " + std::to_string(-row.days_left) + " days ago";
+      rows.push_back(Cell(row.unit) + "|" + Cell(row.tenant) + "|" + Cell(row.lease_end) + "|" +
+                     days);
+    }
+    column.Table("800|2200|1250|1850;", rows);
+  }
+  column.Gap();
+
+  column.Text("Vacant units", true);
+  if (!figures.vacant.error.empty()) {
+    column.Text(figures.vacant.error);
+  } else if (figures.vacant.rows.empty()) {
+    column.Text("None");
+  } else {
+    std::vector<std::string> rows = {"Unit|Tenant Record|Rent"};
+    for (const TodayVacantRow& row : figures.vacant.rows) {
+      rows.push_back(Cell(row.unit) + "|" + (row.has_record ? "Vacant" : "No tenant record") + "|" +
+                     (row.has_rent ? Money2(row.rent) : ""));
+    }
+    column.Table("800|2000|1300;", rows);
+  }
+  column.Gap();
+
+  column.Text("Checks for the next deposit", true);
+  column.Text(!figures.checks.error.empty()
+                  ? figures.checks.error
+                  : std::to_string(figures.checks.count) +
+                        (figures.checks.count == 1 ? " check, " : " checks, ") +
+                        Money2(figures.checks.total));
+  column.Text(!figures.occupancy_error.empty()
+                  ? figures.occupancy_error
+                  : "Occupancy this month: " + FormatMoney(figures.occupancy_rate, "0.0") + "%");
+  column.Gap();
+}
+
+// The page in one of its two layouts. Returns whether it came out as one page with the
+// chart on it at least kMinChartHeight tall.
+bool ComposeLayout(Surface& surface, const TodayFigures& figures, bool two_columns) {
+  surface.SurfaceMargin(kPageMargin);
   surface.SurfaceTitle("Today");
   surface.SurfaceAction(Surface::StartDocument);
   surface.SurfaceFontName(kChartFont);
@@ -189,89 +303,36 @@ void ComposeTodayPage(Surface& surface, const TodayFigures& figures, bool previe
   surface.SurfaceFontSize(10);
   surface.SurfaceBold(false);
   surface.SurfaceParagraph(FormatDate(figures.today, "dddd, mmmm d, yyyy"));
-  surface.SurfaceParagraph("");
-
-  const auto heading = [&](const std::string& text) {
-    surface.SurfaceBold(true);
-    surface.SurfaceParagraph(text);
-    surface.SurfaceBold(false);
-  };
+  surface.SurfaceY(surface.SurfaceY() + kSectionGap);
   surface.SurfaceFontSize(9);
 
-  heading("Rent this month");
-  if (!figures.rent.error.empty()) {
-    surface.SurfaceParagraph(figures.rent.error);
+  if (two_columns) {
+    const int top = surface.SurfaceY();
+    Column left(surface, 0, kLeftWidth);
+    RentSection(left, figures);
+    const int left_end = surface.SurfaceY();
+    surface.SurfaceY(top);
+    Column right(surface, kLeftWidth + kColumnGap,
+                 surface.SurfaceAreaRight() - surface.SurfaceAreaLeft() - kLeftWidth - kColumnGap);
+    OtherSections(right, figures);
+    surface.SurfaceY(std::max(left_end, surface.SurfaceY()));
   } else {
-    const std::string widths = "900|3000|1300|900|1300|1300|1500;";
-    std::string rows = widths + "Unit|Tenant|Rent|Due Day|Received|Still Due|;";
-    for (const TodayRentRow& row : figures.rent.rows) {
-      rows += Cell(row.unit) + "|" + Cell(row.tenant) + "|" + Money2(row.rent) + "|" +
-              std::to_string(row.due_day) + "|" + Money2(row.received) + "|" +
-              Money2(row.still_due) + "|" +
-              (row.standing == RentStanding::kLate   ? "Late"
-               : row.standing == RentStanding::kPaid ? "Paid"
-                                                     : "") +
-              ";";
-    }
-    surface.SurfaceTable(rows);
-    surface.SurfaceParagraph("Due " + Money2(figures.rent.total_due) + "    Received " +
-                             Money2(figures.rent.total_received) + "    Outstanding " +
-                             Money2(figures.rent.total_outstanding));
+    Column whole(surface, 0, 0);
+    RentSection(whole, figures);
+    OtherSections(whole, figures);
   }
-  surface.SurfaceParagraph("");
 
-  heading("Leases ending within " + std::to_string(figures.lease_days) + " days");
-  if (!figures.leases.error.empty()) {
-    surface.SurfaceParagraph(figures.leases.error);
-  } else if (figures.leases.rows.empty()) {
-    surface.SurfaceParagraph("None");
-  } else {
-    std::string rows = "900|3000|1500|2000;Unit|Tenant|Lease Ends|Days Left;";
-    for (const TodayLeaseRow& row : figures.leases.rows) {
-      const std::string days = row.days_left >= 0
-                                   ? std::to_string(row.days_left)
-                                   : "Ended " + std::to_string(-row.days_left) + " days ago";
-      rows +=
-          Cell(row.unit) + "|" + Cell(row.tenant) + "|" + Cell(row.lease_end) + "|" + days + ";";
-    }
-    surface.SurfaceTable(rows);
-  }
-  surface.SurfaceParagraph("");
-
-  heading("Vacant units");
-  if (!figures.vacant.error.empty()) {
-    surface.SurfaceParagraph(figures.vacant.error);
-  } else if (figures.vacant.rows.empty()) {
-    surface.SurfaceParagraph("None");
-  } else {
-    std::string rows = "900|2000|1300;Unit|Tenant Record|Rent;";
-    for (const TodayVacantRow& row : figures.vacant.rows) {
-      rows += Cell(row.unit) + "|" + (row.has_record ? "Vacant" : "No tenant record") + "|" +
-              (row.has_rent ? Money2(row.rent) : "") + ";";
-    }
-    surface.SurfaceTable(rows);
-  }
-  surface.SurfaceParagraph("");
-
-  heading("Checks for the next deposit");
-  surface.SurfaceParagraph(!figures.checks.error.empty()
-                               ? figures.checks.error
-                               : std::to_string(figures.checks.count) +
-                                     (figures.checks.count == 1 ? " check, " : " checks, ") +
-                                     Money2(figures.checks.total));
-  surface.SurfaceParagraph(
-      !figures.occupancy_error.empty()
-          ? figures.occupancy_error
-          : "Occupancy this month: " + FormatMoney(figures.occupancy_rate, "0.0") + "%");
-  surface.SurfaceParagraph("");
-
-  // The chart keeps to one page: it starts a new one when the rest of this one is too short.
-  constexpr int kChartHeight = 3600;
-  if (surface.SurfaceY() + 400 + kChartHeight >
-      surface.SurfacePageHeight() - surface.SurfaceBottomMargin()) {
+  // The chart takes what is left of the page, up to a height that still reads well; when
+  // too little is left it starts the next page with its heading.
+  const int bottom = surface.SurfacePageHeight() - surface.SurfaceBottomMargin();
+  const int above_chart = 2 * surface.SurfaceTextHeight("Year") + 120;
+  if (bottom - surface.SurfaceY() - above_chart < kMinChartHeight) {
     surface.SurfaceAction(Surface::NewPage);
   }
-  heading("The year at a glance");
+  bool fits = surface.PageCount() == 1;
+  surface.SurfaceBold(true);
+  surface.SurfaceParagraph("The year at a glance");
+  surface.SurfaceBold(false);
   if (!figures.year.error.empty()) {
     surface.SurfaceParagraph(figures.year.error);
   } else {
@@ -280,12 +341,38 @@ void ComposeTodayPage(Surface& surface, const TodayFigures& figures, bool previe
                              Money2(figures.year.Net()));
     const int top = surface.SurfaceY() + 120;
     const int left = surface.SurfaceAreaLeft();
+    const int height = std::min(kMaxChartHeight, bottom - top);
     surface.SurfaceItems(
-        YearChart(figures.year, left, top, surface.SurfacePageWidth() - 2 * left, kChartHeight));
-    surface.SurfaceY(top + kChartHeight);
+        YearChart(figures.year, left, top, surface.SurfaceAreaRight() - left, height));
+    surface.SurfaceY(top + height);
   }
+  fits = fits && surface.PageCount() == 1;
   surface.SurfaceAction(Surface::EndDocument);
+  return fits;
+}
+
+}  // namespace
+
+void ComposeTodayPage(Surface& surface, const TodayFigures& figures, bool preview) {
+  // Two columns, as in the window, when that puts the whole page with its chart on one
+  // sheet; else the sections one under another (a long rent table runs on over pages) and
+  // the chart after them. Tried first on a surface of its own, which prints nothing.
+  NoPrinter no_printer;
+  Surface trial(no_printer);
+  trial.SurfacePreview(true);
+  trial.SurfaceOrientation(static_cast<int>(Orientation::kLandscape));
+  const bool two_columns = ComposeLayout(trial, figures, /*two_columns=*/true);
+
+  // The page is landscape; the surface's orientation, margins and preview setting are the
+  // other reports' again afterwards.
+  const bool was_preview = surface.SurfacePreview();
+  const int orientation = surface.SurfaceOrientation();
+  const int margin = surface.SurfaceMargin();
+  surface.SurfacePreview(preview);
+  surface.SurfaceOrientation(static_cast<int>(Orientation::kLandscape));
+  ComposeLayout(surface, figures, two_columns);
   surface.SurfaceOrientation(orientation);
+  surface.SurfaceMargin(margin);
   surface.SurfacePreview(was_preview);
 }
 

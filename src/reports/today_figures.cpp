@@ -129,31 +129,73 @@ TodayFigures ComputeTodayFigures(const DataDir& dir, Date today, int lease_days)
     if (IsNamedTenant(tenant)) current.push_back(&tenant);
   }
   std::vector<Money> received(current.size());
-  // (payee in the register's code page, unit) -> rows of `current`.
-  std::map<std::pair<std::string, std::string>, std::vector<std::size_t>, std::less<>> owners;
-  std::map<std::string, int, std::less<>> names;
+  // The pass reads Rent.Dat only, and looks at a record's bytes no further than it must:
+  // the stored date (most of a long register lies outside the twelve months and is passed
+  // over on its year's digits), then the type, then the payee. The unit links are read
+  // afterwards, for this month's income whose payee is a current tenant's name only.
+  struct Candidate {
+    int32_t number;
+    const std::vector<std::size_t>* owners_by_name;  // rows of `current` with this payee
+    Money amount;
+  };
+  std::vector<Candidate> candidates;
+  std::map<std::string, std::vector<std::size_t>, std::less<>> by_name;
   for (std::size_t i = 0; i < current.size(); ++i) {
-    const std::string name = Utf8ToCp1252(current[i]->RenterName);
-    owners[{name, current[i]->UnitId}].push_back(i);
-    names.emplace(name, 0);
+    by_name[Utf8ToCp1252(current[i]->RenterName)].push_back(i);
   }
-  const ScanStatus scan =
-      ScanRegisterWithin(dir, year_range, [&](const ScannedTransaction& t, Date date) {
-        const std::string_view type = stored::Trim(t.record.type_code);
-        const bool income = type == kIncomeCode;
-        if (!income && type != kExpenseCode) return;
-        TodayMonth& month =
-            months[(date.year - first_month.year) * 12 + date.month - first_month.month];
-        (income ? month.income : month.expenses) += t.record.amount;
-        if (!income || date.year != today.year || date.month != today.month) return;
-        const std::string_view payee = stored::Trim(t.record.payee);
-        if (names.find(payee) == names.end()) return;
-        const auto found = owners.find(std::make_pair(std::string(payee), t.UnitId()));
-        if (found == owners.end()) return;
-        for (const std::size_t i : found->second) received[i] += t.record.amount;
-      });
+  const int first_month_index = first_month.year * 12 + first_month.month - 1;
+  const int this_month_index = today.year * 12 + today.month - 1;
+  std::string scan_error;
+  const int32_t count = ForEachRegisterPiece(
+      dir, /*with_unit_links=*/false,
+      [&](const RegisterSnapshot& piece, int32_t first) {
+        const int32_t stored = piece.StoredRecords();
+        for (int32_t i = 1; i <= stored; ++i) {
+          const TransactionBytes record = piece.Bytes(i);
+          Date date;
+          if (!StoredDateWithin(record.trans_date, year_range, &date)) continue;
+          const std::string_view type = stored::Trim(record.type_code);
+          const bool income = type == kIncomeCode;
+          if (!income && type != kExpenseCode) continue;
+          const int month_index = date.year * 12 + date.month - 1;
+          TodayMonth& month = months[month_index - first_month_index];
+          (income ? month.income : month.expenses) += record.amount;
+          if (!income || month_index != this_month_index) continue;
+          const auto named = by_name.find(stored::Trim(record.payee));
+          if (named == by_name.end()) continue;
+          candidates.push_back({first + i - 1, &named->second, record.amount});
+        }
+      },
+      kRegisterPieceRecords, &scan_error);
+  bool register_readable = scan_error.empty() && RegisterReadable(dir, count);
+
+  // The unit links of the candidates, a stretch at a time (they lie close together, near the
+  // register's end). The link file is opened even when no candidate needs it, so that one
+  // that is there but cannot be read makes the register unreadable as for the other reports.
+  if (register_readable) {
+    RegisterBlockReader links(dir, /*with_unit_links=*/true);
+    int32_t block_first = 0;
+    int32_t block_count = 0;
+    const RegisterSnapshot* block = nullptr;
+    for (std::size_t c = 0; c < candidates.size() && links.Error().empty(); ++c) {
+      const Candidate& candidate = candidates[c];
+      if (!block || candidate.number >= block_first + block_count) {
+        block_first = candidate.number;
+        block_count = std::min<int32_t>(kRegisterPieceRecords,
+                                        candidates.back().number - candidate.number + 1);
+        block = &links.Read(block_first, block_count);
+        if (!links.Error().empty()) break;
+      }
+      const UnitLinkRecord link = block->UnitLink(candidate.number - block_first + 1);
+      const std::string_view unit = link.TrimmedUnitId();
+      for (const std::size_t i : *candidate.owners_by_name) {
+        if (current[i]->UnitId == unit) received[i] += candidate.amount;
+      }
+    }
+    register_readable = links.Error().empty();
+  }
   const std::string register_error =
-      scan.readable ? std::string() : Unreadable("register", RegisterProblem(dir));
+      register_readable ? std::string() : Unreadable("register", RegisterProblem(dir));
 
   // Year at a glance.
   if (!register_error.empty()) {

@@ -42,11 +42,10 @@ QTableWidget* NewTable(QWidget* parent, const char* name, const QStringList& hea
   return table;
 }
 
-// A row of texts; the unit id rides on the first cell for the row's double-click.
-void AddRow(QTableWidget* table, const std::string& unit, const QStringList& cells,
+// Row `row` of texts (the table already has the row); the unit id rides on the first cell
+// for the row's double-click.
+void SetRow(QTableWidget* table, int row, const std::string& unit, const QStringList& cells,
             bool red = false) {
-  const int row = table->rowCount();
-  table->insertRow(row);
   for (int c = 0; c < cells.size(); ++c) {
     auto* item = new QTableWidgetItem(cells[c]);
     if (c == 0) item->setData(Qt::UserRole, QString::fromStdString(unit));
@@ -295,8 +294,11 @@ void TodayWindow::FillRent() {
   rent_table_->setRowCount(0);
   ShowSection(rent_table_, rent_note_, figures_.rent.error);
   rent_totals_->setVisible(figures_.rent.error.empty());
+  // All rows at once: a row inserted at a time has the view lay itself out again each time.
+  rent_table_->setRowCount(static_cast<int>(figures_.rent.rows.size()));
+  int r = 0;
   for (const TodayRentRow& row : figures_.rent.rows) {
-    AddRow(rent_table_, row.unit,
+    SetRow(rent_table_, r++, row.unit,
            {QString::fromStdString(row.unit), QString::fromStdString(row.tenant), Amount(row.rent),
             QString::number(row.due_day), Amount(row.received), Amount(row.still_due)},
            row.standing == RentStanding::kLate);
@@ -312,8 +314,10 @@ void TodayWindow::FillRent() {
 void TodayWindow::FillLeases() {
   lease_table_->setRowCount(0);
   ShowSection(lease_table_, lease_note_, figures_.leases.error);
+  lease_table_->setRowCount(static_cast<int>(figures_.leases.rows.size()));
+  int r = 0;
   for (const TodayLeaseRow& row : figures_.leases.rows) {
-    AddRow(lease_table_, row.unit,
+    SetRow(lease_table_, r++, row.unit,
            {QString::fromStdString(row.unit), QString::fromStdString(row.tenant),
             QString::fromStdString(row.lease_end), DaysLeftText(row.days_left)},
            row.days_left < 0);
@@ -324,8 +328,10 @@ void TodayWindow::FillLeases() {
 void TodayWindow::FillVacant() {
   vacant_table_->setRowCount(0);
   ShowSection(vacant_table_, vacant_note_, figures_.vacant.error);
+  vacant_table_->setRowCount(static_cast<int>(figures_.vacant.rows.size()));
+  int r = 0;
   for (const TodayVacantRow& row : figures_.vacant.rows) {
-    AddRow(vacant_table_, row.unit,
+    SetRow(vacant_table_, r++, row.unit,
            {QString::fromStdString(row.unit),
             row.has_record ? QStringLiteral("Vacant") : QStringLiteral("No tenant record"),
             row.has_rent ? Amount(row.rent) : QString()});

@@ -123,5 +123,84 @@ TEST_F(TodayPageTest, PrintAndPdfGiveTheWholePageTitledToday) {
   EXPECT_EQ(tmp_.Read("today.pdf").substr(0, 5), "%PDF-");
 }
 
+// Figures the size of a small landlord's: `tenants` rent rows, a few leases ending, two
+// vacant units and a year of months.
+TodayFigures FiguresWithTenants(int tenants) {
+  TodayFigures figures;
+  figures.today = Date{2026, 9, 15};
+  for (int i = 0; i < tenants; ++i) {
+    TodayRentRow row;
+    row.unit = "U" + std::to_string(100 + i);
+    row.tenant = "Tenant Number " + std::to_string(i);
+    row.rent = Money::FromCents(85000);
+    row.still_due = i % 3 == 0 ? row.rent : Money();
+    row.received = row.rent - row.still_due;
+    row.standing = i % 3 == 0 ? RentStanding::kLate : RentStanding::kPaid;
+    figures.rent.rows.push_back(row);
+  }
+  for (int days : {-20, 0, 15, 45}) {
+    figures.leases.rows.push_back({"U100", "Tenant Number 0", "10/01/2026", days});
+  }
+  figures.vacant.rows.push_back({"C4", true, true, Money::FromCents(70000)});
+  figures.vacant.rows.push_back({"C5", false, false, Money()});
+  figures.checks.count = 3;
+  figures.year = SampleYear();
+  return figures;
+}
+
+int LowestText(const Page& page) {
+  int lowest = 0;
+  for (const TextRun& run : page.texts) lowest = std::max(lowest, run.y);
+  return lowest;
+}
+
+TEST_F(TodayPageTest, APageOfUsualSizeIsOneSheetWithItsChartUnderTheSections) {
+  for (int tenants : {0, 12, 20}) {
+    SCOPED_TRACE(tenants);
+    ComposeTodayPage(context_.surface(), FiguresWithTenants(tenants), /*preview=*/true);
+    const Document& doc = context_.surface().CurrentDocument();
+    ASSERT_EQ(doc.pages.size(), 1u);
+    const Page& page = doc.pages[0];
+    EXPECT_EQ(page.rects.size(), 26u);
+    EXPECT_EQ(page.polylines.size(), 2u);
+    // The other sections stand beside the rent table, the chart under both and on the paper.
+    const TextRun* rent = FindRun(doc, "Rent this month");
+    const TextRun* vacant = FindRun(doc, "Vacant units");
+    const TextRun* chart = FindRun(doc, "The year at a glance");
+    ASSERT_TRUE(rent && vacant && chart);
+    EXPECT_GT(vacant->x, rent->x + 6000);
+    // Texts are placed in order: all of the sections come before the chart's heading.
+    for (const TextRun* run = page.texts.data(); run != chart; ++run) {
+      EXPECT_LT(run->y, chart->y) << run->text;
+    }
+    for (const RectItem& bar : page.rects) {
+      EXPECT_GT(bar.y, chart->y);
+      EXPECT_LE(bar.y + bar.height, doc.height - 720);
+    }
+    for (const TextRun& run : page.texts) {
+      EXPECT_LE(run.y, doc.height - 720) << run.text;
+      EXPECT_LE(run.x + run.width, doc.width - 720 + 60) << run.text;
+    }
+  }
+}
+
+TEST_F(TodayPageTest, ALongRentTableRunsOnAndTheChartFollowsIt) {
+  ComposeTodayPage(context_.surface(), FiguresWithTenants(90), /*preview=*/true);
+  const Document& doc = context_.surface().CurrentDocument();
+  ASSERT_GT(doc.pages.size(), 1u);
+  // Every row is there once, and the first sheet is full, not left short for the chart.
+  for (const char* text : {"Tenant Number 0", "Tenant Number 89", "Vacant units"}) {
+    EXPECT_NE(FindRun(doc, text), nullptr) << text;
+  }
+  EXPECT_GT(LowestText(doc.pages.front()), doc.height - 720 - 600);
+  std::size_t rects = 0;
+  for (const Page& p : doc.pages) rects += p.rects.size();
+  EXPECT_EQ(rects, 26u);
+  EXPECT_EQ(doc.pages.back().rects.size(), 26u);
+  Document last;
+  last.pages = {doc.pages.back()};
+  EXPECT_NE(FindRun(last, "The year at a glance"), nullptr);
+}
+
 }  // namespace
 }  // namespace tenvora

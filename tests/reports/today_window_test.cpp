@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
+#include <algorithm>
 
 #include "data/record_file.h"
 #include "reports/report_data.h"
@@ -53,8 +54,10 @@ TEST_F(TodayWindowTest, ShowsTheSectionsWithLateRowsInRed) {
   TodayWindow* window = OpenToday(context_);
   EXPECT_EQ(Column(window->RentTable(), 1), (QStringList{"Bob Late", "Ann Paid"}));
   EXPECT_EQ(Column(window->RentTable(), 5), (QStringList{"$600.00", "$0.00"}));
-  EXPECT_EQ(window->RentTable()->item(0, 1)->foreground().color(), QColor(Qt::red));
-  EXPECT_NE(window->RentTable()->item(1, 1)->foreground().color(), QColor(Qt::red));
+  // Late rows read red (a red kept readable on the table's background); others do not.
+  const QColor late = window->RentTable()->item(0, 1)->foreground().color();
+  EXPECT_GT(late.red(), 2 * std::max(late.green(), late.blue())) << late.name().toStdString();
+  EXPECT_NE(window->RentTable()->item(1, 1)->foreground().color(), late);
   EXPECT_EQ(Column(window->LeaseTable(), 1), (QStringList{"Ann Paid"}));
   EXPECT_EQ(Column(window->VacantTable(), 0), (QStringList{"103"}));
   EXPECT_EQ(Column(window->VacantTable(), 1), (QStringList{"No tenant record"}));
