@@ -434,6 +434,8 @@ TEST_F(LetterTest, ClosingAsksAndCancelKeepsTheLetter) {
 TEST_F(LetterTest, EscapeLeavesThroughTheSaveQuestionAndNeverLosesTyping) {
   Letter* window = OpenLetterWriter(context_);
   QPointer<Letter> alive(window);
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
   window->Editor()->setFocus();
   Type(window, "Dear tenant");
 
