@@ -51,6 +51,7 @@ FrmLease::FrmLease(AppContext& context, QWidget* parent)
   auto* layout = new QVBoxLayout(central);
   text_ = new QPlainTextEdit(central);
   text_->setObjectName(QStringLiteral("documentText"));
+  text_->setAccessibleName(QStringLiteral("Document text"));
   text_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   text_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   layout->addWidget(text_, 1);

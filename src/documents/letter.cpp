@@ -4,10 +4,13 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QFontComboBox>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QIconEngine>
 #include <QIntValidator>
 #include <QKeyEvent>
 #include <QLabel>
@@ -15,11 +18,13 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPainter>
-#include <QPainterPath>
+#include <QPalette>
 #include <QPixmap>
 #include <QPushButton>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QStyle>
+#include <QSvgRenderer>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocumentFragment>
@@ -100,63 +105,47 @@ class LetterEdit : public QTextEdit {
   }
 };
 
-// The toolbar's pictures, drawn here so they look the same on every desktop.
-enum class Glyph { kCut, kCopy, kPaste, kLeft, kCenter, kRight };
+// A toolbar picture from an SVG drawn in "currentColor", painted each time in the text colour
+// of the palette in use: sharp at any scale, and as readable in a dark scheme as in a light one.
+class InkedSvgEngine : public QIconEngine {
+ public:
+  explicit InkedSvgEngine(QByteArray svg) : svg_(std::move(svg)) {}
 
-QIcon DrawGlyph(Glyph glyph) {
-  QPixmap pixmap(20, 20);
-  pixmap.fill(Qt::transparent);
-  QPainter painter(&pixmap);
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.setPen(QPen(QColor(40, 40, 40), 1.4));
-  switch (glyph) {
-    case Glyph::kCut:
-      painter.drawEllipse(QRectF(3, 13, 5, 5));
-      painter.drawEllipse(QRectF(12, 13, 5, 5));
-      painter.drawLine(QPointF(7, 13), QPointF(14, 2));
-      painter.drawLine(QPointF(13, 13), QPointF(6, 2));
-      break;
-    case Glyph::kCopy:
-      painter.setBrush(Qt::white);
-      painter.drawRect(QRectF(3, 2, 9, 12));
-      painter.drawRect(QRectF(8, 6, 9, 12));
-      break;
-    case Glyph::kPaste:
-      painter.setBrush(QColor(205, 170, 110));
-      painter.drawRect(QRectF(3, 3, 12, 15));
-      painter.setBrush(Qt::white);
-      painter.drawRect(QRectF(8, 7, 9, 11));
-      painter.setBrush(QColor(120, 120, 120));
-      painter.drawRect(QRectF(6, 1.5, 6, 3));
-      break;
-    case Glyph::kLeft:
-    case Glyph::kCenter:
-    case Glyph::kRight: {
-      const double widths[] = {14, 9, 14, 9};
-      for (int i = 0; i < 4; ++i) {
-        const double w = widths[i];
-        const double x = glyph == Glyph::kLeft ? 3 : glyph == Glyph::kRight ? 17 - w : 10 - w / 2;
-        painter.drawLine(QPointF(x, 4 + i * 4), QPointF(x + w, 4 + i * 4));
-      }
-      break;
-    }
+  void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State) override {
+    const QPalette palette = QGuiApplication::palette();
+    const QColor ink = mode == QIcon::Disabled
+                           ? palette.color(QPalette::Disabled, QPalette::ButtonText)
+                       : mode == QIcon::Selected ? palette.color(QPalette::HighlightedText)
+                                                 : palette.color(QPalette::ButtonText);
+    QByteArray inked = svg_;
+    inked.replace("currentColor", ink.name().toLatin1());
+    QSvgRenderer renderer(inked);
+    renderer.render(painter, rect);
   }
-  return QIcon(pixmap);
-}
+  // `size` in device pixels: the toolkit asks for the screen's scale, so nothing is blown up.
+  QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+    QPixmap pixmap(size);
+    pixmap.fill(Qt::transparent);
+    {
+      QPainter painter(&pixmap);
+      painter.setRenderHint(QPainter::Antialiasing);
+      paint(&painter, pixmap.rect(), mode, state);
+    }
+    return pixmap;
+  }
+  QIconEngine* clone() const override { return new InkedSvgEngine(svg_); }
+  QString key() const override { return QStringLiteral("InkedSvgEngine"); }
 
-QIcon LetterGlyph(const QString& letter, bool bold, bool italic, bool underline) {
-  QPixmap pixmap(20, 20);
-  pixmap.fill(Qt::transparent);
-  QPainter painter(&pixmap);
-  QFont font(QStringLiteral("Liberation Serif"));
-  font.setPixelSize(15);
-  font.setBold(bold);
-  font.setItalic(italic);
-  font.setUnderline(underline);
-  painter.setFont(font);
-  painter.setPen(QColor(20, 20, 20));
-  painter.drawText(QRect(0, 0, 20, 19), Qt::AlignCenter, letter);
-  return QIcon(pixmap);
+ private:
+  QByteArray svg_;
+};
+
+// The desktop theme's icon for the command when the theme has one, else our own picture.
+QIcon ToolbarIcon(const char* theme_name, const char* picture) {
+  QFile file(QStringLiteral(":/icons/letter_%1.svg").arg(QLatin1String(picture)));
+  QIcon own;
+  if (file.open(QIODevice::ReadOnly)) own = QIcon(new InkedSvgEngine(file.readAll()));
+  return QIcon::fromTheme(QLatin1String(theme_name), own);
 }
 
 QLabel* Panel(const QString& text, const char* name, QWidget* parent) {
@@ -202,6 +191,7 @@ Letter::Letter(AppContext& context, LetterPrinter* printer, QWidget* parent)
   box_font_ = QFont(QString::fromLatin1(kLetterFont), kLetterPoints);
   text_ = new LetterEdit(this);
   text_->setObjectName(QStringLiteral("letterText"));
+  text_->setAccessibleName(QStringLiteral("Letter text"));
   text_->setAcceptRichText(false);
   text_->document()->setDefaultFont(box_font_);
   text_->installEventFilter(this);
@@ -227,6 +217,16 @@ Letter::Letter(AppContext& context, LetterPrinter* printer, QWidget* parent)
   BuildToolBar();
   BuildStatusBar();
 
+  // Escape puts away the pick list when it is open, else leaves the window as Exit does
+  // (through the save question, whose Escape goes back to the letter).
+  connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this, [this] {
+    if (picker_->isVisible()) {
+      CancelPicker();
+      text_->setFocus();
+    } else {
+      close();
+    }
+  });
   connect(text_, &QTextEdit::textChanged, this, [this] { changed_ = true; });
   connect(text_, &QTextEdit::currentCharFormatChanged, this, &Letter::FollowFormat);
   StartWithLetterhead();
@@ -285,45 +285,44 @@ void Letter::BuildToolBar() {
     action->setToolTip(tip);
     return action;
   };
-  QStyle* look = style();
-  connect(add(look->standardIcon(QStyle::SP_FileIcon), QStringLiteral("New"),
+  connect(add(ToolbarIcon("document-new", "new"), QStringLiteral("New"),
               QStringLiteral("Create a new file"), "newButton"),
           &QAction::triggered, this, &Letter::NewLetter);
-  connect(add(look->standardIcon(QStyle::SP_DirOpenIcon), QStringLiteral("Open"),
+  connect(add(ToolbarIcon("document-open", "open"), QStringLiteral("Open"),
               QStringLiteral("Open an existing file"), "openButton"),
           &QAction::triggered, this, &Letter::OpenLetter);
-  connect(add(look->standardIcon(QStyle::SP_DialogSaveButton), QStringLiteral("Save"),
+  connect(add(ToolbarIcon("document-save", "save"), QStringLiteral("Save"),
               QStringLiteral("Save the current file"), "saveButton"),
           &QAction::triggered, this, &Letter::Save);
   bar->addSeparator();
-  connect(add(DrawGlyph(Glyph::kCut), QStringLiteral("Cut"), QStringLiteral("Cut selected text"),
-              "cutButton"),
+  connect(add(ToolbarIcon("edit-cut", "cut"), QStringLiteral("Cut"),
+              QStringLiteral("Cut selected text"), "cutButton"),
           &QAction::triggered, this, &Letter::Cut);
-  connect(add(DrawGlyph(Glyph::kCopy), QStringLiteral("Copy"), QStringLiteral("Copy selected text"),
-              "copyButton"),
+  connect(add(ToolbarIcon("edit-copy", "copy"), QStringLiteral("Copy"),
+              QStringLiteral("Copy selected text"), "copyButton"),
           &QAction::triggered, this, &Letter::Copy);
-  connect(add(DrawGlyph(Glyph::kPaste), QStringLiteral("Paste"),
+  connect(add(ToolbarIcon("edit-paste", "paste"), QStringLiteral("Paste"),
               QStringLiteral("Paste text from clipboard"), "pasteButton"),
           &QAction::triggered, this, &Letter::Paste);
   bar->addSeparator();
-  bold_ = add(LetterGlyph(QStringLiteral("B"), true, false, false), QStringLiteral("Bold"),
+  bold_ = add(ToolbarIcon("format-text-bold", "bold"), QStringLiteral("Bold"),
               QStringLiteral("Boldface"), "boldButton");
-  italic_ = add(LetterGlyph(QStringLiteral("I"), false, true, false), QStringLiteral("Italics"),
+  italic_ = add(ToolbarIcon("format-text-italic", "italic"), QStringLiteral("Italic"),
                 QStringLiteral("Italics"), "italicButton");
-  underline_ = add(LetterGlyph(QStringLiteral("U"), false, false, true),
-                   QStringLiteral("Underline"), QStringLiteral("Underline"), "underlineButton");
+  underline_ = add(ToolbarIcon("format-text-underline", "underline"), QStringLiteral("Underline"),
+                   QStringLiteral("Underline"), "underlineButton");
   for (QAction* toggle : {bold_, italic_, underline_}) toggle->setCheckable(true);
   connect(bold_, &QAction::triggered, this, &Letter::SetBold);
   connect(italic_, &QAction::triggered, this, &Letter::SetItalic);
   connect(underline_, &QAction::triggered, this, &Letter::SetUnderline);
   bar->addSeparator();
-  connect(add(DrawGlyph(Glyph::kLeft), QStringLiteral("LeftAlign"),
+  connect(add(ToolbarIcon("format-justify-left", "align_left"), QStringLiteral("Align Left"),
               QStringLiteral("Align text to the left"), "leftAlignButton"),
           &QAction::triggered, this, [this] { SetAlignment(Qt::AlignLeft); });
-  connect(add(DrawGlyph(Glyph::kCenter), QStringLiteral("Center"), QStringLiteral("Center text"),
-              "centerButton"),
+  connect(add(ToolbarIcon("format-justify-center", "align_center"), QStringLiteral("Center"),
+              QStringLiteral("Center text"), "centerButton"),
           &QAction::triggered, this, [this] { SetAlignment(Qt::AlignHCenter); });
-  connect(add(DrawGlyph(Glyph::kRight), QStringLiteral("RightAlign"),
+  connect(add(ToolbarIcon("format-justify-right", "align_right"), QStringLiteral("Align Right"),
               QStringLiteral("Align text to the right"), "rightAlignButton"),
           &QAction::triggered, this, [this] { SetAlignment(Qt::AlignRight); });
   bar->addSeparator();
@@ -331,6 +330,7 @@ void Letter::BuildToolBar() {
   font_names_ = new QFontComboBox(bar);
   font_names_->setObjectName(QStringLiteral("fontNameCombo"));
   font_names_->setEditable(false);
+  font_names_->setAccessibleName(QStringLiteral("Font"));
   font_names_->setCurrentFont(box_font_);
   // Narrow enough that the size list still fits when the window has the main window's size.
   font_names_->setMaximumWidth(TwipsToPixels(2100));
@@ -340,6 +340,7 @@ void Letter::BuildToolBar() {
   font_sizes_ = new QComboBox(bar);
   font_sizes_->setObjectName(QStringLiteral("fontSizeCombo"));
   font_sizes_->setEditable(true);
+  font_sizes_->setAccessibleName(QStringLiteral("Size"));
   font_sizes_->setInsertPolicy(QComboBox::NoInsert);
   font_sizes_->setValidator(new QIntValidator(1, 1638, font_sizes_));
   for (int size : {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72}) {

@@ -98,6 +98,9 @@ void TransFrm::BuildWindow() {
   calendar_->setObjectName(QStringLiteral("calendar"));
   calendar_->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
   calendar_->setGridVisible(true);
+  // The month arrows show only a picture; a screen reader says what they do.
+  calendar_->findChild<QWidget*>("qt_calendar_prevmonth")->setAccessibleName("Previous Month");
+  calendar_->findChild<QWidget*>("qt_calendar_nextmonth")->setAccessibleName("Next Month");
   connect(calendar_, &QCalendarWidget::clicked, this,
           [this](QDate day) { date_edit_->setText(Q(CalendarDateText(ToDate(day)))); });
   connect(calendar_, &QCalendarWidget::activated, this,

@@ -18,7 +18,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPointer>
 #include <QPushButton>
+#include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -424,6 +426,44 @@ TEST_F(LetterTest, ClosingAsksAndCancelKeepsTheLetter) {
   dialogs_.ClearLog();
   Action(window, "exitAction")->trigger();
   EXPECT_TRUE(dialogs_.Log().empty());
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(alive);
+  EXPECT_TRUE(main_.isVisible());
+}
+
+TEST_F(LetterTest, EscapeLeavesThroughTheSaveQuestionAndNeverLosesTyping) {
+  Letter* window = OpenLetterWriter(context_);
+  QPointer<Letter> alive(window);
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+  window->Editor()->setFocus();
+  Type(window, "Dear tenant");
+
+  // Escape (or closing) the question goes back to the letter with nothing lost or written.
+  dialogs_.PushAnswer(MsgAnswer::kCancel);
+  QTest::keyClick(window->Editor(), Qt::Key_Escape);
+  ASSERT_TRUE(alive);
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_TRUE(window->Editor()->toPlainText().contains("Dear tenant"));
+  EXPECT_TRUE(window->Changed());
+  ASSERT_EQ(dialogs_.Messages().size(), 1u);
+  EXPECT_EQ(dialogs_.Messages()[0].text, "Save your changes?");
+  EXPECT_EQ(dialogs_.Messages()[0].buttons, MsgButtons::kYesNoCancel);
+  EXPECT_TRUE(QDir(QString::fromStdString(tmp_.Path().string())).entryList({"*.rtf"}).isEmpty());
+
+  // With the date list open, Escape puts the list away and stays in the letter.
+  dialogs_.ClearLog();
+  Action(window, "insertDateAction")->trigger();
+  QWidget* picker = Child<QWidget>(window, "picker");
+  ASSERT_TRUE(picker->isVisible());
+  QTest::keyClick(Child<QListWidget>(window, "pickerList"), Qt::Key_Escape);
+  EXPECT_FALSE(picker->isVisible());
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_TRUE(dialogs_.Log().empty());
+
+  // A deliberate No leaves, and the main window comes back.
+  dialogs_.PushAnswer(MsgAnswer::kNo);
+  QTest::keyClick(window->Editor(), Qt::Key_Escape);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_FALSE(alive);
   EXPECT_TRUE(main_.isVisible());
