@@ -31,6 +31,11 @@ DepositBoxPanel::DepositBoxPanel(QWidget* parent) : QWidget(parent) {
   total_ = NewBox("totalBox");
   less_cash_ = NewBox("lessCashBox");
   net_deposit_ = NewBox("netDepositBox");
+  // The sums stand beside their captions without being tied to them: named for screen readers.
+  const std::pair<QWidget*, const char*> spoken[] = {
+      {currency_, "Currency"}, {coin_, "Coin"},           {checks_, "Checks"},
+      {total_, "Total"},       {less_cash_, "Less Cash"}, {net_deposit_, "Net Deposit"}};
+  for (const auto& [box, name] : spoken) box->setAccessibleName(QString::fromUtf8(name));
 
   auto* cash = new QGroupBox(QStringLiteral("C A S H"), this);
   cash->setObjectName(QStringLiteral("cashBracket"));

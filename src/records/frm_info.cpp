@@ -186,6 +186,8 @@ void FrmInfo::BuildWindow() {
   title_->setAlignment(Qt::AlignCenter);
 
   auto* move_out = NewButton(this, "&Move &Out", "moveOutButton");
+  // The caption marks two letters; a screen reader says the words.
+  move_out->setAccessibleName(QStringLiteral("Move Out"));
   auto* save = NewButton(this, "&Save", "saveButton");
   auto* main_menu = NewButton(this, "&Main Menu", "mainMenuButton");
   connect(move_out, &QPushButton::clicked, this, &FrmInfo::MoveOut);

@@ -137,23 +137,6 @@ class AccessibleNamesTest : public ShellTest {
   std::vector<Finding> findings_;
 };
 
-// Controls whose names are set in windows being reworked elsewhere at the moment, by the
-// window's object name; each list goes once its window names them.
-const std::set<QString> kTenantsWindowNamedElsewhere = {
-    "moveOutButton",  // says "Move &Out"
-};
-const std::set<QString> kBankDepositWindowNamedElsewhere = {
-    // read-only sums without a label buddy
-    "checksBox",
-    "totalBox",
-    "lessCashBox",
-    "netDepositBox",
-};
-const std::map<QString, const std::set<QString>*> kNamedElsewhere = {
-    {"FrmInfo", &kTenantsWindowNamedElsewhere},
-    {"VaultixMain", &kBankDepositWindowNamedElsewhere},
-};
-
 TEST_F(AccessibleNamesTest, EveryControlHasANameAPersonWouldSay) {
   WalkOpenWindows();  // the main window
   for (MainButton button : {MainButton::kTransactions, MainButton::kTenants, MainButton::kUnits,
@@ -175,9 +158,7 @@ TEST_F(AccessibleNamesTest, EveryControlHasANameAPersonWouldSay) {
 
   std::set<std::pair<QString, QString>> reported;
   for (const Finding& finding : findings_) {
-    const auto list = kNamedElsewhere.find(finding.window);
-    const bool elsewhere = list != kNamedElsewhere.end() && list->second->count(finding.control);
-    if (elsewhere || !reported.insert({finding.window, finding.control}).second) continue;
+    if (!reported.insert({finding.window, finding.control}).second) continue;
     ADD_FAILURE() << finding.window.toStdString() << " / " << finding.control.toStdString() << ": "
                   << finding.problem.toStdString();
   }
