@@ -20,6 +20,7 @@
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QTableView>
+#include <QToolButton>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -143,14 +144,25 @@ QStringList Unreadable(QWidget* window) {
     }
     TextRoles roles;
     if (!widget->isEnabled() || !RolesOf(widget, &roles)) continue;
-    const QPalette& palette = widget->palette();
-    const double contrast = Contrast(palette.color(QPalette::Active, roles.text),
-                                     palette.color(QPalette::Active, roles.background));
+    // A button with a picture only (the calendar's arrows) has no text to read.
+    if (const auto* button = qobject_cast<QAbstractButton*>(widget);
+        button && button->text().isEmpty()) {
+      continue;
+    }
+    const QColor text = widget->palette().color(QPalette::Active, roles.text);
+    QColor background = widget->palette().color(QPalette::Active, roles.background);
+    // A flat tool button (the calendar's month and year) draws no background of its own: its
+    // text stands on its parent's.
+    if (const auto* tool = qobject_cast<QToolButton*>(widget);
+        tool && tool->autoRaise() && tool->parentWidget()) {
+      const QWidget* parent = tool->parentWidget();
+      background = parent->palette().color(QPalette::Active, parent->backgroundRole());
+    }
+    const double contrast = Contrast(text, background);
     if (contrast < 4.5) {
       faults << name + QStringLiteral(" reads %1:1 (%2 on %3)")
                            .arg(contrast, 0, 'f', 2)
-                           .arg(palette.color(roles.text).name(),
-                                palette.color(roles.background).name());
+                           .arg(text.name(), background.name());
     }
   }
   return faults;
