@@ -42,24 +42,31 @@ class BalanceColour : public QObject {
     Apply();
   }
   bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::ApplicationPaletteChange) Apply();
+    if (event->type() == QEvent::ApplicationPaletteChange ||
+        (event->type() == QEvent::PaletteChange && !applying_)) {
+      Apply();
+    }
     return false;
   }
 
  private:
   void Apply() {
+    applying_ = true;
     if (!negative_) {
       balance_->setPalette(QPalette());
-      return;
+    } else {
+      QPalette palette = balance_->palette();
+      palette.setColor(
+          QPalette::WindowText,
+          ReadableOn(kDarkRed, QApplication::palette(balance_).color(QPalette::Window)));
+      balance_->setPalette(palette);
     }
-    QPalette palette = balance_->palette();
-    palette.setColor(QPalette::WindowText,
-                     ReadableOn(kDarkRed, QApplication::palette(balance_).color(QPalette::Window)));
-    balance_->setPalette(palette);
+    applying_ = false;
   }
 
   QLabel* balance_;
   bool negative_ = false;
+  bool applying_ = false;
 };
 
 }  // namespace

@@ -185,7 +185,7 @@ class LooksTest : public ShellTest {
     tmp_.Write("RentInfo.Dat", EncodeRecord(tenant.ToRecord()));
     // A loss this year: the General Information balance shows in its warning colour.
     ASSERT_TRUE(StoreTransaction(context_.Data(), 1,
-                                 {"Ace Plumbing", "E", "03/01/2001", Money::FromCents(-123450),
+                                 {"Ace Plumbing", "E", "03/01/2001", Money::FromCents(123450),
                                   "Faucet", "Repairs"},
                                  "A1")
                     .ok);
