@@ -11,7 +11,9 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <filesystem>
+#include <tuple>
 
 #include "bank/deposit_boxes.h"
 #include "bank/deposit_figures.h"
@@ -92,9 +94,14 @@ Checks::Checks(AppContext& context, QWidget* parent)
   fields->addWidget(from_, 1, 3);
   fields->addWidget(add, 1, 4);
   fields->setColumnStretch(3, 1);
-  date_->setFixedWidth(80);
-  amount_->setFixedWidth(90);
-  check_number_->setFixedWidth(80);
+  // As wide as a date, a large amount and a long check number in the font in use, never
+  // narrower than the classic 80, 90 and 80 pixels.
+  for (const auto& [field, sample, classic] :
+       {std::tuple{date_, "12/28/2028", 80}, std::tuple{amount_, "$1,000,000.00", 90},
+        std::tuple{check_number_, "10000000", 80}}) {
+    FitFieldTo(field, QString::fromUtf8(sample));
+    field->setFixedWidth(std::max(classic, field->minimumWidth()));
+  }
 
   auto* today_column = new QVBoxLayout;
   today_column->addWidget(NewLabel(this, "Today's Checks"));

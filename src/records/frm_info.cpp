@@ -46,11 +46,7 @@ constexpr const char* kMoveOutTitle = "Move this Tenant Out?";
 constexpr const char* kMoveOutFailedMessage = "The tenant could not be moved out: ";
 
 // Grey, as the unit list and the address copied from the unit are shown.
-void MakeGrey(QWidget* widget) {
-  QPalette palette = widget->palette();
-  palette.setColor(QPalette::Base, QColor(192, 192, 192));
-  widget->setPalette(palette);
-}
+void MakeGrey(QWidget* widget) { SetApartField(widget, 0.25); }
 
 }  // namespace
 

@@ -44,11 +44,7 @@ void ClickOnEscape(QWidget* window, QPushButton* button) {
   QObject::connect(escape, &QShortcut::activated, button, &QPushButton::click);
 }
 
-void SetGreyBase(QWidget* widget) {
-  QPalette grey = widget->palette();
-  grey.setColor(QPalette::Base, QColor(0xc0, 0xc0, 0xc0));
-  widget->setPalette(grey);
-}
+void SetGreyBase(QWidget* widget) { SetApartField(widget, 0.25); }
 
 QGroupBox* NewUnitListFrame(QListWidget** list) {
   auto* frame = new QGroupBox(QStringLiteral("Select a Unit"));

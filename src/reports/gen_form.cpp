@@ -1,5 +1,6 @@
 #include "reports/gen_form.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -22,6 +23,51 @@ namespace tenvora {
 namespace {
 
 const QColor kDarkRed(128, 0, 0);
+
+// The balance's colour, kept through a switch of the desktop's scheme: a loss in dark red
+// made readable on the scheme's window, otherwise the scheme's own text colour.
+class BalanceColour : public QObject {
+ public:
+  explicit BalanceColour(QLabel* balance) : QObject(balance), balance_(balance) {
+    setObjectName(QStringLiteral("balanceColour"));
+    balance->installEventFilter(this);
+  }
+  static BalanceColour* Of(QLabel* balance) {
+    QObject* kept =
+        balance->findChild<QObject*>(QStringLiteral("balanceColour"), Qt::FindDirectChildrenOnly);
+    return kept ? static_cast<BalanceColour*>(kept) : new BalanceColour(balance);
+  }
+  void Show(bool negative) {
+    negative_ = negative;
+    Apply();
+  }
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::ApplicationPaletteChange ||
+        (event->type() == QEvent::PaletteChange && !applying_)) {
+      Apply();
+    }
+    return false;
+  }
+
+ private:
+  void Apply() {
+    applying_ = true;
+    if (!negative_) {
+      balance_->setPalette(QPalette());
+    } else {
+      QPalette palette = balance_->palette();
+      palette.setColor(
+          QPalette::WindowText,
+          ReadableOn(kDarkRed, QApplication::palette(balance_).color(QPalette::Window)));
+      balance_->setPalette(palette);
+    }
+    applying_ = false;
+  }
+
+  QLabel* balance_;
+  bool negative_ = false;
+  bool applying_ = false;
+};
 
 }  // namespace
 
@@ -113,9 +159,7 @@ void GenForm::ShowGeneralInfo(AppContext& context) {
 
 void GenForm::ShowSummary(const SummaryTexts& texts) {
   balance_->setText(Q(texts.balance));
-  QPalette palette = balance_->palette();
-  palette.setColor(QPalette::WindowText, texts.balance_negative ? kDarkRed : QColor(Qt::black));
-  balance_->setPalette(palette);
+  BalanceColour::Of(balance_)->Show(texts.balance_negative);
   last_rent_payment_->setText(Q(texts.last_rent_payment));
   expenses_->setText(Q(texts.expenses));
   income_->setText(Q(texts.income));

@@ -233,9 +233,7 @@ PropRpt::PropRpt(AppContext& context, QWidget* parent)
 
   owner_list_ = new OwnerListWidget(this);
   owner_list_->setObjectName(QStringLiteral("ownerList"));
-  QPalette grey = owner_list_->palette();
-  grey.setColor(QPalette::Base, QColor(0xC0, 0xC0, 0xC0));
-  owner_list_->setPalette(grey);
+  SetApartField(owner_list_, 0.25);
   const tenvora::OwnerList owners = ReadOwners(context.Data());
   for (const std::string& entry : OwnerListEntries(owners.owners)) owner_list_->addItem(Q(entry));
   owner_ = NewLineEdit(this, "ownerEdit");

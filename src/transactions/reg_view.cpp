@@ -161,6 +161,7 @@ RegView::RegView(AppContext& context, QWidget* parent) : QDialog(parent), contex
   }
   // The 1-twip first column is the classic grid's fixed column: it is not to be widened.
   heading->setSectionResizeMode(RegisterModel::kGutter, QHeaderView::Fixed);
+  FitColumns(0);
 
   // The find bar under the grid, hidden until asked for.
   find_bar_ = new QWidget(this);
@@ -235,7 +236,7 @@ bool RegView::Load() {
         TellUnreadable(this, S(reason), "The rows that could not be read are shown empty.");
       },
       Qt::QueuedConnection);
-  FitIdColumn(count);
+  FitColumns(count);
   return true;
 }
 
@@ -245,9 +246,9 @@ void RegView::TellUnreadable(QWidget* parent, std::string_view reason, std::stri
                              QString(), MsgButtons::kOk, MsgIcon::kExclamation);
 }
 
-int RegView::IdColumnPixels(int32_t count) const {
-  // The widest digit of this font in every place of the largest number, after the cell's
-  // leading blank, so no number of the register is cut (a cut 100000 reads as 10000).
+int RegView::CellPixels(const QString& sample) const {
+  // Every digit of the sample as this font's widest digit, so any value of that shape fits:
+  // a cut 100000 reads as 10000, a cut "12/27/2026" as "12/27/202".
   const QFontMetrics metrics(grid_->font());
   QChar widest = QLatin1Char('0');
   for (char digit = '1'; digit <= '9'; ++digit) {
@@ -255,14 +256,28 @@ int RegView::IdColumnPixels(int32_t count) const {
       widest = QLatin1Char(digit);
     }
   }
-  const int digits = static_cast<int>(std::to_string(std::max<int32_t>(count, 1)).size());
-  const QString text = QStringLiteral(" ") + QString(digits, widest);
+  QString text = sample;
+  for (QChar& c : text) {
+    if (c.isDigit()) c = widest;
+  }
   return metrics.horizontalAdvance(text) + 2 * CellMargin(grid_) + 1;
 }
 
-void RegView::FitIdColumn(int32_t count) {
-  const int classic = std::max(1, TwipsToPixels(RegisterModel::ColumnTwips(RegisterModel::kId)));
-  grid_->setColumnWidth(RegisterModel::kId, std::max(classic, IdColumnPixels(count)));
+int RegView::IdColumnPixels(int32_t count) const {
+  // The cell's leading blank and as many places as the largest number has.
+  const int digits = static_cast<int>(std::to_string(std::max<int32_t>(count, 1)).size());
+  return CellPixels(QStringLiteral(" ") + QString(digits, QLatin1Char('0')));
+}
+
+void RegView::FitColumns(int32_t count) {
+  // Never narrower than the classic widths; wider when the font in use needs it.
+  auto fit = [this](int column, int pixels) {
+    const int classic = std::max(1, TwipsToPixels(RegisterModel::ColumnTwips(column)));
+    grid_->setColumnWidth(column, std::max(classic, pixels));
+  };
+  fit(RegisterModel::kId, IdColumnPixels(count));
+  fit(RegisterModel::kDate, CellPixels(QString::fromUtf8(kWidestRegisterDate)));
+  fit(RegisterModel::kAmount, CellPixels(QString::fromUtf8(kWidestRegisterAmount)));
 }
 
 void RegView::PrintRegister() { PrintRegisterListing(context_, this); }

@@ -13,6 +13,10 @@ class QTableView;
 
 namespace tenvora {
 
+// The widest date and amount the grid is sized to show whole.
+inline constexpr const char* kWidestRegisterDate = "12/27/2026";
+inline constexpr const char* kWidestRegisterAmount = "-$1,000,000.00";
+
 class AppContext;
 class RegisterModel;
 
@@ -59,13 +63,18 @@ class RegView : public QDialog {
   // The ID column's width, in pixels, that shows every number up to `count` whole in the
   // grid's font; the column is never narrower than its classic 700 twips.
   int IdColumnPixels(int32_t count) const;
+  // The width, in pixels, of a cell that shows `sample` whole in the grid's font, whatever
+  // digits stand in its digits' places.
+  int CellPixels(const QString& sample) const;
 
  protected:
   // Esc hides the find bar when it shows; otherwise it closes the view.
   void reject() override;
 
  private:
-  void FitIdColumn(int32_t count);
+  // The ID, date and amount columns wide enough for the largest number up to `count`, a
+  // date and the largest amount, in the grid's font.
+  void FitColumns(int32_t count);
   // "Tenvora could not read the transaction register: …", naming the file and what follows.
   void TellUnreadable(QWidget* parent, std::string_view reason, std::string_view outcome);
 

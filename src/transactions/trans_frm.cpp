@@ -209,7 +209,11 @@ QWidget* TransFrm::BuildFields() {
   transaction_id_label_->setObjectName(QStringLiteral("transactionIdLabel"));
   transaction_id_label_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   transaction_id_label_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  transaction_id_label_->setMinimumWidth(TwipsToPixels(1200));
+  // Room for a seven-place number in the font in use (a cut 1000000 reads as another).
+  const int id_text =
+      transaction_id_label_->fontMetrics().horizontalAdvance(QStringLiteral("0000000"));
+  transaction_id_label_->setMinimumWidth(
+      std::max(TwipsToPixels(1200), id_text + 2 * transaction_id_label_->frameWidth() + 4));
   id_row->addWidget(transaction_id_label_);
   id_row->addStretch(1);
   grid->addLayout(id_row, row, 0, 1, 4);
@@ -218,9 +222,9 @@ QWidget* TransFrm::BuildFields() {
   grid->setColumnStretch(3, 1);
 
   // Wide enough for what they usually hold: a memo of its full 50 characters, the longest
-  // default category, a long payee, an amount and a date.
-  FitFieldTo(amount_edit_, QStringLiteral("-12,500.00"));
-  FitFieldTo(date_edit_, QStringLiteral("12/31/2025"));
+  // default category, a long payee, an amount up to a million and a date.
+  FitFieldTo(amount_edit_, QStringLiteral("-$1,000,000.00"));
+  FitFieldTo(date_edit_, QStringLiteral("12/28/2028"));
   FitFieldTo(category_combo_, QStringLiteral("Cleaning and Maintenance"));
   FitFieldTo(memo_combo_, QStringLiteral("Replaced kitchen faucet and cleaned carpets, A-101"));
   FitFieldTo(payee_combo_, QStringLiteral("Springfield Property Mgmt."));

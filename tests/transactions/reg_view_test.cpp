@@ -145,8 +145,13 @@ TEST_F(RegViewTest, WindowHasItsCaptionMenuAndColumnWidths) {
   EXPECT_EQ(items(1), QStringList({"&Find...", "Find &Next", "Find &Previous", "-",
                                    "&Go to Transaction Number..."}));
 
-  // Twips at 15 to the pixel; the fixed first column is a pixel wide.
-  const int widths[] = {1, 47, 80, 133, 67, 67, 133, 133};
+  // Twips at 15 to the pixel; the fixed first column is a pixel wide. The date and amount
+  // columns widen, when the font needs it, to hold a date and the largest amount whole.
+  int widths[] = {1, 47, 80, 133, 67, 67, 133, 133};
+  widths[RegisterModel::kDate] =
+      std::max(80, view.CellPixels(QString::fromUtf8(kWidestRegisterDate)));
+  widths[RegisterModel::kAmount] =
+      std::max(67, view.CellPixels(QString::fromUtf8(kWidestRegisterAmount)));
   for (int c = 0; c < 8; ++c) EXPECT_EQ(view.Grid()->columnWidth(c), widths[c]) << c;
   EXPECT_TRUE(view.Grid()->verticalHeader()->isHidden());
 }
