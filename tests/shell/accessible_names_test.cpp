@@ -23,7 +23,6 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <cmath>
-#include <map>
 #include <set>
 #include <string>
 
