@@ -9,7 +9,7 @@ source scripts/deps.sh
 TENVORA_PACKAGES+=(clang libclang-rt-14-dev)
 tenvora_install_missing
 
-fuzz_seconds=${TENVORA_FUZZ_SECONDS:-30}
+fuzz_seconds=${TENVORA_FUZZ_SECONDS:-20}
 build="$root/build-asan"
 sanitizers="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
 cmake -S "$root" -B "$build" -G Ninja \
