@@ -170,8 +170,9 @@ TEST_F(TodayPageTest, APageOfUsualSizeIsOneSheetWithItsChartUnderTheSections) {
     ASSERT_TRUE(rent && vacant && chart);
     EXPECT_GT(vacant->x, rent->x + 6000);
     // Texts are placed in order: all of the sections come before the chart's heading.
-    for (const TextRun* run = page.texts.data(); run != chart; ++run) {
-      EXPECT_LT(run->y, chart->y) << run->text;
+    for (const TextRun& run : page.texts) {
+      if (&run == chart) break;
+      EXPECT_LT(run.y, chart->y) << run.text;
     }
     for (const RectItem& bar : page.rects) {
       EXPECT_GT(bar.y, chart->y);
