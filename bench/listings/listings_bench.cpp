@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "bench/reports/landlord_data.h"
+#include "bench/support/peak_memory.h"
 #include "reports/unit_rpt.h"
 #include "surface/printer.h"
 #include "surface/render.h"
@@ -195,38 +196,6 @@ BENCHMARK(BM_PrintedRegisterFromOne)->Apply(Sizes);
 BENCHMARK(BM_TransactionReportEveryDate)->Apply(Sizes);
 BENCHMARK(BM_PrintListingPages)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// Peak memory of one run of `work`, in a child process so that nothing measured before
-// counts: the child's resident size when it starts subtracted from its peak.
-double PeakMegabytes(const std::function<void()>& work) {
-  int pipe_ends[2];
-  if (::pipe(pipe_ends) != 0) return -1;
-  const pid_t child = ::fork();
-  if (child == 0) {
-    ::close(pipe_ends[0]);
-    long pages = 0;
-    long resident = 0;
-    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
-      if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) resident = 0;
-      std::fclose(statm);
-    }
-    work();
-    struct rusage usage {};
-    ::getrusage(RUSAGE_SELF, &usage);
-    const double start =
-        static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE));
-    const double peak = static_cast<double>(usage.ru_maxrss) * 1024.0;
-    const double grown = (peak - start) / (1024.0 * 1024.0);
-    if (::write(pipe_ends[1], &grown, sizeof grown) != sizeof grown) ::_exit(1);
-    ::_exit(0);
-  }
-  ::close(pipe_ends[1]);
-  double grown = -1;
-  if (child < 0 || ::read(pipe_ends[0], &grown, sizeof grown) != sizeof grown) grown = -1;
-  ::close(pipe_ends[0]);
-  if (child > 0) ::waitpid(child, nullptr, 0);
-  return grown;
-}
-
 // The heap the finished document holds, per table row.
 double DocumentBytesPerRow(const std::function<void()>& work, int rows) {
   EmptySurface();
@@ -258,7 +227,7 @@ void PrintSummary(const MedianReporter& reporter) {
       const auto [median, wall] = reporter.Median(m.bench, count);
       if (floor <= 0 || median <= 0) continue;
       Setup& setup = SetupFor(count);
-      const double peak = PeakMegabytes([&] { m.run(setup); });
+      const double peak = bench::PeakMegabytes([&] { m.run(setup); });
       EmptySurface();
       std::printf("%-32s %12d %10.2f %10.1f %11.0fx %12.3f %9.1f %12.0f\n", m.label, count, floor,
                   median, median / floor, median * 1000.0 / count, peak, wall);
