@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <limits>
 #include <map>
 #include <utility>
 
@@ -297,7 +298,17 @@ std::string ScheduleFile::NextId() const {
   for (const ScheduleEntry& entry : entries) {
     highest = std::max(highest, LeadingInt(entry.record.ScheduleId));
   }
-  return std::to_string(highest + 1);
+  if (highest < std::numeric_limits<int>::max()) return std::to_string(highest + 1);
+  // A hand-edited file may hold an id too large to count on from; take the
+  // smallest number no schedule uses instead of repeating one.
+  std::vector<bool> used(entries.size() + 2, false);
+  for (const ScheduleEntry& entry : entries) {
+    const int id = LeadingInt(entry.record.ScheduleId);
+    if (id > 0 && static_cast<std::size_t>(id) < used.size()) used[static_cast<std::size_t>(id)] = true;
+  }
+  std::size_t free_id = 1;
+  while (used[free_id]) ++free_id;
+  return std::to_string(free_id);
 }
 
 std::string EncodeScheduleFile(const std::vector<ScheduleEntry>& entries) {

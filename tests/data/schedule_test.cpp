@@ -214,6 +214,10 @@ TEST(ScheduleFileTest, ReadsWritesAndKeepsUnreadableRecordsByteForByte) {
   EXPECT_EQ(file.entries[5].problem, "its ScheduleId is already used by an earlier schedule");
   EXPECT_EQ(file.Find("1")->record.Payee, "First Prairie Bank");
   EXPECT_EQ(file.NextId(), "9");
+  // An id too large to count on from: the smallest unused number is taken.
+  std::string huge_id = repeated_id;
+  huge_id.replace(1, 1, "99999999999");
+  EXPECT_EQ(ParseScheduleFile(ThreeSchedules("", "") + huge_id).NextId(), "4");
   // Written back: the readable ones encoded, the rest as found; the empty line dropped.
   EXPECT_EQ(EncodeScheduleFile(file.entries),
             ThreeSchedules("", "") + damaged + bad_every + repeated_id);
