@@ -51,25 +51,31 @@ bool SyncFolder(const std::filesystem::path& folder, std::string* error) {
 
 std::uint64_t FileSyncCount() { return sync_count.load(std::memory_order_relaxed); }
 
-int SyncFile(int fd) { return CountedSync(fd); }
+int SyncFile(int fd, const std::filesystem::path& path) {
+  if (InjectedIoFault(IoCall::kSync, path)) return -1;
+  return CountedSync(fd);
+}
 
-std::size_t ReadAt(int fd, char* out, std::size_t size, long long offset) {
+std::size_t ReadAt(int fd, char* out, std::size_t size, long long offset,
+                   const std::filesystem::path& path, bool* failed) {
   std::size_t done = 0;
+  if (failed) *failed = false;
   while (done < size) {
-    const ssize_t got =
-        ::pread(fd, out + done, size - done, static_cast<off_t>(offset) + static_cast<off_t>(done));
+    const ssize_t got = io::Pread(fd, path, out + done, size - done,
+                                  static_cast<off_t>(offset) + static_cast<off_t>(done));
     if (got < 0 && errno == EINTR) continue;
+    if (got < 0 && failed) *failed = true;
     if (got <= 0) break;
     done += static_cast<std::size_t>(got);
   }
   return done;
 }
 
-bool WriteAt(int fd, std::string_view bytes, long long offset) {
+bool WriteAt(int fd, std::string_view bytes, long long offset, const std::filesystem::path& path) {
   const char* p = bytes.data();
   std::size_t left = bytes.size();
   while (left > 0) {
-    ssize_t n = ::pwrite(fd, p, left, static_cast<off_t>(offset));
+    ssize_t n = io::Pwrite(fd, path, p, left, static_cast<off_t>(offset));
     if (n < 0) {
       if (errno == EINTR) continue;
       return false;
@@ -192,8 +198,8 @@ bool AppendToFile(const std::filesystem::path& path, std::string_view bytes, std
   return ok;
 }
 
-void EnsureFile(const DataDir& dir, std::string_view name) {
-  if (FileExists(dir, name)) return;
+SaveResult EnsureFile(const DataDir& dir, std::string_view name) {
+  if (FileExists(dir, name)) return SaveResult::Ok();
   std::string contents;
   if (EqualsIgnoreCase(name, "Rent.IDX")) {
     contents = EncodeNumberLine(0);
@@ -203,28 +209,55 @@ void EnsureFile(const DataDir& dir, std::string_view name) {
   std::filesystem::path path = dir.Resolve(name);
   std::error_code ec;
   // Something that is there but cannot be read (a folder, a file without read permission)
-  // is not ours to replace.
-  if (std::filesystem::exists(path, ec)) return;
-  ReplaceFile(path, contents, dir.Root() / (std::string(name) + ".new"));
+  // is not ours to replace; whoever reads it says so.
+  if (std::filesystem::exists(path, ec)) return SaveResult::Ok();
+  std::string error;
+  std::string warning;
+  if (!ReplaceFile(path, contents, dir.Root() / (std::string(name) + ".new"), &error, &warning)) {
+    return SaveResult::Failed(error);
+  }
+  if (!warning.empty()) return SaveResult::SavedWithWarning(warning);
+  return SaveResult::Ok();
 }
 
-void CreateDataFiles(const DataDir& dir) {
-  for (std::string_view name : FirstRunFiles()) EnsureFile(dir, name);
+SaveResult CreateDataFiles(const DataDir& dir) {
+  std::string errors;
+  std::string warning;
+  for (std::string_view name : FirstRunFiles()) {
+    SaveResult made = EnsureFile(dir, name);
+    if (!made) {
+      if (!errors.empty()) errors += "; ";
+      errors += std::string(name) + ": " + made.error;
+    } else if (warning.empty()) {
+      warning = made.warning;
+    }
+  }
+  if (!errors.empty()) return SaveResult::Failed(errors);
+  if (!warning.empty()) return SaveResult::SavedWithWarning(warning);
+  return SaveResult::Ok();
 }
 
-void AddLineIfAbsent(const DataDir& dir, std::string_view name, std::string_view text) {
+SaveResult AddLineIfAbsent(const DataDir& dir, std::string_view name, std::string_view text) {
   std::filesystem::path path = dir.Resolve(name);
   bool readable = false;
   const RecordTable lines = ReadLineTable(path, &readable);
+  std::string error;
+  std::string warning;
   if (!readable) {
     std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) AppendToFile(path, "");
-    return;
+    if (std::filesystem::exists(path, ec)) {
+      return SaveResult::Failed("it is there but could not be read");
+    }
+    if (!AppendToFile(path, "", &error, &warning)) return SaveResult::Failed(error);
+    return warning.empty() ? SaveResult::Ok() : SaveResult::SavedWithWarning(warning);
   }
   for (RecordTable::View line : lines) {
-    if (line[0] == text) return;
+    if (line[0] == text) return SaveResult::Ok();
   }
-  AppendToFile(path, EncodeBareLine(text));
+  if (!AppendToFile(path, EncodeBareLine(text), &error, &warning)) {
+    return SaveResult::Failed(error);
+  }
+  return warning.empty() ? SaveResult::Ok() : SaveResult::SavedWithWarning(warning);
 }
 
 std::string_view TempNameFor(std::string_view name) {

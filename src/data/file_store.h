@@ -9,6 +9,7 @@
 
 #include "data/data_dir.h"
 #include "data/record_file.h"
+#include "data/save_result.h"
 
 namespace tenvora {
 
@@ -42,20 +43,25 @@ bool AppendToFile(const std::filesystem::path& path, std::string_view bytes,
 // failed ones included); there so benchmarks can check a save costs a fixed number of them.
 std::uint64_t FileSyncCount();
 // fsync(fd), counted in FileSyncCount: every flush of the data layer goes through here.
-int SyncFile(int fd);
+// `path` is the file fd was opened by, for the fault seam (io_faults.h).
+int SyncFile(int fd, const std::filesystem::path& path = {});
 // Writes all of `bytes` at `offset` (pwrite until done; EINTR retried). False on an error.
-bool WriteAt(int fd, std::string_view bytes, long long offset);
+bool WriteAt(int fd, std::string_view bytes, long long offset,
+             const std::filesystem::path& path = {});
 // Reads up to `size` bytes at `offset` into `out` (pread until done; EINTR retried). The
-// number read: fewer where the file ends or a read fails.
-std::size_t ReadAt(int fd, char* out, std::size_t size, long long offset);
+// number read: fewer where the file ends or a read fails (`failed`, when given, tells which).
+std::size_t ReadAt(int fd, char* out, std::size_t size, long long offset,
+                   const std::filesystem::path& path = {}, bool* failed = nullptr);
 
 // Creates the file with its first-run contents when FileExists says no: "0" for Rent.IDX,
-// the default expense categories for ExpList.Dat, nothing for any other name.
-void EnsureFile(const DataDir& dir, std::string_view name);
+// the default expense categories for ExpList.Dat, nothing for any other name. Failed when it
+// was missing and could not be made (the error does not name the file; the caller does).
+SaveResult EnsureFile(const DataDir& dir, std::string_view name);
 
 // The first-run creation of every data file, in its fixed order; files already there are
-// left untouched, whatever they hold.
-void CreateDataFiles(const DataDir& dir);
+// left untouched, whatever they hold. Every file is tried; the result names those that could
+// not be made (or, all made, a folder flush that failed).
+SaveResult CreateDataFiles(const DataDir& dir);
 
 // The data files CreateDataFiles makes, in order.
 const std::vector<std::string_view>& FirstRunFiles();
@@ -64,8 +70,10 @@ const std::vector<std::string_view>& FirstRunFiles();
 const std::vector<std::string_view>& DefaultExpenseCategories();
 
 // Appends `text` as a bare line unless a line equal to it (case and blanks count) is
-// there. A file that cannot be read is created empty and nothing is added.
-void AddLineIfAbsent(const DataDir& dir, std::string_view name, std::string_view text);
+// there. A missing file is created empty and nothing is added (the classic first use). A
+// file that is there but cannot be read is left alone, and that is a failure, as is a
+// create or append that did not land. The error does not name the file; the caller does.
+SaveResult AddLineIfAbsent(const DataDir& dir, std::string_view name, std::string_view text);
 
 // The temporary file a rewrite of `name` goes through: "Prop.Tmp" for PropUnit.dat,
 // "Rent.Tmp" for every other file.

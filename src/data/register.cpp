@@ -189,12 +189,12 @@ SaveResult PadFixedFile(const std::filesystem::path& path, int32_t records, std:
     while (ok && at < wanted) {
       std::size_t phase = static_cast<std::size_t>(at % static_cast<off_t>(size));
       std::size_t length = std::min<off_t>(wanted - at, static_cast<off_t>(chunk.size() - phase));
-      ok = WriteAt(fd, std::string_view(chunk).substr(phase, length), at);
+      ok = WriteAt(fd, std::string_view(chunk).substr(phase, length), at, path);
       at += static_cast<off_t>(length);
     }
-    ok = ok && SyncFile(fd) == 0;
+    ok = ok && SyncFile(fd, path) == 0;
     // Half a padding is no use to anyone: cut back to where the file was.
-    if (!ok && ::ftruncate(fd, info.st_size) == 0) SyncFile(fd);
+    if (!ok && ::ftruncate(fd, info.st_size) == 0) SyncFile(fd, path);
   }
   std::string error = ok ? "" : ErrnoText("Cannot write", path);
   ::close(fd);

@@ -56,10 +56,13 @@ std::string_view FileName(RegisterFile file) {
 }
 
 bool SyncFolder(const std::filesystem::path& folder) {
-  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (InjectedIoFault(IoCall::kFolderSync, folder)) return false;
+  int fd = io::Open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return false;
   bool ok = SyncFile(fd) == 0;
+  const int saved = errno;
   ::close(fd);
+  errno = saved;
   return ok;
 }
 
@@ -79,7 +82,7 @@ class OpenFiles {
       int& fd = fds_[Index(write.file)];
       if (fd >= 0) continue;
       const std::filesystem::path path = dir.Resolve(FileName(write.file));
-      fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+      fd = io::Open(path, O_RDWR | O_CREAT | O_CLOEXEC, 0644);
       if (fd < 0) {
         *error = ErrnoText("Cannot open", path);
         return false;
@@ -112,7 +115,8 @@ SaveResult ApplyWrites(const DataDir& dir, const OpenFiles& files,
       continue;
     }
     const int fd = files.Fd(write.file);
-    if (!WriteAt(fd, write.bytes, static_cast<off_t>(write.offset)) || SyncFile(fd) != 0) {
+    if (!WriteAt(fd, write.bytes, static_cast<off_t>(write.offset), path) ||
+        SyncFile(fd, path) != 0) {
       return SaveResult::Failed(ErrnoText("Cannot write", path));
     }
   }
@@ -127,42 +131,51 @@ struct Before {
   std::string bytes;  // the old bytes in the written range (for a whole-file write: the file)
 };
 
-Before Capture(const DataDir& dir, const OpenFiles& files, const RegisterWrite& write) {
-  Before before;
+// False when what is there could not be read: the change must then not be made, since a
+// failure later could not put the old bytes back.
+bool Capture(const DataDir& dir, const OpenFiles& files, const RegisterWrite& write, Before* before,
+             std::string* error) {
+  const std::filesystem::path path = dir.Resolve(FileName(write.file));
   if (IsWholeFileWrite(write.file)) {
-    const std::filesystem::path path = dir.Resolve(FileName(write.file));
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return before;
-    before.existed = true;
-    char buffer[16384];
-    ssize_t n;
-    while ((n = ::read(fd, buffer, sizeof buffer)) > 0) before.bytes.append(buffer, n);
-    ::close(fd);
-    return before;
+    bool missing = false;
+    if (ReadFileBytes(path, kMaxWriteBytes, &before->bytes, error, &missing)) {
+      before->existed = true;
+      return true;
+    }
+    return missing;
   }
   const int fd = files.Fd(write.file);
   struct stat info {};
-  if (::fstat(fd, &info) != 0) return before;
-  before.existed = true;
-  before.size = info.st_size;
+  if (io::Fstat(fd, path, &info) != 0) {
+    *error = ErrnoText("Cannot read", path);
+    return false;
+  }
+  before->existed = true;
+  before->size = info.st_size;
   const off_t offset = static_cast<off_t>(write.offset);
   if (offset < info.st_size) {
-    before.bytes.resize(std::min<std::size_t>(write.bytes.size(), info.st_size - offset));
-    before.bytes.resize(ReadAt(fd, before.bytes.data(), before.bytes.size(), offset));
+    before->bytes.resize(std::min<std::size_t>(write.bytes.size(), info.st_size - offset));
+    bool failed = false;
+    before->bytes.resize(
+        ReadAt(fd, before->bytes.data(), before->bytes.size(), offset, path, &failed));
+    if (failed) {
+      *error = ErrnoText("Cannot read", path);
+      return false;
+    }
   }
-  return before;
+  return true;
 }
 
 bool Restore(const DataDir& dir, const OpenFiles& files, const RegisterWrite& write,
              const Before& before) {
   const std::filesystem::path path = dir.Resolve(FileName(write.file));
   if (IsWholeFileWrite(write.file)) {
-    if (!before.existed) return ::unlink(path.c_str()) == 0 || errno == ENOENT;
+    if (!before.existed) return io::Unlink(path) == 0 || errno == ENOENT;
     return ReplaceFile(path, before.bytes, dir.Resolve(TempNameFor(FileName(write.file))));
   }
   const int fd = files.Fd(write.file);
-  return WriteAt(fd, before.bytes, static_cast<off_t>(write.offset)) &&
-         ::ftruncate(fd, before.size) == 0 && SyncFile(fd) == 0;
+  return WriteAt(fd, before.bytes, static_cast<off_t>(write.offset), path) &&
+         ::ftruncate(fd, before.size) == 0 && SyncFile(fd, path) == 0;
 }
 
 // Whether every write starts within its file as it stands: a store writes at most the record
@@ -193,7 +206,7 @@ bool WritesFit(const DataDir& dir, const OpenFiles& files, const std::vector<Reg
 SaveResult RemoveJournal(const DataDir& dir) {
   if (!Step("remove")) return SaveResult::Failed("Stopped before removing the journal");
   const std::filesystem::path path = JournalPath(dir);
-  if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
+  if (io::Unlink(path) != 0 && errno != ENOENT) {
     return SaveResult::Failed(ErrnoText("Cannot remove", path));
   }
   // Not flushing the folder here is harmless: a journal that comes back after a power cut
@@ -202,17 +215,17 @@ SaveResult RemoveJournal(const DataDir& dir) {
 }
 
 bool ReadJournal(const std::filesystem::path& path, std::string* bytes) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  int fd = io::Open(path, O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
   struct stat info {};
-  bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+  bool ok = io::Fstat(fd, path, &info) == 0 && S_ISREG(info.st_mode);
   // A journal far larger than any change is damaged; reading its start is enough to see so.
   constexpr std::size_t kLargest = kMaxWrites * (kMaxWriteBytes + 13) + 64;
   if (ok) {
     bytes->resize(std::min<std::size_t>(static_cast<std::size_t>(info.st_size), kLargest));
     std::size_t done = 0;
     while (done < bytes->size()) {
-      ssize_t n = ::read(fd, bytes->data() + done, bytes->size() - done);
+      ssize_t n = io::Read(fd, path, bytes->data() + done, bytes->size() - done);
       if (n < 0 && errno == EINTR) continue;
       if (n < 0) ok = false;
       if (n <= 0) break;
@@ -279,11 +292,11 @@ SaveResult ApplyRegisterChange(const DataDir& dir, const std::vector<RegisterWri
   const std::filesystem::path journal = JournalPath(dir);
   if (!Step("journal")) return SaveResult::Failed("Stopped before the journal");
   const std::string bytes = EncodeRegisterJournal(writes);
-  int fd = ::open(journal.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  int fd = io::Open(journal, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) return SaveResult::Failed(ErrnoText("Cannot create", journal));
-  bool ok = WriteAt(fd, bytes, 0) && SyncFile(fd) == 0;
+  bool ok = WriteAt(fd, bytes, 0, journal) && SyncFile(fd, journal) == 0;
   if (!ok) error = ErrnoText("Cannot write", journal);
-  if (::close(fd) != 0 && ok) {
+  if (io::Close(fd, journal) != 0 && ok) {
     ok = false;
     error = ErrnoText("Cannot write", journal);
   }
@@ -297,8 +310,14 @@ SaveResult ApplyRegisterChange(const DataDir& dir, const std::vector<RegisterWri
     return SaveResult::Failed(error);
   }
 
-  std::vector<Before> before;
-  for (const RegisterWrite& write : writes) before.push_back(Capture(dir, files, write));
+  std::vector<Before> before(writes.size());
+  for (std::size_t i = 0; i < writes.size(); ++i) {
+    if (!Capture(dir, files, writes[i], &before[i], &error)) {
+      // Still nothing changed: the journal goes and the change is not made.
+      if (SaveResult removed = RemoveJournal(dir); !removed) return removed;
+      return SaveResult::Failed(error);
+    }
+  }
   std::size_t started = 0;
   stopped_by_hook = false;
   SaveResult applied = ApplyWrites(dir, files, writes, &started);
@@ -307,19 +326,29 @@ SaveResult ApplyRegisterChange(const DataDir& dir, const std::vector<RegisterWri
     for (std::size_t i = started; i-- > 0;) {
       restored = Restore(dir, files, writes[i], before[i]) && restored;
     }
-    // Taken back: the change did not happen. Otherwise the journal stays and completes it
-    // the next time the register is used, which keeps the files consistent either way.
-    if (restored) RemoveJournal(dir);
-    return applied;
+    // Taken back: the change did not happen.
+    if (restored && RemoveJournal(dir)) return applied;
+    // Otherwise the journal stays and completes the change the next time the register is
+    // read, so it has been made as far as anyone can tell: a retry would make it twice.
+    return SaveResult::SavedWithWarning(applied.error + "; it is finished from " +
+                                        journal.filename().string() +
+                                        " the next time the register is read");
   }
   if (!applied) return applied;
-  return RemoveJournal(dir);
+  // Made in full. A journal that cannot be removed only repeats the same bytes, and every
+  // later change refuses to start until it is gone.
+  if (SaveResult removed = RemoveJournal(dir); !removed) {
+    // A test's stop stands for a crash: the caller never hears back.
+    if (stopped_by_hook) return removed;
+    return SaveResult::SavedWithWarning(removed.error);
+  }
+  return SaveResult::Ok();
 }
 
 SaveResult RecoverRegister(const DataDir& dir) {
   const std::filesystem::path journal = JournalPath(dir);
   struct stat info {};
-  if (::lstat(journal.c_str(), &info) != 0) {
+  if (io::Lstat(journal, &info) != 0) {
     if (errno == ENOENT) return SaveResult::Ok();
     return SaveResult::Failed(ErrnoText("Cannot read", journal));
   }

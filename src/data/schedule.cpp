@@ -304,7 +304,8 @@ std::string ScheduleFile::NextId() const {
   std::vector<bool> used(entries.size() + 2, false);
   for (const ScheduleEntry& entry : entries) {
     const int id = LeadingInt(entry.record.ScheduleId);
-    if (id > 0 && static_cast<std::size_t>(id) < used.size()) used[static_cast<std::size_t>(id)] = true;
+    if (id > 0 && static_cast<std::size_t>(id) < used.size())
+      used[static_cast<std::size_t>(id)] = true;
   }
   std::size_t free_id = 1;
   while (used[free_id]) ++free_id;

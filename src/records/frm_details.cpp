@@ -221,7 +221,9 @@ void FrmDetails::ShowDetails(const UnitDetailRecord& details) {
 }
 
 void FrmDetails::SelectUnit(const QString& unit_id) {
-  EnsureFile(context_.Data(), kUnitDetailsFile);
+  // Made here as the classic window does; a file that cannot be made only means no details
+  // are shown, and Save says why it cannot store them.
+  (void)EnsureFile(context_.Data(), kUnitDetailsFile);
   unit_id_edit_->setText(unit_id);
   // The first record of the unit, or empty fields.
   ShowDetails(FindUnitDetails(context_.Data(), S(unit_id)).value_or(UnitDetailRecord{}));
@@ -245,7 +247,10 @@ void FrmDetails::SaveDetails() {
                     MsgIcon::kExclamation);
     return;
   }
-  EnsureFile(context_.Data(), kUnitDetailsFile);
+  if (SaveResult made = EnsureFile(context_.Data(), kUnitDetailsFile); !made) {
+    ReportWriteFailure(context_, this, "UnitDetl.Dat", made.error);
+    return;
+  }
   // Saved but not confirmed on disk says so instead of the plain "saved".
   if (ReportSaveTrouble(context_, this, "UnitDetl.Dat",
                         SaveUnitDetails(context_.Data(), details))) {

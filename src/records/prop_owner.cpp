@@ -26,7 +26,9 @@ PropOwner::PropOwner(AppContext& context, QWidget* parent)
     : ContactWindow(context, kOwners, parent) {
   BuildWindow();
   PlaceOverMainWindow(this, context_.MainWindow());
-  EnsureFile(context_.Data(), "PropOwn.dat");
+  // Made on opening as the classic window does; one that cannot be made is said by the
+  // window's own reading and saving of it.
+  (void)EnsureFile(context_.Data(), "PropOwn.dat");
   StartUp();
 }
 

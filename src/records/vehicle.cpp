@@ -264,17 +264,31 @@ void Vehicle::SaveVehicleCommand() {
     return;
   }
   const DataDir& dir = context_.Data();
-  AddLineIfAbsent(dir, kMakeFile, vehicle.Make);
-  AddLineIfAbsent(dir, kModelFile, vehicle.Model);
-  AddLineIfAbsent(dir, kColorFile, vehicle.Color);
-  AddLineIfAbsent(dir, kStateFile, vehicle.State);
+  // The pick lists remember new values first. A list that could not take its value is said
+  // after the vehicle itself is saved, so the vehicle is never held back by a list.
+  std::string list_file;
+  SaveResult list_trouble;
+  for (const auto& [file, value] :
+       {std::pair{kMakeFile, &vehicle.Make}, std::pair{kModelFile, &vehicle.Model},
+        std::pair{kColorFile, &vehicle.Color}, std::pair{kStateFile, &vehicle.State}}) {
+    SaveResult added = AddLineIfAbsent(dir, file, *value);
+    if (list_file.empty() && (!added || !added.warning.empty())) {
+      list_file = std::string(file);
+      list_trouble = std::move(added);
+    }
+  }
   if (SaveResult saved = SaveVehicle(dir, vehicle); !saved) {
     ReportWriteFailure(context_, this, "Vehicles.dat",
                        saved.error);  // the boxes keep the vehicle for another try
     return;
   } else {
     // Saved all the same: a second try would store nothing new, so the boxes are cleared.
-    ReportUnconfirmedSave(context_, this, saved.warning);
+    const bool warned = ReportUnconfirmedSave(context_, this, saved.warning);
+    if (!list_trouble) {
+      ReportWriteFailure(context_, this, list_file.c_str(), list_trouble.error);
+    } else if (!warned) {
+      ReportUnconfirmedSave(context_, this, list_trouble.warning);
+    }
   }
   for (QComboBox* combo : {make_combo_, model_combo_, color_combo_, state_combo_}) {
     combo->setCurrentIndex(-1);

@@ -52,7 +52,8 @@ MainFrm::MainFrm(AppContext& context, QWidget* parent) : QMainWindow(parent), co
 
   // The load.
   LoadCompanyInfo(context_.Data(), context_.Company());
-  EnsureFile(context_.Data(), "PropUnit.dat");
+  // A file that cannot be made here is said by the Property Reports window that reads it.
+  (void)EnsureFile(context_.Data(), "PropUnit.dat");
 }
 
 void MainFrm::BuildButtons() {

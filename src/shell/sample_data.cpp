@@ -380,7 +380,9 @@ SaveResult WriteBooks(const DataDir& dir, Date today) {
     for (const auto& [file, value] :
          {std::pair{kMakeFile, vehicle.Make}, std::pair{kModelFile, vehicle.Model},
           std::pair{kColorFile, vehicle.Color}, std::pair{kStateFile, vehicle.State}}) {
-      AddLineIfAbsent(dir, file, value);
+      if (SaveResult r = AddLineIfAbsent(dir, file, value); !r) {
+        return SaveResult::Failed(std::string(file) + ": " + r.error);
+      }
     }
   }
 
@@ -488,8 +490,11 @@ SaveResult WriteBooks(const DataDir& dir, Date today) {
   for (const char* check :
        {"Maria Alvarez - $850 - Check No.2231", "Priya Natarajan - $875 - Check No.518",
         "James & Tonya Wright - $900 - Check No.1407"}) {
-    AddLineIfAbsent(dir, "Checks.dat",
-                    FormatDate(MonthStart(today, 0), "mm/dd/yy") + " - " + check);
+    if (SaveResult r = AddLineIfAbsent(
+            dir, "Checks.dat", FormatDate(MonthStart(today, 0), "mm/dd/yy") + " - " + check);
+        !r) {
+      return SaveResult::Failed("Checks.dat: " + r.error);
+    }
   }
   return SaveResult::Ok();
 }
@@ -540,7 +545,7 @@ SaveResult WriteSchedules(const DataDir& dir, Date today) {
 }
 
 SaveResult WriteSample(const DataDir& dir, Date today) {
-  CreateDataFiles(dir);
+  if (SaveResult made = CreateDataFiles(dir); !made) return made;
   std::string error;
   if (!SaveCompanyInfo(
           dir,

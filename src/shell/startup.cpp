@@ -59,7 +59,14 @@ std::unique_ptr<MainFrm> RunStartup(AppContext& context) {
                                settled.error),
         {}, MsgButtons::kOk, MsgIcon::kExclamation);
   }
-  CreateDataFiles(context.Data());
+  // A file that could not be made is said now; the windows that need it say so again when
+  // they read or save it. (An unconfirmed flush of empty first-run files is not worth a box:
+  // a file lost to a power cut is simply made again at the next start.)
+  if (SaveResult made = CreateDataFiles(context.Data()); !made) {
+    context.dialogs().Message(
+        nullptr, QString::fromStdString("Tenvora could not create its data files: " + made.error),
+        {}, MsgButtons::kOk, MsgIcon::kExclamation);
+  }
   auto main_window = std::make_unique<MainFrm>(context);
   ConnectCommands(*main_window, context);
 

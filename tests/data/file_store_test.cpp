@@ -83,6 +83,60 @@ TEST(AddLineIfAbsentTest, AppendsOnlyNewLinesComparedExactly) {
   EXPECT_EQ(tmp.Read("Color.dat"), "");
 }
 
+// The first-run files and the pick lists say when a file could not be made, read or added
+// to, instead of going on as if it had.
+TEST(AddLineIfAbsentTest, FailuresAreReportedAndTheFileIsLeftAsItWas) {
+  TempDataDir tmp;
+  DataDir dir(tmp.Path());
+  tmp.Write("Make.dat", "Ford\r\n");
+  const auto fail_writes_to = [](const char* name, IoCall failing) {
+    SetIoFaultHookForTesting([=](IoCall call, const std::filesystem::path& path) {
+      return call == failing && path.filename() == name ? ENOSPC : 0;
+    });
+  };
+  fail_writes_to("Make.dat", IoCall::kWrite);
+  SaveResult added = AddLineIfAbsent(dir, "Make.dat", "Honda");
+  const SaveResult already_there = AddLineIfAbsent(dir, "Make.dat", "Ford");
+  SetIoFaultHookForTesting(nullptr);
+  EXPECT_FALSE(added);
+  EXPECT_NE(added.error.find("No space left"), std::string::npos) << added.error;
+  EXPECT_TRUE(already_there);
+  EXPECT_EQ(tmp.Read("Make.dat"), "Ford\r\n");
+
+  fail_writes_to("Make.dat", IoCall::kRead);
+  added = AddLineIfAbsent(dir, "Make.dat", "Honda");  // there, but unreadable: not touched
+  SetIoFaultHookForTesting(nullptr);
+  EXPECT_FALSE(added);
+  EXPECT_EQ(tmp.Read("Make.dat"), "Ford\r\n");
+
+  SetIoFaultHookForTesting([](IoCall call, const std::filesystem::path&) {
+    return call == IoCall::kFolderSync ? EIO : 0;
+  });
+  added = AddLineIfAbsent(dir, "Model.dat", "Civic");  // created: the folder flush counts
+  SetIoFaultHookForTesting(nullptr);
+  EXPECT_TRUE(added);
+  EXPECT_FALSE(added.warning.empty());
+  EXPECT_EQ(tmp.Read("Model.dat"), "");
+}
+
+TEST(CreateDataFilesTest, FilesThatCannotBeMadeAreNamed) {
+  TempDataDir tmp;
+  SetIoFaultHookForTesting([](IoCall call, const std::filesystem::path& path) {
+    const std::string name = path.filename().string();
+    return call == IoCall::kOpen && (name == "Rent.IDX.new" || name == "Payee.Dat.new") ? EACCES
+                                                                                        : 0;
+  });
+  const SaveResult made = CreateDataFiles(DataDir(tmp.Path()));
+  SetIoFaultHookForTesting(nullptr);
+  EXPECT_FALSE(made);
+  EXPECT_EQ(made.error.find("Payee.Dat: "), 0u) << made.error;
+  EXPECT_NE(made.error.find("; Rent.IDX: "), std::string::npos) << made.error;
+  EXPECT_FALSE(tmp.Exists("Rent.IDX"));
+  EXPECT_TRUE(tmp.Exists("Checks.dat"));  // the others were still made
+  EXPECT_TRUE(CreateDataFiles(DataDir(tmp.Path())));
+  EXPECT_EQ(tmp.Read("Rent.IDX"), "0\r\n");
+}
+
 TEST(RewriteRecordFileTest, ReplacesDeletesAndAppendsKeepingOrder) {
   TempDataDir tmp;
   DataDir dir(tmp.Path());

@@ -157,10 +157,12 @@ TEST_F(RegisterSafetyTest, EveryChangeOverEveryDamagedFile) {
                                 std::to_string(static_cast<int>(change));
       // A count that cannot be read or learned stops every change; links that cannot be read
       // stop every change that writes them (the void touches no link); a record that cannot
-      // be read stops its void.
+      // be read stops its void and its correction (what it replaces must be kept, so that a
+      // change failing part way can be taken back).
       const bool refused = damage == Damage::kIdxUnreadable || damage == Damage::kRentSizeUnknown ||
                            (damage == Damage::kLinksUnreadable && change != Change::kVoid) ||
-                           (damage == Damage::kRentReadFails && change == Change::kVoid);
+                           (damage == Damage::kRentReadFails &&
+                            (change == Change::kVoid || change == Change::kCorrect));
       EXPECT_EQ(result.ok, !refused) << where << ": " << result.error;
       if (refused) {
         EXPECT_FALSE(result.error.empty()) << where;
@@ -466,6 +468,70 @@ TEST_F(RegisterSafetyTest, NewTransactionsAndTheirCompanionFileAreOneChange) {
 
   // Only the files that belong with the register can ride along.
   EXPECT_FALSE(StoreNewTransactions(dir_, added, {{RegisterFile::kRentIdx, "9\r\n"}}));
+  EXPECT_EQ(all(), old_files);
+}
+
+// A failing system call anywhere in a change, the journal's own included: reported failed,
+// the change is not there after a restart; reported made, it is there whole. A change that
+// could not be taken back stays in its journal and is reported made, never failed, since the
+// next read of the register finishes it.
+TEST_F(RegisterSafetyTest, AFailingCallAnywhereIsEitherNothingOrTheWholeChange) {
+  const std::vector<NewTransaction> added = {{Entry("Mortgage", 1250), "A1"}};
+  const std::vector<CompanionFileChange> schedule = {
+      {RegisterFile::kScheduleDat, "\"1\",\"E\",\"Mortgage\"\r\n"}};
+  auto all = [&] { return Files() + "|" + tmp_.Read("Schedule.Dat"); };
+  auto reset = [&] {
+    tmp_.Write("Rent.Dat", rent_);
+    tmp_.Write("UnitLink.Dat", links_);
+    tmp_.Write("Rent.IDX", "3\r\n");
+    tmp_.Write("Schedule.Dat", "\"1\",\"E\",\"Old\"\r\n");
+  };
+  reset();
+  const std::string old_files = all();
+  ASSERT_TRUE(StoreNewTransactions(dir_, added, schedule));
+  const std::string new_files = all();
+
+  struct Case {
+    IoCall call;
+    const char* file;
+    bool made;
+  };
+  for (const Case& c : {
+           Case{IoCall::kOpen, "Rent.Jnl", false}, Case{IoCall::kWrite, "Rent.Jnl", false},
+           Case{IoCall::kSync, "Rent.Jnl", false}, Case{IoCall::kClose, "Rent.Jnl", false},
+           Case{IoCall::kRead, "Schedule.Dat", false},  // its old bytes cannot be kept
+           Case{IoCall::kWrite, "Rent.Dat", false},     // taken back
+           Case{IoCall::kWrite, "UnitLink.Dat", false},
+           Case{IoCall::kSync, "Rent.Dat", true},  // cannot be taken back either
+           Case{IoCall::kRename, "Schedule.Dat", true},
+           Case{IoCall::kUnlink, "Rent.Jnl", true},  // made, the journal left over
+       }) {
+    const std::string where = std::string(c.file) + " call " + std::to_string(int(c.call));
+    reset();
+    SaveResult result;
+    {
+      FailingCall fault(c.call, c.file);
+      result = StoreNewTransactions(dir_, added, schedule);
+    }
+    EXPECT_EQ(result.ok, c.made) << where << ": " << result.error;
+    if (result.ok) {
+      EXPECT_FALSE(result.warning.empty()) << where;
+    } else {
+      EXPECT_FALSE(result.error.empty()) << where;
+    }
+    ASSERT_TRUE(RecoverRegister(dir_)) << where;  // the next start, the disk well again
+    EXPECT_EQ(all(), c.made ? new_files : old_files) << where;
+    EXPECT_FALSE(tmp_.Exists("Rent.Jnl")) << where;
+  }
+
+  // The folder flush that makes the journal last fails: nothing is made.
+  reset();
+  SetIoFaultHookForTesting([](IoCall call, const std::filesystem::path&) {
+    return call == IoCall::kFolderSync ? EIO : 0;
+  });
+  EXPECT_FALSE(StoreNewTransactions(dir_, added, schedule));
+  SetIoFaultHookForTesting(nullptr);
+  ASSERT_TRUE(RecoverRegister(dir_));
   EXPECT_EQ(all(), old_files);
 }
 

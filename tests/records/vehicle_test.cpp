@@ -161,5 +161,22 @@ TEST_F(VehicleWindowTest, ASaveOrRemovalNotConfirmedOnDiskSaysSavedWithTheWarnin
   EXPECT_TRUE(window.ListedRows().isEmpty());
 }
 
+// A pick list that cannot take a new make is said, after the vehicle itself is saved.
+TEST_F(VehicleWindowTest, AListThatCannotBeAddedToIsSaidAndTheVehicleStillSaved) {
+  OpenWindow();
+  Field<QComboBox>("ownerCombo")->setEditText("Ann");
+  Field<QComboBox>("makeCombo")->setEditText("Ford");
+  Field<QLineEdit>("licenseEdit")->setText("X1");
+  SetIoFaultHookForTesting([](IoCall call, const std::filesystem::path& path) {
+    return call == IoCall::kWrite && path.filename() == "Make.dat" ? ENOSPC : 0;
+  });
+  Click("saveButton");
+  SetIoFaultHookForTesting(nullptr);
+  ASSERT_EQ(dialogs_.MessageTexts().size(), 1);
+  EXPECT_TRUE(dialogs_.MessageTexts()[0].startsWith("Tenvora could not write Make.dat: "))
+      << dialogs_.MessageTexts()[0].toStdString();
+  EXPECT_EQ(tmp_.Read("Vehicles.dat"), VehiclesDat({{"Ann", "Ford", "", "", "X1", ""}}));
+}
+
 }  // namespace
 }  // namespace tenvora
