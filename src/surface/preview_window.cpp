@@ -185,12 +185,11 @@ fEZPrint::fEZPrint(Surface& surface, Dialogs* dialogs, std::optional<DataDir> da
   bar_->setObjectName(QStringLiteral("previewBar"));
   auto* bar = new QGridLayout(bar_);
   bar->setContentsMargins(TwipsToPixels(60), TwipsToPixels(60), TwipsToPixels(120), 0);
-  bar->setHorizontalSpacing(TwipsToPixels(90));
   bar->setVerticalSpacing(TwipsToPixels(30));
-  // A caption and its control, a little closer to each other than to the next pair.
+  // A caption and its control, closer to each other than to the next pair (the spacings are
+  // set by ArrangeBar, from the font).
   auto add_pair = [&](const char* caption, QWidget* control, int column, int stretch) {
     auto* pair = new QHBoxLayout;
-    pair->setSpacing(TwipsToPixels(30));
     pair->addWidget(new QLabel(QString::fromLatin1(caption), bar_));
     pair->addWidget(control, stretch, Qt::AlignVCenter);
     bar->addLayout(pair, 0, column);
@@ -261,6 +260,7 @@ fEZPrint::fEZPrint(Surface& surface, Dialogs* dialogs, std::optional<DataDir> da
     zoom_->addItem(QString::fromLatin1(zoom));  // the first item added selects "35"
   }
   orient_->addItems({QStringLiteral("Portrait"), QStringLiteral("Landscape")});
+  ArrangeBar();  // a bar wider than the classic window widens the viewport the page centres in
   {
     page_view_->hide();
     Hourglass busy;
@@ -348,13 +348,26 @@ void fEZPrint::SyncPages() {
 }
 
 void fEZPrint::ArrangeBar() {
-  // The page label is as wide as the last page's number, so paging never cuts it.
+  // The page label holds three figures and the last page's number, so paging never cuts it
+  // and the usual document never moves the bar.
   const QMargins frame = current_->contentsMargins();
   current_->setMinimumWidth(
-      current_->fontMetrics().horizontalAdvance(QString::number(page_->maximum())) + frame.left() +
-      frame.right() + 2 * current_->margin());
+      current_->fontMetrics().horizontalAdvance(QString::number(std::max(page_->maximum(), 888))) +
+      frame.left() + frame.right() + 2 * current_->margin());
 
-  QLayout* bar = bar_->layout();
+  // A caption a space from its control, pairs two spaces apart, never tighter than the
+  // classic bar.
+  auto* bar = static_cast<QGridLayout*>(bar_->layout());
+  const int space = fontMetrics().horizontalAdvance(QLatin1Char(' '));
+  bar->setHorizontalSpacing(std::max(TwipsToPixels(90), 2 * space));
+  for (int i = 0; i < bar->count(); ++i) {
+    if (QLayout* pair = bar->itemAt(i)->layout()) {
+      pair->setSpacing(std::max(TwipsToPixels(30), space));
+    }
+  }
+  // The column of "Save as &PDF..." is as wide as "Export to C&SV..." below it, shown or not,
+  // so a report that can be exported does not move the bar.
+  bar->setColumnMinimumWidth(4, export_csv_->sizeHint().width());
   bar->invalidate();
   const int bar_height = bar->sizeHint().height();
   // The viewport keeps its classic top (lower by a row when "Export to C&SV..." shows) unless
@@ -362,7 +375,9 @@ void fEZPrint::ArrangeBar() {
   const int classic_top = TwipsToPixels(kViewportTop + (export_csv_->isHidden() ? 0 : 450));
   viewport_top_ = std::max(classic_top, bar_height + TwipsToPixels(90));
   const int height = viewport_top_ + TwipsToPixels(kViewportHeight) + TwipsToPixels(30);
-  setMinimumWidth(bar->minimumSize().width());
+  const int width_before = width();
+  setMinimumWidth(bar->minimumSize().width());  // widens the window when the bar needs it
+  if (width() != width_before) PlaceViewport();
   if (height != arranged_height_) {
     arranged_height_ = height;
     resize(width(), height);
@@ -380,9 +395,13 @@ void fEZPrint::changeEvent(QEvent* event) {
 }
 
 void fEZPrint::resizeEvent(QResizeEvent* event) {
-  if (event) QWidget::resizeEvent(event);
-  viewport_width_ = std::max(0, width() * 15 - kViewportLeft);
+  QWidget::resizeEvent(event);
   bar_->resize(width(), bar_->height());
+  PlaceViewport();
+}
+
+void fEZPrint::PlaceViewport() {
+  viewport_width_ = std::max(0, width() * 15 - kViewportLeft);
   viewport_->setGeometry(TwipsToPixels(kViewportLeft), viewport_top_,
                          std::max(0, width() - TwipsToPixels(kViewportLeft)),
                          TwipsToPixels(kViewportHeight));

@@ -103,6 +103,8 @@ class fEZPrint : public QWidget {
   void Place(const PageViewGeometry& view);
   // Sizes the bar's controls for the font in use and puts the viewport below the bar.
   void ArrangeBar();
+  // The viewport across the window's width, below the bar.
+  void PlaceViewport();
 
   QPointer<Surface> surface_;
   int loaded_orientation_ = 0;

@@ -307,6 +307,8 @@ TEST_F(PreviewBarTest, EveryCaptionIsWholeAndNothingOverlapsInALargeFont) {
     EXPECT_EQ(viewport.right(), window.width() - 1);
     EXPECT_LE(viewport.bottom(), window.height() - 1);
     EXPECT_EQ(window.ViewportWidth(), window.width() * 15 - 60);
+    // The wider window was there when the page was placed: it is centred across.
+    EXPECT_EQ(window.ViewGeometry().left, (window.ViewportWidth() - 9180) / 2);
     window.hide();
   }
 }
