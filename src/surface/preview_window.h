@@ -56,8 +56,8 @@ class PageView : public QWidget {
 };
 
 // "Print Preview": shows the surface's document with orientation, zoom and page choice.
-// "&Close" only hides it, so the zoom and orientation stay for the next preview; closing
-// it from the title bar unloads it (and puts back the orientation found when it loaded).
+// "&Close" (or Escape) only hides it, so the zoom and orientation stay for the next preview;
+// closing it from the title bar unloads it (and puts back the orientation found when it loaded).
 class fEZPrint : public QWidget {
   Q_OBJECT
  public:
