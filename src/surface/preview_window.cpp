@@ -4,12 +4,15 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QIODevice>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QStyle>
 #include <algorithm>
 #include <cerrno>
@@ -174,52 +177,68 @@ fEZPrint::fEZPrint(Surface& surface, Dialogs* dialogs, std::optional<DataDir> da
   setAttribute(Qt::WA_DeleteOnClose);
   resize(TwipsToPixels(9495), TwipsToPixels(6105));
 
-  // The bar is drawn a little tighter than the classic one, to make room for "Save as
-  // &PDF..." beside "&Close".
-  auto* orient_label = new QLabel(QStringLiteral("Orient."), this);
-  orient_label->setGeometry(TwipsRect(60, 150, 660, 255));
-  orient_ = new QComboBox(this);
+  // The bar takes its sizes from the font in use, with the classic heights as the least, so
+  // no caption is ever cut in a large font; the page scroller takes what is left across and
+  // "&Close" keeps the top right. A second row under "Save as &PDF..." holds "Export to
+  // C&SV..." when a report offers it.
+  bar_ = new QWidget(this);
+  bar_->setObjectName(QStringLiteral("previewBar"));
+  auto* bar = new QGridLayout(bar_);
+  bar->setContentsMargins(TwipsToPixels(60), TwipsToPixels(60), TwipsToPixels(120), 0);
+  bar->setVerticalSpacing(TwipsToPixels(30));
+  // A caption and its control, closer to each other than to the next pair (the spacings are
+  // set by ArrangeBar, from the font).
+  auto add_pair = [&](const char* caption, QWidget* control, int column, int stretch) {
+    auto* pair = new QHBoxLayout;
+    pair->addWidget(new QLabel(QString::fromLatin1(caption), bar_));
+    pair->addWidget(control, stretch, Qt::AlignVCenter);
+    bar->addLayout(pair, 0, column);
+    bar->setColumnStretch(column, stretch);
+  };
+  orient_ = new QComboBox(bar_);
   orient_->setObjectName(QStringLiteral("orientCombo"));
-  orient_->setGeometry(TwipsRect(750, 90, 1290, 360));
-  auto* zoom_label = new QLabel(QStringLiteral("Zoom"), this);
-  zoom_label->setGeometry(TwipsRect(2130, 150, 540, 255));
-  zoom_ = new QComboBox(this);
+  orient_->setMinimumHeight(TwipsToPixels(360));
+  add_pair("Orient.", orient_, 0, 0);
+  zoom_ = new QComboBox(bar_);
   zoom_->setObjectName(QStringLiteral("zoomCombo"));
-  zoom_->setGeometry(TwipsRect(2700, 90, 840, 360));
-  auto* page_label = new QLabel(QStringLiteral("Page"), this);
-  page_label->setGeometry(TwipsRect(3630, 150, 480, 255));
-  page_ = new QScrollBar(Qt::Horizontal, this);
+  zoom_->setMinimumHeight(TwipsToPixels(360));
+  add_pair("Zoom", zoom_, 1, 0);
+  page_ = new QScrollBar(Qt::Horizontal, bar_);
   page_->setObjectName(QStringLiteral("pageScroll"));
-  page_->setGeometry(TwipsRect(4140, 120, 1200, 270));
+  page_->setMinimumHeight(TwipsToPixels(270));
   page_->setRange(1, 1);
   page_->setValue(1);
-  auto* current_label = new QLabel(QStringLiteral("Current"), this);
-  current_label->setGeometry(TwipsRect(5430, 150, 750, 255));
-  current_ = new QLabel(QStringLiteral("1"), this);
+  add_pair("Page", page_, 2, 1);
+  current_ = new QLabel(QStringLiteral("1"), bar_);
   current_->setObjectName(QStringLiteral("currentPageLabel"));
-  current_->setGeometry(TwipsRect(6210, 150, 420, 255));
+  add_pair("Current", current_, 3, 0);
+  auto add_button = [&](const char* caption, const char* name, int row, int column) {
+    auto* button = new QPushButton(QString::fromLatin1(caption), bar_);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setMinimumHeight(TwipsToPixels(390));
+    bar->addWidget(button, row, column, Qt::AlignVCenter);
+    return button;
+  };
   if (dialogs_ && data_dir_) {
-    save_pdf_ = new QPushButton(QStringLiteral("Save as &PDF..."), this);
-    save_pdf_->setObjectName(QStringLiteral("savePdfButton"));
-    save_pdf_->setGeometry(TwipsRect(6660, 60, 1500, 390));
+    save_pdf_ = add_button("Save as &PDF...", "savePdfButton", 0, 4);
     connect(save_pdf_, &QPushButton::clicked, this, &fEZPrint::SaveAsPdf);
   }
-  export_csv_ = new QPushButton(QStringLiteral("Export to C&SV..."), this);
-  export_csv_->setObjectName(QStringLiteral("exportCsvButton"));
-  export_csv_->setGeometry(TwipsRect(6660, 480, 1500, 390));
+  export_csv_ = add_button("Export to C&SV...", "exportCsvButton", 1, 4);
   export_csv_->hide();
   connect(export_csv_, &QPushButton::clicked, this, [this] {
     if (export_) export_(this);
   });
-  close_ = new QPushButton(QStringLiteral("&Close"), this);
-  close_->setObjectName(QStringLiteral("closeButton"));
-  close_->setGeometry(TwipsRect(8220, 60, 1155, 390));
+  close_ = add_button("&Close", "closeButton", 0, 5);
+  // Escape leaves as "&Close" does: hidden, the zoom and orientation kept.
+  connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, close_,
+          &QPushButton::click);
 
   viewport_ = new QScrollArea(this);
   viewport_->setObjectName(QStringLiteral("viewport"));
   viewport_->setWidgetResizable(false);
   viewport_->setBackgroundRole(QPalette::Dark);
   viewport_->setGeometry(TwipsRect(kViewportLeft, kViewportTop, kViewportWidth, kViewportHeight));
+  viewport_top_ = TwipsToPixels(kViewportTop);
   canvas_ = new QWidget;
   canvas_->setObjectName(QStringLiteral("pageCanvas"));
   page_view_ = new PageView(surface, canvas_);
@@ -234,7 +253,6 @@ fEZPrint::fEZPrint(Surface& surface, Dialogs* dialogs, std::optional<DataDir> da
   connect(&surface, &Surface::ViewChanged, page_view_, qOverload<>(&QWidget::update));
 
   // Load.
-  if (!isMinimized() && !isMaximized()) CentreOnScreen(this);
   loaded_orientation_ = surface.SurfaceOrientation();
   surface.SurfacePreview(true);
   surface.SurfacePreviewPage(1);
@@ -242,6 +260,7 @@ fEZPrint::fEZPrint(Surface& surface, Dialogs* dialogs, std::optional<DataDir> da
     zoom_->addItem(QString::fromLatin1(zoom));  // the first item added selects "35"
   }
   orient_->addItems({QStringLiteral("Portrait"), QStringLiteral("Landscape")});
+  ArrangeBar();  // a bar wider than the classic window widens the viewport the page centres in
   {
     page_view_->hide();
     Hourglass busy;
@@ -251,7 +270,9 @@ fEZPrint::fEZPrint(Surface& surface, Dialogs* dialogs, std::optional<DataDir> da
     Place(first);
   }
   page_view_->show();
-  SyncPages();
+  SyncPages();  // arranges the bar for the font in use
+  // Centred once the bar has given the window its size.
+  if (!isMinimized() && !isMaximized()) CentreOnScreen(this);
 }
 
 void fEZPrint::Present(bool modal, std::function<void(QWidget*)> export_csv) {
@@ -262,12 +283,6 @@ void fEZPrint::Present(bool modal, std::function<void(QWidget*)> export_csv) {
   }
   export_ = std::move(export_csv);
   export_csv_->setVisible(static_cast<bool>(export_));
-  const int extra = export_ ? 450 : 0;
-  if (extra != bar_extra_) {
-    bar_extra_ = extra;
-    resize(width(), TwipsToPixels(6105 + bar_extra_));
-    resizeEvent(nullptr);
-  }
   SyncPages();
   show();
   raise();
@@ -329,12 +344,65 @@ void fEZPrint::SyncPages() {
     surface_->SurfacePreviewPage(page_->value());
   }
   page_view_->update();
+  ArrangeBar();
+}
+
+void fEZPrint::ArrangeBar() {
+  // The page label holds three figures and the last page's number, so paging never cuts it
+  // and the usual document never moves the bar.
+  const QMargins frame = current_->contentsMargins();
+  current_->setMinimumWidth(
+      current_->fontMetrics().horizontalAdvance(QString::number(std::max(page_->maximum(), 888))) +
+      frame.left() + frame.right() + 2 * current_->margin());
+
+  // A caption a space from its control, pairs two spaces apart, never tighter than the
+  // classic bar.
+  auto* bar = static_cast<QGridLayout*>(bar_->layout());
+  const int space = fontMetrics().horizontalAdvance(QLatin1Char(' '));
+  bar->setHorizontalSpacing(std::max(TwipsToPixels(90), 2 * space));
+  for (int i = 0; i < bar->count(); ++i) {
+    if (QLayout* pair = bar->itemAt(i)->layout()) {
+      pair->setSpacing(std::max(TwipsToPixels(30), space));
+    }
+  }
+  // The column of "Save as &PDF..." is as wide as "Export to C&SV..." below it, shown or not,
+  // so a report that can be exported does not move the bar.
+  bar->setColumnMinimumWidth(4, export_csv_->sizeHint().width());
+  bar->invalidate();
+  const int bar_height = bar->sizeHint().height();
+  // The viewport keeps its classic top (lower by a row when "Export to C&SV..." shows) unless
+  // a taller bar pushes it down; the window grows by as much, so the viewport keeps its height.
+  const int classic_top = TwipsToPixels(kViewportTop + (export_csv_->isHidden() ? 0 : 450));
+  viewport_top_ = std::max(classic_top, bar_height + TwipsToPixels(90));
+  const int height = viewport_top_ + TwipsToPixels(kViewportHeight) + TwipsToPixels(30);
+  const int width_before = width();
+  setMinimumWidth(bar->minimumSize().width());  // widens the window when the bar needs it
+  if (width() != width_before) PlaceViewport();
+  if (height != arranged_height_) {
+    arranged_height_ = height;
+    resize(width(), height);
+  }
+  bar_->setGeometry(0, 0, width(), bar_height);
+  bar->activate();  // places the controls now, also in a window not yet shown
+  viewport_->move(TwipsToPixels(kViewportLeft), viewport_top_);
+}
+
+void fEZPrint::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+    ArrangeBar();
+  }
 }
 
 void fEZPrint::resizeEvent(QResizeEvent* event) {
-  if (event) QWidget::resizeEvent(event);
+  QWidget::resizeEvent(event);
+  bar_->resize(width(), bar_->height());
+  PlaceViewport();
+}
+
+void fEZPrint::PlaceViewport() {
   viewport_width_ = std::max(0, width() * 15 - kViewportLeft);
-  viewport_->setGeometry(TwipsToPixels(kViewportLeft), TwipsToPixels(kViewportTop + bar_extra_),
+  viewport_->setGeometry(TwipsToPixels(kViewportLeft), viewport_top_,
                          std::max(0, width() - TwipsToPixels(kViewportLeft)),
                          TwipsToPixels(kViewportHeight));
 }

@@ -56,8 +56,8 @@ class PageView : public QWidget {
 };
 
 // "Print Preview": shows the surface's document with orientation, zoom and page choice.
-// "&Close" only hides it, so the zoom and orientation stay for the next preview; closing
-// it from the title bar unloads it (and puts back the orientation found when it loaded).
+// "&Close" (or Escape) only hides it, so the zoom and orientation stay for the next preview;
+// closing it from the title bar unloads it (and puts back the orientation found when it loaded).
 class fEZPrint : public QWidget {
   Q_OBJECT
  public:
@@ -90,6 +90,7 @@ class fEZPrint : public QWidget {
   int ViewportHeight() const { return kViewportHeight; }
 
  protected:
+  void changeEvent(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
@@ -100,6 +101,10 @@ class fEZPrint : public QWidget {
   void PageChange(int page);
   void SyncPages();
   void Place(const PageViewGeometry& view);
+  // Sizes the bar's controls for the font in use and puts the viewport below the bar.
+  void ArrangeBar();
+  // The viewport across the window's width, below the bar.
+  void PlaceViewport();
 
   QPointer<Surface> surface_;
   int loaded_orientation_ = 0;
@@ -111,8 +116,10 @@ class fEZPrint : public QWidget {
   QPushButton* save_pdf_ = nullptr;
   QPushButton* export_csv_ = nullptr;
   std::function<void(QWidget*)> export_;
-  // How far the viewport sits below its usual place (the second row of the bar), in twips.
-  int bar_extra_ = 0;
+  QWidget* bar_ = nullptr;
+  // The viewport's top and the window's height the bar last asked for, in pixels.
+  int viewport_top_ = 0;
+  int arranged_height_ = 0;
   Dialogs* dialogs_ = nullptr;
   std::optional<DataDir> data_dir_;
   QScrollArea* viewport_ = nullptr;

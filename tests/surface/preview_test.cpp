@@ -1,14 +1,20 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOption>
 #include <memory>
 
+#include "platform/dialogs.h"
+#include "support/temp_data_dir.h"
 #include "surface/capturing_printer.h"
 #include "surface/preview_geometry.h"
 #include "surface/preview_window.h"
@@ -170,6 +176,163 @@ TEST_F(PreviewWindowTest, ResizingWidensTheViewportOnly) {
   EXPECT_EQ(window_->ViewportWidth(), 900 * 15 - 60);
   EXPECT_EQ(Child<QScrollArea>("viewport")->geometry(), QRect(4, 36, 896, 369));
   window_->hide();
+}
+
+TEST_F(PreviewWindowTest, EscapeLeavesAsCloseDoes) {
+  window_->setAttribute(Qt::WA_DeleteOnClose, false);  // closing would unload, not hide
+  window_->Present(true);                              // as after a preview from Final Edit
+  auto* zoom = Child<QComboBox>("zoomCombo");
+  zoom->setCurrentText("150");
+  Child<QComboBox>("orientCombo")->setCurrentText("Landscape");
+  QApplication::setActiveWindow(window_.get());
+  zoom->setFocus();
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QKeyEvent release(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+  QApplication::sendEvent(zoom, &press);
+  QApplication::sendEvent(zoom, &release);
+  EXPECT_FALSE(window_->isVisible());
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  // Hidden, not unloaded: the orientation chosen stays in force, as does the zoom.
+  EXPECT_EQ(surface_.SurfaceOrientation(), 1);
+  EXPECT_EQ(zoom->currentText(), "150");
+}
+
+// The preview's bar in the fonts a desktop may use: every caption whole, no control over
+// another or past the window's edge, and the page viewport below the bar at its full height.
+class PreviewBarTest : public ::testing::Test {
+ protected:
+  void SetUp() override { saved_font_ = QApplication::font(); }
+  void TearDown() override { QApplication::setFont(saved_font_); }
+
+  // The room a control leaves for its text, as the style draws it.
+  static QRect TextRoom(QWidget* control) {
+    QStyle* style = control->style();
+    if (auto* button = qobject_cast<QPushButton*>(control)) {
+      QStyleOptionButton option;
+      option.initFrom(button);
+      option.text = button->text();
+      if (button->autoDefault() || button->isDefault()) {
+        option.features |= QStyleOptionButton::AutoDefaultButton;
+      }
+      return style->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+    }
+    if (auto* combo = qobject_cast<QComboBox*>(control)) {
+      QStyleOptionComboBox option;
+      option.initFrom(combo);
+      option.frame = combo->hasFrame();
+      // The label is drawn a pixel in from each side of the edit field.
+      return style
+          ->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo)
+          .adjusted(1, 0, -1, 0);
+    }
+    auto* label = qobject_cast<QLabel*>(control);
+    const int margin = label->margin();
+    return label->contentsRect().adjusted(margin, margin, -margin, -margin);
+  }
+
+  // The texts a control must show whole: a drop-down every one of its choices.
+  static QStringList Texts(QWidget* control) {
+    if (auto* button = qobject_cast<QPushButton*>(control)) {
+      return {QString(button->text()).remove(QLatin1Char('&'))};
+    }
+    if (auto* combo = qobject_cast<QComboBox*>(control)) {
+      QStringList items;
+      for (int i = 0; i < combo->count(); ++i) items << combo->itemText(i);
+      return items;
+    }
+    return {qobject_cast<QLabel*>(control)->text()};
+  }
+
+  QFont saved_font_;
+};
+
+TEST_F(PreviewBarTest, EveryCaptionIsWholeAndNothingOverlapsInALargeFont) {
+  for (const int points : {14, 20}) {
+    SCOPED_TRACE(::testing::Message() << points << " points");
+    QFont font = saved_font_;
+    font.setPointSize(points);
+    QApplication::setFont(font);
+
+    testing::TempDataDir dir;
+    ScriptedDialogs dialogs;
+    CapturingPrinter printer;
+    Surface surface{printer};
+    fEZPrint window(surface, dialogs, DataDir(dir.Path()));
+    window.setAttribute(Qt::WA_DeleteOnClose, false);
+    // A long report that can be exported: both rows of the bar, a three-figure page.
+    surface.SurfacePreview(true);
+    surface.SurfaceAction(Surface::StartDocument);
+    for (int i = 1; i <= 120; ++i) {
+      if (i > 1) surface.SurfaceAction(Surface::NewPage);
+      surface.SurfaceParagraph("page " + std::to_string(i));
+    }
+    surface.SurfaceAction(Surface::EndDocument);
+    window.Present(false, [](QWidget*) {});
+    QCoreApplication::processEvents();
+    window.findChild<QScrollBar*>("pageScroll")->setValue(120);
+
+    auto* bar = window.findChild<QWidget*>("previewBar");
+    ASSERT_NE(bar, nullptr);
+    std::vector<std::pair<QWidget*, QRect>> controls;
+    for (QWidget* control : bar->findChildren<QWidget*>()) {
+      if (!control->isVisibleTo(&window)) continue;
+      controls.emplace_back(control, QRect(control->mapTo(&window, QPoint(0, 0)), control->size()));
+    }
+    // Four captions, the page number, two lists, the scroller and three commands.
+    EXPECT_EQ(controls.size(), 11u);
+    const QRect viewport = window.findChild<QScrollArea*>("viewport")->geometry();
+    for (const auto& [control, place] : controls) {
+      const std::string name =
+          (control->objectName().isEmpty() ? Texts(control).value(0) : control->objectName())
+              .toStdString();
+      EXPECT_TRUE(window.rect().contains(place)) << name;
+      EXPECT_LT(place.bottom(), viewport.top()) << name;
+      for (const auto& [other, other_place] : controls) {
+        if (other != control) {
+          EXPECT_FALSE(place.intersects(other_place)) << name;
+        }
+      }
+      if (qobject_cast<QScrollBar*>(control)) continue;
+      const QRect room = TextRoom(control);
+      const QFontMetrics metrics = control->fontMetrics();
+      EXPECT_LE(metrics.height(), room.height()) << name;
+      for (const QString& text : Texts(control)) {
+        EXPECT_LE(metrics.horizontalAdvance(text), room.width())
+            << name << ": " << text.toStdString();
+      }
+    }
+    EXPECT_EQ(window.findChild<QLabel*>("currentPageLabel")->text(), "120");
+    // The page area keeps its height below the taller bar and reaches the window's right edge.
+    EXPECT_EQ(viewport.height(), 369);
+    EXPECT_EQ(viewport.right(), window.width() - 1);
+    EXPECT_LE(viewport.bottom(), window.height() - 1);
+    EXPECT_EQ(window.ViewportWidth(), window.width() * 15 - 60);
+    // The wider window was there when the page was placed: it is centred across.
+    EXPECT_EQ(window.ViewGeometry().left, (window.ViewportWidth() - 9180) / 2);
+    window.hide();
+  }
+}
+
+// In the classic font the bar fits the classic window: the viewport's place and the window's
+// size are those of the design, a row lower when the export row shows.
+TEST_F(PreviewBarTest, TheClassicFontKeepsTheClassicWindow) {
+  CapturingPrinter printer;
+  Surface surface{printer};
+  fEZPrint window(surface);
+  window.setAttribute(Qt::WA_DeleteOnClose, false);
+  ASSERT_LE(QFontMetrics(QApplication::font()).height(), 14) << "not the classic font";
+  window.Present(false);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(window.size(), QSize(633, 407));
+  EXPECT_EQ(window.findChild<QScrollArea*>("viewport")->geometry(), QRect(4, 36, 629, 369));
+  window.Present(false, [](QWidget*) {});
+  QCoreApplication::processEvents();
+  EXPECT_EQ(window.size(), QSize(633, 437));
+  EXPECT_EQ(window.findChild<QScrollArea*>("viewport")->geometry(), QRect(4, 66, 629, 369));
+  window.Present(false);  // a document without an export: the row goes again
+  QCoreApplication::processEvents();
+  EXPECT_EQ(window.size(), QSize(633, 407));
+  window.hide();
 }
 
 }  // namespace
