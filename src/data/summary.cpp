@@ -278,8 +278,9 @@ SaveResult RegisterSummary::Store(int32_t n, const TransactionRecord& record,
   std::string before;
   if (holding && n <= totals_.Count() && !ReadStored(n, n, &before)) holding = false;
   SaveResult result = StoreTransaction(dir_, n, record, unit_id);
-  // A failed store changed nothing, but may have touched the files while taking itself back.
-  if (!result || !holding || n > totals_.Count() + 1) {
+  // A failed store changed nothing, but may have touched the files while taking itself back;
+  // one with a warning may still be waiting in the journal to be finished.
+  if (!result || !result.warning.empty() || !holding || n > totals_.Count() + 1) {
     known_ = false;
     return result;
   }
@@ -294,7 +295,8 @@ SaveResult RegisterSummary::StoreNew(const std::vector<NewTransaction>& transact
   int32_t stored_first = 0;
   SaveResult result = StoreNewTransactions(dir_, transactions, files, &stored_first);
   if (first) *first = stored_first;
-  if (!result || !holding || (!transactions.empty() && stored_first != totals_.Count() + 1)) {
+  if (!result || !result.warning.empty() || !holding ||
+      (!transactions.empty() && stored_first != totals_.Count() + 1)) {
     known_ = false;
     return result;
   }
@@ -307,7 +309,7 @@ SaveResult RegisterSummary::Void(int32_t n) {
   std::string before;
   if (holding && (n < 1 || n > totals_.Count() || !ReadStored(n, n, &before))) holding = false;
   SaveResult result = VoidTransaction(dir_, n);
-  if (!result || !holding) {
+  if (!result || !result.warning.empty() || !holding) {
     known_ = false;
     return result;
   }

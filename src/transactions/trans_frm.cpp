@@ -362,6 +362,9 @@ void TransFrm::Save() {
     ReportFailure(QStringLiteral("Transaction %1 could not be saved").arg(n), stored.error);
     unsaved_ = true;
     return;
+  } else if (!stored.warning.empty()) {
+    // Made all the same (a retry would store it twice): the window goes on as after a save.
+    context_.dialogs().Message(this, Q(UnconfirmedSaveMessage(stored.warning)));
   }
   // Ready for a new transaction, after a correction too: the number after the last, the
   // type and unit kept for a run of entries of one unit, the rest empty. (Showing the next
@@ -446,6 +449,8 @@ void TransFrm::Void() {
   if (SaveResult voided = context_.Summary().Void(n); !voided) {
     ReportFailure(QStringLiteral("Transaction %1 could not be voided").arg(n), voided.error);
     return;
+  } else if (!voided.warning.empty()) {
+    context_.dialogs().Message(this, Q(UnconfirmedSaveMessage(voided.warning)));
   }
   // The record as it now stands (past the count too: that is what was just written).
   ShowRecord(ShowTransaction(ReadTransaction(dir, n), ReadUnitLink(dir, n),

@@ -800,6 +800,28 @@ TEST_F(TransFrmTest, ARegisterThatCannotBeWrittenKeepsTheFieldsAndSaysSo) {
   EXPECT_EQ(register_changes_, 0);
 }
 
+// A store that could neither be finished nor taken back waits in the register's journal and
+// is finished at the next read: it is told as saved with the warning, never as failed, so
+// the user does not enter it twice.
+TEST_F(TransFrmTest, AStoreLeftToItsJournalIsToldAsSavedWithTheWarning) {
+  TransFrm& window = Open();
+  Fill("J. Doe", "450", "Rents Received");
+  SetIoFaultHookForTesting([](IoCall call, const std::filesystem::path& path) {
+    return call == IoCall::kSync && path.filename() == "Rent.Dat" ? EIO : 0;
+  });
+  Click("saveButton");
+  SetIoFaultHookForTesting(nullptr);
+  ASSERT_EQ(dialogs_.Messages().size(), 1u);
+  EXPECT_TRUE(
+      Messages().front().startsWith("Saved, but the system could not confirm it reached the disk"))
+      << Messages().front().toStdString();
+  EXPECT_FALSE(window.HasUnsavedChanges());
+  EXPECT_EQ(window.TransactionId(), 2);
+  EXPECT_EQ(Record(1), RecordBytes("J. Doe", "I", "03/07/2001", 4500000, "", "Rents Received"));
+  EXPECT_EQ(window.Summary(), ReadSummaryFigures(Dir()));
+  EXPECT_FALSE(tmp_.Exists("Rent.Jnl"));  // finished by that read
+}
+
 TEST_F(TransFrmTest, AmountIsRewrittenWhenFocusLeavesIt) {
   Open();
   QLineEdit* amount = Edit("amountEdit");
