@@ -76,13 +76,22 @@ void PictureButton::paintEvent(QPaintEvent*) {
   const int shift_y =
       down ? style()->pixelMetric(QStyle::PM_ButtonShiftVertical, &option, this) : 0;
 
-  // A caption that would still not fit shrinks a little on its own.
+  // A caption that would still not fit shrinks a little on its own; one that does not fit
+  // even so (a large desktop font) goes onto two lines at the smallest size, the picture
+  // giving up the room, before anything is cut.
   const int text_width = width() - kPictureCaptionInset;
   const QFont caption_font = CaptionFontFitting(font(), {text()}, text_width);
-  const int text_height = QFontMetrics(caption_font).height();
+  const QFontMetrics caption_metrics(caption_font);
+  const bool wrap = caption_metrics.horizontalAdvance(StripAccessKey(text())) > text_width;
+  const int text_height =
+      wrap ? caption_metrics
+                 .boundingRect(QRect(0, 0, text_width, height()),
+                               Qt::AlignHCenter | Qt::TextWordWrap, StripAccessKey(text()))
+                 .height()
+           : caption_metrics.height();
 
   const int picture_size =
-      std::max(16, std::min(kPictureSize, height() - text_height - kTopMargin - 4));
+      std::max(wrap ? 10 : 16, std::min(kPictureSize, height() - text_height - kTopMargin - 4));
   QRect picture_rect((width() - picture_size) / 2, kTopMargin, picture_size, picture_size);
   picture_rect.translate(shift_x, shift_y);
   painter.setRenderHint(QPainter::Antialiasing);
@@ -95,8 +104,10 @@ void PictureButton::paintEvent(QPaintEvent*) {
   int flags = Qt::AlignHCenter | Qt::AlignTop;
   flags |= style()->styleHint(QStyle::SH_UnderlineShortcut, &option, this) ? Qt::TextShowMnemonic
                                                                            : Qt::TextHideMnemonic;
-  const QString fitted = QFontMetrics(caption_font)
-                             .elidedText(text(), Qt::ElideRight, text_width, Qt::TextShowMnemonic);
+  if (wrap) flags |= Qt::TextWordWrap;
+  const QString fitted =
+      wrap ? text()
+           : caption_metrics.elidedText(text(), Qt::ElideRight, text_width, Qt::TextShowMnemonic);
   style()->drawItemText(&painter, text_rect, flags, palette(), isEnabled(), fitted,
                         QPalette::ButtonText);
 
