@@ -219,7 +219,7 @@ void BM_ScheduleEAllUnits(benchmark::State& state) {
   DiscardingPrinter discard;
   RunReport(state, [&] {
     const DataDir& dir = SetupFor(state.range(0)).data.Dir();
-    const std::vector<UnitRecord> units = ReadUnits(dir);
+    const UnitTable units = ReadUnits(dir);
     const ScheduleE report = ComputeScheduleE(dir, units, 2024);
     LinePrinter line_printer(discard, "Schedule E");
     PrintScheduleE(line_printer, units, report);
@@ -232,7 +232,7 @@ void BM_BalanceReportOneTenant(benchmark::State& state) {
   std::size_t entries = 0;
   RunReport(state, [&] {
     const DataDir& dir = SetupFor(state.range(0)).data.Dir();
-    const std::vector<TenantRecord> tenants = {ReadTenants(dir).at(3)};
+    const std::vector<TenantRecord> tenants = {ReadTenants(dir)[3]};
     const auto ledgers = GatherLedgers(dir, tenants);
     entries = ledgers[0].size();
     const std::string text = BalanceStatement(tenants[0], ledgers[0], bench::LandlordData::kToday);

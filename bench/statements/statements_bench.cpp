@@ -34,7 +34,7 @@ constexpr int kRepetitions = 7;
 struct Setup {
   explicit Setup(int count) : data(count, kUnits) {
     // The tenants "All" lists: those with a street address, in file order.
-    for (TenantRecord& tenant : ReadTenants(data.Dir())) {
+    for (TenantRecord tenant : ReadTenants(data.Dir())) {
       if (!tenant.StreetAddress.empty()) tenants.push_back(std::move(tenant));
     }
   }

@@ -161,11 +161,11 @@ void BM_ReadUnits(benchmark::State& state) {
   OpTimer timer(state);
   for (auto _ : state) {
     timer.Time([&] {
-      std::vector<UnitRecord> units = ReadUnits(dir);
+      const UnitTable units = ReadUnits(dir);
       if (units.size() != static_cast<std::size_t>(state.range(0))) {
         state.SkipWithError("wrong unit count");
       }
-      benchmark::DoNotOptimize(units.data());
+      benchmark::DoNotOptimize(&units);
     });
   }
 }

@@ -131,6 +131,10 @@ void SetChangeStepHookForTesting(ChangeStepHook hook) { step_hook = hook; }
 
 std::string EncodeChangeJournal(const std::vector<FileChange>& files) {
   std::string out(kMagic);
+  // Sized at once: a journal grown by doubling would for a moment hold it up to three times.
+  std::size_t size = kMagic.size() + 4 + 8 + kEndMark.size();
+  for (const FileChange& file : files) size += 2 + file.name.size() + 8 + file.bytes.size();
+  out.reserve(size);
   PutInt(out, files.size(), 4);
   for (const FileChange& file : files) {
     PutInt(out, file.name.size(), 2);

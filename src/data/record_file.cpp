@@ -127,6 +127,25 @@ RecordTable RecordTable::FromLines(std::string_view bytes) {
   return Build(bytes, Unit::kLine, 1, ReadFailure::kIgnore);
 }
 
+RecordTable RecordTable::FromFieldLists(const std::vector<Record>& records, std::size_t count) {
+  RecordTable table;
+  if (count == 0) return table;
+  table.fields_per_record_ = count;
+  std::size_t text_size = 0;
+  for (const Record& record : records) {
+    for (std::size_t i = 0; i < count && i < record.size(); ++i) text_size += record[i].size();
+  }
+  table.text_.reserve(text_size);
+  table.ends_.reserve(records.size() * count);
+  for (const Record& record : records) {
+    for (std::size_t i = 0; i < count; ++i) {
+      if (i < record.size()) table.text_ += record[i];
+      table.ends_.push_back(static_cast<std::uint32_t>(table.text_.size()));
+    }
+  }
+  return table;
+}
+
 RecordTable RecordTable::Build(std::string_view bytes, Unit unit, std::size_t count,
                                ReadFailure mode) {
   RecordTable table;

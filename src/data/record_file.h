@@ -98,6 +98,9 @@ class RecordTable {
   static RecordTable FromItems(std::string_view bytes);
   // Every line, without its line end, as a record of one field.
   static RecordTable FromLines(std::string_view bytes);
+  // Records already at hand (UTF-8 text), `count` fields each: a shorter record's missing
+  // fields are empty, a longer one's extra fields are left out.
+  static RecordTable FromFieldLists(const std::vector<Record>& records, std::size_t count);
 
   std::size_t size() const {
     return fields_per_record_ == 0 ? 0 : ends_.size() / fields_per_record_;

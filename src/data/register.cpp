@@ -525,7 +525,7 @@ VerifyUnitLinksResult VerifyUnitLinks(const DataDir& dir) {
   }
   const int32_t count = state.count;
   bool readable = false;
-  std::vector<UnitRecord> units = ReadUnits(dir, &readable);
+  const UnitTable units = ReadUnits(dir, &readable);
   if (!readable) {
     result.units_unreadable = true;
     return result;

@@ -317,17 +317,19 @@ SaveResult RegisterSummary::Void(int32_t n) {
   return result;
 }
 
-PropertyFigures ComputePropertyFigures(const std::vector<UnitRecord>& units,
-                                       const std::vector<TenantRecord>& tenants, Date today) {
+PropertyFigures ComputePropertyFigures(const UnitTable& units, const TenantTable& tenants,
+                                       Date today) {
   PropertyFigures figures;
   figures.units = static_cast<int64_t>(units.size());
-  figures.tenants = std::count_if(tenants.begin(), tenants.end(),
-                                  [](const TenantRecord& t) { return !t.StreetAddress.empty(); });
+  // Only the two fields looked at are taken from each record.
+  for (std::size_t i = 0; i < tenants.size(); ++i) {
+    if (!tenants.Field(i, &TenantRecord::StreetAddress).empty()) ++figures.tenants;
+  }
   figures.vacancies = figures.units - figures.tenants;
   figures.occupancy_rate = OccupancyRate(units, tenants);
   const int64_t now = DayNumber(today);
-  for (const TenantRecord& tenant : tenants) {
-    std::optional<Date> end = ParseDateText(tenant.LeaseEnd);
+  for (std::size_t i = 0; i < tenants.size(); ++i) {
+    std::optional<Date> end = ParseDateText(tenants.Field(i, &TenantRecord::LeaseEnd));
     if (!end) continue;
     const int64_t days = DayNumber(*end) - now;
     if (days > 60 && days < 90) ++figures.expiring_in_90_days;

@@ -148,7 +148,7 @@ struct PropertyFigures {
   int64_t expired = 0;              // end < today
 };
 
-PropertyFigures ComputePropertyFigures(const std::vector<UnitRecord>& units,
-                                       const std::vector<TenantRecord>& tenants, Date today);
+PropertyFigures ComputePropertyFigures(const UnitTable& units, const TenantTable& tenants,
+                                       Date today);
 
 }  // namespace tenvora

@@ -44,6 +44,32 @@ std::vector<TenantRecord> ReadTenantFile(const DataDir& dir, std::string_view na
   return tenants;
 }
 
+// The member list of each record type, made once.
+template <typename T>
+struct Members;
+template <>
+struct Members<UnitRecord> {
+  static const FieldList<UnitRecord, UnitRecord::kFieldCount>& List() {
+    static const FieldList<UnitRecord, UnitRecord::kFieldCount> list = UnitFields();
+    return list;
+  }
+};
+template <>
+struct Members<TenantRecord> {
+  static const FieldList<TenantRecord, TenantRecord::kFieldCount>& List() {
+    static const FieldList<TenantRecord, TenantRecord::kFieldCount> list = TenantFields();
+    return list;
+  }
+};
+
+template <typename T>
+RecordTable TableOf(const std::vector<T>& records) {
+  std::vector<Record> fields;
+  fields.reserve(records.size());
+  for (const T& record : records) fields.push_back(record.ToRecord());
+  return RecordTable::FromFieldLists(fields, T::kFieldCount);
+}
+
 // A landed change whose folder was not flushed is saved, with the warning.
 SaveResult Landed(const std::string& warning) {
   return warning.empty() ? SaveResult::Ok() : SaveResult::SavedWithWarning(warning);
@@ -69,6 +95,38 @@ SaveResult Rewrite(const DataDir& dir, std::string_view name, std::size_t count,
 }
 
 }  // namespace
+
+template <typename T>
+RecordList<T>::RecordList(const std::vector<T>& records) : table_(TableOf(records)) {}
+
+template <typename T>
+RecordList<T>::RecordList(std::initializer_list<T> records)
+    : table_(TableOf(std::vector<T>(records))) {}
+
+template <typename T>
+T RecordList<T>::operator[](std::size_t index) const {
+  return FromFields(table_[index], Members<T>::List());
+}
+
+template <typename T>
+std::string_view RecordList<T>::Field(std::size_t index, std::string T::*member) const {
+  const auto& list = Members<T>::List();
+  for (std::size_t field = 0; field < list.size(); ++field) {
+    if (list[field] == member) return table_.Field(index, field);
+  }
+  return {};
+}
+
+template <typename T>
+std::vector<T> RecordList<T>::ToVector() const {
+  std::vector<T> records;
+  records.reserve(size());
+  for (std::size_t i = 0; i < size(); ++i) records.push_back((*this)[i]);
+  return records;
+}
+
+template class RecordList<UnitRecord>;
+template class RecordList<TenantRecord>;
 
 Record UnitRecord::ToRecord() const { return ToFields(*this, UnitFields()); }
 UnitRecord UnitRecord::FromRecord(const Record& fields) { return FromFields(fields, UnitFields()); }
@@ -99,18 +157,15 @@ void FillTenantBuffers(TenantBuffers& buffers, const UnitRecord& unit) {
 
 // --- Units ---
 
-std::vector<UnitRecord> ReadUnits(const DataDir& dir, bool* readable) {
-  const RecordTable table = ReadAllRecords(dir.Resolve(kUnitFile), UnitRecord::kFieldCount,
-                                           ReadFailure::kIgnore, readable);
-  std::vector<UnitRecord> units;
-  units.reserve(table.size());
-  for (RecordTable::View fields : table) units.push_back(FromFields(fields, UnitFields()));
-  return units;
+UnitTable ReadUnits(const DataDir& dir, bool* readable) {
+  return UnitTable(ReadAllRecords(dir.Resolve(kUnitFile), UnitRecord::kFieldCount,
+                                  ReadFailure::kIgnore, readable));
 }
 
 std::optional<UnitRecord> FindUnit(const DataDir& dir, std::string_view unit_id) {
-  for (UnitRecord& unit : ReadUnits(dir)) {
-    if (unit.UnitId == unit_id) return std::move(unit);
+  const UnitTable units = ReadUnits(dir);
+  for (std::size_t i = 0; i < units.size(); ++i) {
+    if (units.Field(i, &UnitRecord::UnitId) == unit_id) return units[i];
   }
   return std::nullopt;
 }
@@ -129,23 +184,27 @@ SaveResult DeleteUnit(const DataDir& dir, std::string_view unit_id) {
 
 std::string VerifyUnit(const DataDir& dir, std::string_view text) {
   bool readable = false;
-  std::vector<UnitRecord> units = ReadUnits(dir, &readable);
+  const UnitTable units = ReadUnits(dir, &readable);
   if (!readable) return std::string(text);
-  for (const UnitRecord& unit : units) {
-    if (unit.UnitId == text) return std::string(text);
+  for (std::size_t i = 0; i < units.size(); ++i) {
+    if (units.Field(i, &UnitRecord::UnitId) == text) return std::string(text);
   }
   return " ";
 }
 
-bool IsNamedTenant(const TenantRecord& tenant) {
-  return !tenant.RenterName.empty() && tenant.RenterName != kVacant;
+bool IsNamedRenter(std::string_view renter_name) {
+  return !renter_name.empty() && renter_name != kVacant;
 }
 
-Money OccupancyRate(const std::vector<UnitRecord>& units,
-                    const std::vector<TenantRecord>& tenants) {
-  auto named = std::count_if(tenants.begin(), tenants.end(), IsNamedTenant);
+bool IsNamedTenant(const TenantRecord& tenant) { return IsNamedRenter(tenant.RenterName); }
+
+Money OccupancyRate(const UnitTable& units, const TenantTable& tenants) {
+  int64_t named = 0;
+  for (std::size_t i = 0; i < tenants.size(); ++i) {
+    if (IsNamedRenter(tenants.Field(i, &TenantRecord::RenterName))) ++named;
+  }
   if (units.empty() || named == 0) return Money();
-  return Money::FromTenThousandths(static_cast<int64_t>(named) * 100 * Money::kScale)
+  return Money::FromTenThousandths(named * 100 * Money::kScale)
       .DivideBy(static_cast<int64_t>(units.size()));
 }
 
@@ -153,22 +212,31 @@ Money OccupancyRate(const DataDir& dir) { return OccupancyRate(ReadUnits(dir), R
 
 // --- Current tenants ---
 
-std::vector<TenantRecord> ReadTenants(const DataDir& dir, bool* readable) {
-  return ReadTenantFile(dir, kTenantFile, readable);
+TenantTable ReadTenants(const DataDir& dir, bool* readable) {
+  return TenantTable(ReadAllRecords(dir.Resolve(kTenantFile), TenantRecord::kFieldCount,
+                                    ReadFailure::kIgnore, readable));
 }
 
-std::optional<TenantRecord> FindTenant(const DataDir& dir, std::string_view unit_id) {
-  for (TenantRecord& tenant : ReadTenants(dir)) {
-    if (tenant.UnitId == unit_id) return std::move(tenant);
+namespace {
+
+// The first current tenant whose `member` is exactly `value`; only that record is made whole.
+std::optional<TenantRecord> FirstTenantWith(const DataDir& dir, std::string TenantRecord::*member,
+                                            std::string_view value) {
+  const TenantTable tenants = ReadTenants(dir);
+  for (std::size_t i = 0; i < tenants.size(); ++i) {
+    if (tenants.Field(i, member) == value) return tenants[i];
   }
   return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<TenantRecord> FindTenant(const DataDir& dir, std::string_view unit_id) {
+  return FirstTenantWith(dir, &TenantRecord::UnitId, unit_id);
 }
 
 std::optional<TenantRecord> FindTenantByName(const DataDir& dir, std::string_view renter_name) {
-  for (TenantRecord& tenant : ReadTenants(dir)) {
-    if (tenant.RenterName == renter_name) return std::move(tenant);
-  }
-  return std::nullopt;
+  return FirstTenantWith(dir, &TenantRecord::RenterName, renter_name);
 }
 
 SaveResult SaveTenant(const DataDir& dir, const TenantRecord& tenant) {
@@ -194,20 +262,43 @@ MoveOutResult MoveOutTenant(const DataDir& dir, std::string_view renter_name) {
   auto move_out = [&](const std::vector<FileBefore>& before, std::vector<FileChange>& files) {
     const FileBefore& old_rent = before[0];
     const FileBefore& rent_info = before[1];
+    // A record at a time: a pass finds the tenants and sizes the new RentInfo.Dat, a second
+    // writes it, so the change holds the old and the new bytes and never a string per field
+    // or a buffer grown by doubling.
+    RecordReader reader = RecordReader::FromBytes(rent_info.bytes);
+    Record record;
     std::string former;
-    std::string tenants;
-    for (RecordTable::View fields : RecordTable::FromRecords(
-             rent_info.bytes, TenantRecord::kFieldCount, ReadFailure::kIgnore)) {
-      Record record = fields.ToRecord();
-      const TenantRecord tenant = TenantRecord::FromRecord(record);
-      if (tenant.RenterName == renter_name) {
-        former += EncodeRecord(record);
-        record = VacatedTenant(tenant).ToRecord();
-        ++result.moved;
+    auto encode = [&](std::string* tenants) {
+      reader.Rewind();
+      std::size_t size = 0;
+      int moved = 0;
+      while (!reader.AtEnd()) {
+        for (std::string& field : record) field.clear();
+        // A record cut short by the end of the file is kept with its missing fields empty.
+        reader.ReadRecord(record, TenantRecord::kFieldCount);
+        if (record[3] != renter_name) {  // RenterName
+          const std::string bytes = EncodeRecord(record);
+          size += bytes.size();
+          if (tenants) *tenants += bytes;
+          continue;
+        }
+        ++moved;
+        const std::string bytes =
+            EncodeRecord(VacatedTenant(TenantRecord::FromRecord(record)).ToRecord());
+        size += bytes.size();
+        if (tenants) {
+          *tenants += bytes;
+          former += EncodeRecord(record);
+        }
       }
-      tenants += EncodeRecord(record);
-    }
+      result.moved = moved;
+      return size;
+    };
+    const std::size_t size = encode(nullptr);
     if (result.moved == 0) return SaveResult::Ok();  // no change
+    std::string tenants;
+    tenants.reserve(size);
+    encode(&tenants);
     std::string old_former = old_rent.bytes;
     // A last record that lost its line end keeps its own line.
     if (!old_former.empty() && old_former.back() != '\n') old_former += "\r\n";

@@ -2,9 +2,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "common/money.h"
@@ -64,6 +67,69 @@ struct TenantRecord {
   friend bool operator==(const TenantRecord&, const TenantRecord&) = default;
 };
 
+// The records of a whole RentUnit.Dat or RentInfo.Dat, held as compactly as a RecordTable
+// (the text in one buffer and an end per field). A record becomes a UnitRecord or a
+// TenantRecord only when it is asked for: a file of many short records would otherwise cost
+// a dozen strings, over 400 bytes, for each record of 15 bytes. Read-only; a window that
+// edits the list takes ToVector().
+template <typename T>
+class RecordList {
+ public:
+  class Iterator {
+   public:
+    using iterator_category = std::input_iterator_tag;
+    using difference_type = std::ptrdiff_t;
+    using value_type = T;
+    using reference = T;
+    using pointer = void;
+
+    Iterator() = default;
+    Iterator(const RecordList& list, std::size_t index) : list_(&list), index_(index) {}
+    T operator*() const { return (*list_)[index_]; }
+    Iterator& operator++() {
+      ++index_;
+      return *this;
+    }
+    Iterator operator++(int) {
+      Iterator before = *this;
+      ++index_;
+      return before;
+    }
+    // The index of the record the iterator stands at.
+    std::size_t Index() const { return index_; }
+    friend bool operator==(const Iterator& a, const Iterator& b) { return a.index_ == b.index_; }
+
+   private:
+    const RecordList* list_ = nullptr;
+    std::size_t index_ = 0;
+  };
+
+  RecordList() = default;
+  explicit RecordList(RecordTable table) : table_(std::move(table)) {}
+  // Records at hand (a chosen few, a test's), held the same compact way.
+  RecordList(const std::vector<T>& records);     // NOLINT(google-explicit-constructor)
+  RecordList(std::initializer_list<T> records);  // NOLINT(google-explicit-constructor)
+
+  std::size_t size() const { return table_.size(); }
+  bool empty() const { return table_.empty(); }
+  // Record `index` made whole: a copy each time, so a loop takes it once per record.
+  T operator[](std::size_t index) const;
+  // One field of record `index` without making the record; valid while the list lives.
+  std::string_view Field(std::size_t index, std::string T::*member) const;
+  Iterator begin() const { return Iterator(*this, 0); }
+  Iterator end() const { return Iterator(*this, size()); }
+
+  std::vector<T> ToVector() const;
+
+ private:
+  RecordTable table_;
+};
+
+using UnitTable = RecordList<UnitRecord>;
+using TenantTable = RecordList<TenantRecord>;
+extern template class RecordList<UnitRecord>;
+extern template class RecordList<TenantRecord>;
+
 // The renter name of a unit without a tenant.
 inline constexpr std::string_view kVacant = "Vacant";
 
@@ -96,7 +162,7 @@ void FillTenantBuffers(TenantBuffers& buffers, const UnitRecord& unit);
 
 // Every unit in file order. A short last record is kept with its missing fields empty.
 // `readable` (when given) is false when the file could not be read at all.
-std::vector<UnitRecord> ReadUnits(const DataDir& dir, bool* readable = nullptr);
+UnitTable ReadUnits(const DataDir& dir, bool* readable = nullptr);
 // The first unit whose UnitId equals `unit_id` exactly (case and blanks count).
 std::optional<UnitRecord> FindUnit(const DataDir& dir, std::string_view unit_id);
 // Replaces the unit with the same UnitId, or adds it at the end (through "Rent.Tmp").
@@ -113,12 +179,13 @@ std::string VerifyUnit(const DataDir& dir, std::string_view text);
 // to four places; 0 when either count is 0. Every tenant record counts, also one whose unit
 // was deleted, so the rate may pass 100.
 Money OccupancyRate(const DataDir& dir);
-Money OccupancyRate(const std::vector<UnitRecord>& units, const std::vector<TenantRecord>& tenants);
+Money OccupancyRate(const UnitTable& units, const TenantTable& tenants);
 bool IsNamedTenant(const TenantRecord& tenant);
+bool IsNamedRenter(std::string_view renter_name);
 
 // --- Current tenants (RentInfo.Dat) ---
 
-std::vector<TenantRecord> ReadTenants(const DataDir& dir, bool* readable = nullptr);
+TenantTable ReadTenants(const DataDir& dir, bool* readable = nullptr);
 // The first tenant record of that unit.
 std::optional<TenantRecord> FindTenant(const DataDir& dir, std::string_view unit_id);
 // The first tenant record with exactly that renter name (the entry window's payee choice).

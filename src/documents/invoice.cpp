@@ -153,7 +153,7 @@ std::string TenantInvoicesTitle(std::string_view month, std::string_view year) {
 }
 
 int ComposeTenantInvoices(Surface& surface, const CompanyInfo& company, std::string_view month,
-                          std::string_view year, const std::vector<TenantRecord>& tenants) {
+                          std::string_view year, const TenantTable& tenants) {
   int printed = 0;
   for (const TenantRecord& tenant : tenants) {
     if (tenant.StreetAddress.empty()) continue;

@@ -55,7 +55,7 @@ void ComposeTenantInvoice(Surface& surface, const CompanyInfo& company, std::str
 // Every tenant record with a street address gets its own invoice, in file order (a vacant
 // unit's record too, made out to "Vacant"). The number printed.
 int ComposeTenantInvoices(Surface& surface, const CompanyInfo& company, std::string_view month,
-                          std::string_view year, const std::vector<TenantRecord>& tenants);
+                          std::string_view year, const TenantTable& tenants);
 
 // The name of a month's invoices of every tenant together: "Invoices - March 2026".
 std::string TenantInvoicesTitle(std::string_view month, std::string_view year);

@@ -49,7 +49,7 @@ constexpr char kNoSuchUnitMessage[] =
 
 std::vector<std::string> UnitIds(const DataDir& dir) {
   std::vector<std::string> ids;
-  for (UnitRecord& unit : ReadUnits(dir)) ids.push_back(std::move(unit.UnitId));
+  for (UnitRecord unit : ReadUnits(dir)) ids.push_back(std::move(unit.UnitId));
   return ids;
 }
 
@@ -57,7 +57,7 @@ std::vector<std::string> UnitIds(const DataDir& dir) {
 // unit look missing.
 bool NoSuchUnit(const DataDir& dir, const std::string& unit_id) {
   bool readable = false;
-  const std::vector<UnitRecord> units = ReadUnits(dir, &readable);
+  const UnitTable units = ReadUnits(dir, &readable);
   std::error_code ec;
   if (!readable && std::filesystem::exists(dir.Resolve("RentUnit.Dat"), ec)) return false;
   return std::none_of(units.begin(), units.end(),

@@ -196,7 +196,7 @@ void Vehicle::Load() {
   PlaceOverMainWindow(this, context_.MainWindow());
   const DataDir& dir = context_.Data();
   std::vector<std::string> renters;
-  for (TenantRecord& tenant : ReadTenants(dir)) renters.push_back(std::move(tenant.RenterName));
+  for (TenantRecord tenant : ReadTenants(dir)) renters.push_back(std::move(tenant.RenterName));
   FillDropDown(owner_combo_, renters);
   filter_combo_->addItem(QString::fromUtf8(kAllOwners));
   for (const std::string& name : renters) filter_combo_->addItem(Q(name));

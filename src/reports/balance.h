@@ -81,7 +81,7 @@ class Balance : public QWidget {
  private:
   AppContext& context_;
   QListWidget* list_ = nullptr;
-  std::vector<TenantRecord> tenants_;  // row r (from 1) is tenants_[row_tenant_[r - 1]]
+  TenantTable tenants_;  // row r (from 1) is tenants_[row_tenant_[r - 1]]
   std::vector<std::size_t> row_tenant_;
 };
 

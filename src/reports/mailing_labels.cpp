@@ -18,7 +18,7 @@ LabelPlace MailingLabelPlace(std::size_t index) {
   return place;
 }
 
-void ComposeMailingLabels(Surface& surface, const std::vector<TenantRecord>& tenants) {
+void ComposeMailingLabels(Surface& surface, const TenantTable& tenants) {
   surface.SurfacePreview(false);
   surface.SurfaceTitle("Mailing Labels");
   // The labels are placed by position; a narrow margin keeps the right column's lines from
@@ -34,7 +34,7 @@ void ComposeMailingLabels(Surface& surface, const std::vector<TenantRecord>& ten
       surface.SurfaceAction(Surface::NewPage);
       page = place.page;
     }
-    const TenantRecord& tenant = tenants[i];
+    const TenantRecord tenant = tenants[i];
     surface.SurfaceX(place.x);
     surface.SurfaceY(place.y);
     surface.SurfaceParagraph(tenant.RenterName);
@@ -49,7 +49,7 @@ void ComposeMailingLabels(Surface& surface, const std::vector<TenantRecord>& ten
 
 void PrintMailingLabels(AppContext& context) {
   bool readable = true;
-  std::vector<TenantRecord> tenants;
+  TenantTable tenants;
   {
     Hourglass busy;
     tenants = ReadTenants(context.Data(), &readable);

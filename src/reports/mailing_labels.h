@@ -30,7 +30,7 @@ LabelPlace MailingLabelPlace(std::size_t index);
 // One label for every tenant record (name, street address, city/state/zip), straight to the
 // printer: from StartDocument up to (not including) EndDocument, with the preview off. A new
 // page is started only when labels follow, so a full last page brings no empty sheet.
-void ComposeMailingLabels(Surface& surface, const std::vector<TenantRecord>& tenants);
+void ComposeMailingLabels(Surface& surface, const TenantTable& tenants);
 
 // The main window's "&Mailing Labels", once the question about the label stock was answered
 // OK: reads RentInfo.Dat and prints the labels (every record, however many).

@@ -39,19 +39,21 @@ void AddLeaseLines(Lines& lines, const TenantRecord& tenant, std::string_view en
 
 }  // namespace
 
-std::string ComposeVacancyList(const std::vector<UnitRecord>& units,
-                               const std::vector<TenantRecord>& tenants) {
+std::string ComposeVacancyList(const UnitTable& units, const TenantTable& tenants) {
   std::unordered_set<std::string_view> occupied;
-  for (const TenantRecord& tenant : tenants) {
-    if (IsNamedTenant(tenant)) occupied.insert(tenant.UnitId);
+  for (std::size_t i = 0; i < tenants.size(); ++i) {
+    if (IsNamedRenter(tenants.Field(i, &TenantRecord::RenterName))) {
+      occupied.insert(tenants.Field(i, &TenantRecord::UnitId));
+    }
   }
   Lines lines;
   lines << ""
         << ""
         << "The following units are currently listed as vacant :"
         << "";
-  for (const UnitRecord& unit : units) {
-    if (occupied.count(unit.UnitId)) continue;
+  for (std::size_t i = 0; i < units.size(); ++i) {
+    if (occupied.count(units.Field(i, &UnitRecord::UnitId))) continue;
+    const UnitRecord unit = units[i];
     lines << "     UnitID  : " + unit.UnitId << "     Address : " + unit.StreetAddress
           << "No. Bedrooms : " + unit.Bedrooms << "Garage       : " + unit.GarageBays
           << "Furnished    : " + unit.Furnished << "Comments     : " + unit.UnitComments << "";
@@ -59,17 +61,17 @@ std::string ComposeVacancyList(const std::vector<UnitRecord>& units,
   return std::move(lines).Text();
 }
 
-std::string ComposeExpiringLeases(const std::vector<TenantRecord>& tenants, Date today,
+std::string ComposeExpiringLeases(const TenantTable& tenants, Date today,
                                   std::string_view days_answer) {
   // Day numbers, so that a huge count cannot run past the calendar.
   const int64_t days = LeadingInt(days_answer);
   const int64_t from = DayNumber(today);
-  std::vector<const TenantRecord*> expiring;
-  for (const TenantRecord& tenant : tenants) {
-    const std::optional<Date> end = ParseDateText(tenant.LeaseEnd);
+  std::vector<std::size_t> expiring;
+  for (std::size_t i = 0; i < tenants.size(); ++i) {
+    const std::optional<Date> end = ParseDateText(tenants.Field(i, &TenantRecord::LeaseEnd));
     if (!end) continue;
     const int64_t ahead = DayNumber(*end) - from;
-    if (ahead > 0 && ahead < days) expiring.push_back(&tenant);
+    if (ahead > 0 && ahead < days) expiring.push_back(i);
   }
   Lines lines;
   // Quoted as typed, a double quote as an apostrophe: a saved document is one quoted field.
@@ -88,16 +90,15 @@ std::string ComposeExpiringLeases(const std::vector<TenantRecord>& tenants, Date
         << ""
         << "The following leases will be expiring within the next " + answer + " days."
         << "";
-  for (const TenantRecord* tenant : expiring)
-    AddLeaseLines(lines, *tenant, "     Lease Expires  : ");
+  for (const std::size_t i : expiring) AddLeaseLines(lines, tenants[i], "     Lease Expires  : ");
   return std::move(lines).Text();
 }
 
-std::string ComposeExpiredLeases(const std::vector<TenantRecord>& tenants, Date today) {
-  std::vector<const TenantRecord*> expired;
-  for (const TenantRecord& tenant : tenants) {
-    const std::optional<Date> end = ParseDateText(tenant.LeaseEnd);
-    if (end && *end < today) expired.push_back(&tenant);
+std::string ComposeExpiredLeases(const TenantTable& tenants, Date today) {
+  std::vector<std::size_t> expired;
+  for (std::size_t i = 0; i < tenants.size(); ++i) {
+    const std::optional<Date> end = ParseDateText(tenants.Field(i, &TenantRecord::LeaseEnd));
+    if (end && *end < today) expired.push_back(i);
   }
   Lines lines;
   if (expired.empty()) {
@@ -111,12 +112,11 @@ std::string ComposeExpiredLeases(const std::vector<TenantRecord>& tenants, Date 
         << ""
         << "The following leases have expired : "
         << "";
-  for (const TenantRecord* tenant : expired)
-    AddLeaseLines(lines, *tenant, "     Lease Expired  : ");
+  for (const std::size_t i : expired) AddLeaseLines(lines, tenants[i], "     Lease Expired  : ");
   return std::move(lines).Text();
 }
 
-std::string ComposeTenantList(const std::vector<TenantRecord>& tenants) {
+std::string ComposeTenantList(const TenantTable& tenants) {
   Lines lines;
   for (const TenantRecord& tenant : tenants) {
     if (tenant.StreetAddress.empty()) continue;

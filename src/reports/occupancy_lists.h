@@ -21,8 +21,7 @@ class AppContext;
 
 // The units to let: every unit none of whose tenant records names a renter (no tenant record
 // at all, or only records naming "Vacant" or nobody — a moved-out unit keeps its record).
-std::string ComposeVacancyList(const std::vector<UnitRecord>& units,
-                               const std::vector<TenantRecord>& tenants);
+std::string ComposeVacancyList(const UnitTable& units, const TenantTable& tenants);
 
 // The lists' titles (the expiring leases' is its question's title too).
 inline constexpr const char* kVacancyListTitle = "Vacancy List";
@@ -38,15 +37,15 @@ inline constexpr const char* kExpiringLeasesDefault = "60";
 // The leases whose LeaseEnd is a date strictly between `today` and `today` + N days, N being
 // the number `days_answer` starts with (0 when none, so nothing is listed). The answer is
 // quoted in the heading as typed.
-std::string ComposeExpiringLeases(const std::vector<TenantRecord>& tenants, Date today,
+std::string ComposeExpiringLeases(const TenantTable& tenants, Date today,
                                   std::string_view days_answer);
 
 // The leases whose LeaseEnd is a date strictly before `today`.
-std::string ComposeExpiredLeases(const std::vector<TenantRecord>& tenants, Date today);
+std::string ComposeExpiredLeases(const TenantTable& tenants, Date today);
 
 // Every tenant record that has a street address, with phones, due day and rent ("$#,#.00"
 // when the rent is typed as a number, else as typed). Empty when there is none.
-std::string ComposeTenantList(const std::vector<TenantRecord>& tenants);
+std::string ComposeTenantList(const TenantTable& tenants);
 
 // The lists from the data folder's RentUnit.Dat and RentInfo.Dat, read start to end each time
 // (a missing or unreadable file gives no records, so the list is produced with what there is).

@@ -69,22 +69,22 @@ void PastDueScan::Add(const RegisterSnapshot& piece) {
   }
 }
 
-PastDueReport PastDueScan::Finish(const std::vector<TenantRecord>& tenants) {
+PastDueReport PastDueScan::Finish(const TenantTable& tenants) {
   for (const TenantRecord& tenant : tenants) {
     if (!payers_.contains(tenant.RenterName)) report_.not_paid.push_back(tenant.RenterName);
   }
   return std::move(report_);
 }
 
-PastDueReport BuildPastDueReport(const RegisterSnapshot& snapshot,
-                                 const std::vector<TenantRecord>& tenants, Date today) {
+PastDueReport BuildPastDueReport(const RegisterSnapshot& snapshot, const TenantTable& tenants,
+                                 Date today) {
   PastDueScan scan(today);
   scan.Add(snapshot);
   return scan.Finish(tenants);
 }
 
-PastDueReport BuildPastDueReport(const DataDir& dir, const std::vector<TenantRecord>& tenants,
-                                 Date today, int32_t piece_records) {
+PastDueReport BuildPastDueReport(const DataDir& dir, const TenantTable& tenants, Date today,
+                                 int32_t piece_records) {
   PastDueScan scan(today);
   std::string error;
   ForEachRegisterPiece(

@@ -52,7 +52,7 @@ class PastDueScan {
   // The piece's records 1 … Count(), the next ones of the register.
   void Add(const RegisterSnapshot& piece);
   // The report, with the renter names that made no counted payment.
-  PastDueReport Finish(const std::vector<TenantRecord>& tenants);
+  PastDueReport Finish(const TenantTable& tenants);
 
  private:
   Date first_day_;
@@ -60,11 +60,11 @@ class PastDueScan {
   std::unordered_set<std::string> payers_;
 };
 
-PastDueReport BuildPastDueReport(const RegisterSnapshot& snapshot,
-                                 const std::vector<TenantRecord>& tenants, Date today);
+PastDueReport BuildPastDueReport(const RegisterSnapshot& snapshot, const TenantTable& tenants,
+                                 Date today);
 // Over the data folder's register, read in pieces of `piece_records` (Rent.Dat only).
-PastDueReport BuildPastDueReport(const DataDir& dir, const std::vector<TenantRecord>& tenants,
-                                 Date today, int32_t piece_records = kRegisterPieceRecords);
+PastDueReport BuildPastDueReport(const DataDir& dir, const TenantTable& tenants, Date today,
+                                 int32_t piece_records = kRegisterPieceRecords);
 
 // The report below the letterhead, bold throughout, with the preview on: the caller shows
 // the preview window after it.

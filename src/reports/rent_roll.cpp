@@ -23,12 +23,15 @@
 
 namespace tenvora {
 
-RentRollScan::RentRollScan(const std::vector<TenantRecord>& tenants, std::string_view month,
+RentRollScan::RentRollScan(const TenantTable& tenants, std::string_view month,
                            std::string_view year)
     // The memo is searched in its stored bytes, so the phrase is put into the same code page.
     : phrase_(Utf8ToCp1252(std::string(month) + " Payment")), year_(year) {
-  for (const TenantRecord& tenant : tenants) {
-    if (!tenant.UnitId.empty()) by_unit_.emplace(tenant.UnitId, &tenant);  // the first wins
+  for (std::size_t i = 0; i < tenants.size(); ++i) {
+    const std::string_view unit = tenants.Field(i, &TenantRecord::UnitId);
+    if (unit.empty()) continue;
+    by_unit_.emplace(unit, Due{tenants.Field(i, &TenantRecord::RentDueDay),
+                               tenants.Field(i, &TenantRecord::RentAmount)});  // the first wins
   }
 }
 
@@ -54,8 +57,8 @@ void RentRollScan::Add(const RegisterSnapshot& piece) {
     // A payment without a unit, or whose unit has no tenant, is printed with the due day and
     // rent left empty: values of another unit would put a wrong amount beside it.
     if (auto it = by_unit_.find(entry.unit_id); !entry.unit_id.empty() && it != by_unit_.end()) {
-      entry.date_due = it->second->RentDueDay;
-      entry.amount_due = it->second->RentAmount;
+      entry.date_due = it->second.day;
+      entry.amount_due = it->second.amount;
     }
     entry.date_paid = Cp1252ToUtf8(TrimBlanks(record.trans_date));
     entry.amount_paid = record.amount;
@@ -66,16 +69,15 @@ void RentRollScan::Add(const RegisterSnapshot& piece) {
   }
 }
 
-RentRollReport BuildRentRoll(const RegisterSnapshot& snapshot,
-                             const std::vector<TenantRecord>& tenants, std::string_view month,
-                             std::string_view year) {
+RentRollReport BuildRentRoll(const RegisterSnapshot& snapshot, const TenantTable& tenants,
+                             std::string_view month, std::string_view year) {
   RentRollScan scan(tenants, month, year);
   scan.Add(snapshot);
   return scan.Report();
 }
 
-RentRollReport BuildRentRoll(const DataDir& dir, const std::vector<TenantRecord>& tenants,
-                             std::string_view month, std::string_view year, int32_t piece_records) {
+RentRollReport BuildRentRoll(const DataDir& dir, const TenantTable& tenants, std::string_view month,
+                             std::string_view year, int32_t piece_records) {
   RentRollScan scan(tenants, month, year);
   std::string error;
   ForEachRegisterPiece(

@@ -48,8 +48,8 @@ struct RentRollReport {
 // It looks the units up in `tenants`, which must outlive it.
 class RentRollScan {
  public:
-  RentRollScan(const std::vector<TenantRecord>& tenants, std::string_view month,
-               std::string_view year);
+  RentRollScan(const TenantTable& tenants, std::string_view month, std::string_view year);
+  RentRollScan(TenantTable&& tenants, std::string_view month, std::string_view year) = delete;
   // The piece's records 1 … Count(), the next ones of the register.
   void Add(const RegisterSnapshot& piece);
   const RentRollReport& Report() const { return report_; }
@@ -57,7 +57,12 @@ class RentRollScan {
  private:
   bool YearMatches(int year);
 
-  std::unordered_map<std::string_view, const TenantRecord*> by_unit_;
+  struct Due {
+    std::string_view day;
+    std::string_view amount;
+  };
+  // The first tenant record of each unit; the views lie in the tenants' table.
+  std::unordered_map<std::string_view, Due> by_unit_;
   std::string phrase_;  // in the stored code page
   std::string year_;
   int last_year_ = 0;
@@ -66,13 +71,11 @@ class RentRollScan {
 };
 
 // The report over a register held whole.
-RentRollReport BuildRentRoll(const RegisterSnapshot& snapshot,
-                             const std::vector<TenantRecord>& tenants, std::string_view month,
-                             std::string_view year);
+RentRollReport BuildRentRoll(const RegisterSnapshot& snapshot, const TenantTable& tenants,
+                             std::string_view month, std::string_view year);
 // The report over the data folder's register, read in pieces of `piece_records`.
-RentRollReport BuildRentRoll(const DataDir& dir, const std::vector<TenantRecord>& tenants,
-                             std::string_view month, std::string_view year,
-                             int32_t piece_records = kRegisterPieceRecords);
+RentRollReport BuildRentRoll(const DataDir& dir, const TenantTable& tenants, std::string_view month,
+                             std::string_view year, int32_t piece_records = kRegisterPieceRecords);
 
 // "Rent Roll" under the letterhead, with the preview off: EndDocument prints it.
 void ComposeRentRoll(Surface& surface, const CompanyInfo& company, std::string_view month,

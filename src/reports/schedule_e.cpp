@@ -47,14 +47,15 @@ const std::array<ScheduleELine, kScheduleELineCount>& ScheduleELines() {
   return lines;
 }
 
-ScheduleE ComputeScheduleE(const DataDir& dir, const std::vector<UnitRecord>& units, int year) {
+ScheduleE ComputeScheduleE(const DataDir& dir, const UnitTable& units, int year) {
   ScheduleE report;
   report.year = year;
   report.totals.resize(units.size());
   // unit id -> the units of that id (a repeated id gets the same totals on each page).
   std::unordered_map<std::string, std::vector<std::size_t>> by_id;
   for (std::size_t i = 0; i < units.size(); ++i) {
-    if (!units[i].UnitId.empty()) by_id[units[i].UnitId].push_back(i);
+    const std::string_view id = units.Field(i, &UnitRecord::UnitId);
+    if (!id.empty()) by_id[std::string(id)].push_back(i);
   }
   std::unordered_map<std::string_view, int> line_of;
   for (int i = 0; i < kScheduleELineCount; ++i) line_of.emplace(ScheduleELines()[i].category, i);
@@ -170,12 +171,12 @@ std::string ScheduleETitle(int year, const UnitRecord& unit) {
 
 std::string ScheduleEBatchTitle(int year) { return "Schedule E " + std::to_string(year); }
 
-void PrintScheduleE(LinePrinter& printer, const std::vector<UnitRecord>& units,
-                    const ScheduleE& report) {
+void PrintScheduleE(LinePrinter& printer, const UnitTable& units, const ScheduleE& report) {
   printer.FontName("FixedSys");
   for (std::size_t i = 0; i < units.size() && i < report.totals.size(); ++i) {
-    printer.Title(ScheduleETitle(report.year, units[i]));
-    for (const PrintedLine& line : ScheduleEPage(units[i], report.totals[i])) {
+    const UnitRecord unit = units[i];
+    printer.Title(ScheduleETitle(report.year, unit));
+    for (const PrintedLine& line : ScheduleEPage(unit, report.totals[i])) {
       printer.Bold(line.bold);
       printer.PrintLine(line.text);
     }
@@ -206,7 +207,7 @@ void PrintScheduleEReport(AppContext& context, QWidget* parent) {
     if (!answer) return;  // Cancel prints nothing
     year = ScheduleEYear(S(*answer));
   }
-  std::vector<UnitRecord> units;
+  UnitTable units;
   ScheduleE report;
   {
     Hourglass busy;

@@ -49,7 +49,7 @@ struct ScheduleE {
 // its unit (an empty id matches nothing) when its date is a valid date in `year`. Rent
 // ("I" of category "Rents Received") adds to line 3; any other "E" to its category's line
 // (when it is one of the thirteen) and to line 19. Everything else is passed over.
-ScheduleE ComputeScheduleE(const DataDir& dir, const std::vector<UnitRecord>& units, int year);
+ScheduleE ComputeScheduleE(const DataDir& dir, const UnitTable& units, int year);
 
 // One line of the printed page.
 struct PrintedLine {
@@ -72,8 +72,7 @@ std::string ScheduleEBatchTitle(int year);
 
 // Prints each unit's page as a job of its own, titled by ScheduleETitle, in the printer face
 // "FixedSys".
-void PrintScheduleE(LinePrinter& printer, const std::vector<UnitRecord>& units,
-                    const ScheduleE& report);
+void PrintScheduleE(LinePrinter& printer, const UnitTable& units, const ScheduleE& report);
 
 // The year answer: four digits (blanks around allowed), else none.
 std::optional<int> ScheduleEYear(std::string_view answer);

@@ -49,8 +49,8 @@ Date MonthStart(Date date, int months_back) {
   return AddMonths(Date{date.year, date.month, 1}, -months_back);
 }
 
-int DueDay(const TenantRecord& tenant, Date today) {
-  const int day = LeadingInt(tenant.RentDueDay);
+int DueDay(std::string_view rent_due_day, Date today) {
+  const int day = LeadingInt(rent_due_day);
   return std::clamp(day <= 0 ? 1 : day, 1, DaysInMonth(today.year, today.month));
 }
 
@@ -69,17 +69,19 @@ Money CheckLineAmount(const std::string& line) {
   return LeadingMoney(amount);
 }
 
-TodayLeases LeasesEnding(const std::vector<TenantRecord>& tenants, Date today, int lease_days) {
+TodayLeases LeasesEnding(const TenantTable& tenants, Date today, int lease_days) {
   TodayLeases leases;
   const int64_t today_number = DayNumber(today);
-  for (const TenantRecord& tenant : tenants) {
-    if (!IsNamedTenant(tenant)) continue;
-    const std::optional<Date> end = ParseDateText(tenant.LeaseEnd);
+  for (std::size_t i = 0; i < tenants.size(); ++i) {
+    const std::string_view renter = tenants.Field(i, &TenantRecord::RenterName);
+    if (!IsNamedRenter(renter)) continue;
+    const std::string_view lease_end = tenants.Field(i, &TenantRecord::LeaseEnd);
+    const std::optional<Date> end = ParseDateText(lease_end);
     if (!end) continue;
     const int64_t days = DayNumber(*end) - today_number;
     if (days > lease_days) continue;
-    leases.rows.push_back(
-        {tenant.UnitId, tenant.RenterName, std::string(TrimBlanks(tenant.LeaseEnd)), days});
+    leases.rows.push_back({std::string(tenants.Field(i, &TenantRecord::UnitId)),
+                           std::string(renter), std::string(TrimBlanks(lease_end)), days});
   }
   std::stable_sort(
       leases.rows.begin(), leases.rows.end(),
@@ -89,7 +91,7 @@ TodayLeases LeasesEnding(const std::vector<TenantRecord>& tenants, Date today, i
 
 TodayLeases ReadLeasesEnding(const DataDir& dir, Date today, int lease_days) {
   bool readable = true;
-  const std::vector<TenantRecord> tenants = ReadTenants(dir, &readable);
+  const TenantTable tenants = ReadTenants(dir, &readable);
   if (!readable) {
     TodayLeases leases;
     leases.error = Unreadable("tenants", FileProblem(dir, "RentInfo.Dat"));
@@ -105,8 +107,8 @@ TodayFigures ComputeTodayFigures(const DataDir& dir, Date today, int lease_days)
 
   bool units_readable = true;
   bool tenants_readable = true;
-  const std::vector<UnitRecord> units = ReadUnits(dir, &units_readable);
-  const std::vector<TenantRecord> tenants = ReadTenants(dir, &tenants_readable);
+  const UnitTable units = ReadUnits(dir, &units_readable);
+  const TenantTable tenants = ReadTenants(dir, &tenants_readable);
   const std::string units_error =
       units_readable ? std::string() : Unreadable("units", FileProblem(dir, "RentUnit.Dat"));
   const std::string tenants_error =
@@ -124,10 +126,14 @@ TodayFigures ComputeTodayFigures(const DataDir& dir, Date today, int lease_days)
     months[i].year = start.year;
     months[i].month = start.month;
   }
-  std::vector<const TenantRecord*> current;
-  for (const TenantRecord& tenant : tenants) {
-    if (IsNamedTenant(tenant)) current.push_back(&tenant);
+  // The named tenants, by their index in `tenants`; their fields are looked at in place.
+  std::vector<std::size_t> current;
+  for (std::size_t i = 0; i < tenants.size(); ++i) {
+    if (IsNamedRenter(tenants.Field(i, &TenantRecord::RenterName))) current.push_back(i);
   }
+  auto current_field = [&](std::size_t i, std::string TenantRecord::*member) {
+    return tenants.Field(current[i], member);
+  };
   std::vector<Money> received(current.size());
   // The pass reads Rent.Dat only, and looks at a record's bytes no further than it must:
   // the stored date (most of a long register lies outside the twelve months and is passed
@@ -141,7 +147,7 @@ TodayFigures ComputeTodayFigures(const DataDir& dir, Date today, int lease_days)
   std::vector<Candidate> candidates;
   std::map<std::string, std::vector<std::size_t>, std::less<>> by_name;
   for (std::size_t i = 0; i < current.size(); ++i) {
-    by_name[Utf8ToCp1252(current[i]->RenterName)].push_back(i);
+    by_name[Utf8ToCp1252(current_field(i, &TenantRecord::RenterName))].push_back(i);
   }
   const int first_month_index = first_month.year * 12 + first_month.month - 1;
   const int this_month_index = today.year * 12 + today.month - 1;
@@ -189,7 +195,7 @@ TodayFigures ComputeTodayFigures(const DataDir& dir, Date today, int lease_days)
       const UnitLinkRecord link = block->UnitLink(candidate.number - block_first + 1);
       const std::string_view unit = link.TrimmedUnitId();
       for (const std::size_t i : *candidate.owners_by_name) {
-        if (current[i]->UnitId == unit) received[i] += candidate.amount;
+        if (current_field(i, &TenantRecord::UnitId) == unit) received[i] += candidate.amount;
       }
     }
     register_readable = links.Error().empty();
@@ -214,10 +220,10 @@ TodayFigures ComputeTodayFigures(const DataDir& dir, Date today, int lease_days)
   } else {
     for (std::size_t i = 0; i < current.size(); ++i) {
       TodayRentRow row;
-      row.unit = current[i]->UnitId;
-      row.tenant = current[i]->RenterName;
-      row.rent = LeadingMoney(current[i]->RentAmount);
-      row.due_day = DueDay(*current[i], today);
+      row.unit = current_field(i, &TenantRecord::UnitId);
+      row.tenant = current_field(i, &TenantRecord::RenterName);
+      row.rent = LeadingMoney(current_field(i, &TenantRecord::RentAmount));
+      row.due_day = DueDay(current_field(i, &TenantRecord::RentDueDay), today);
       row.received = received[i];
       row.still_due = std::max(row.rent - row.received, Money());
       if (row.still_due <= Money()) {
@@ -247,18 +253,27 @@ TodayFigures ComputeTodayFigures(const DataDir& dir, Date today, int lease_days)
   if (!units_error.empty() || !tenants_error.empty()) {
     figures.vacant.error = !units_error.empty() ? units_error : tenants_error;
   } else {
-    std::map<std::string, const TenantRecord*, std::less<>> first_record;
-    for (const TenantRecord& tenant : tenants) first_record.emplace(tenant.UnitId, &tenant);
-    for (const UnitRecord& unit : units) {
-      const auto found = first_record.find(unit.UnitId);
-      if (found != first_record.end() && IsNamedTenant(*found->second)) continue;
+    // Unit id -> the index of its first tenant record.
+    std::map<std::string_view, std::size_t> first_record;
+    for (std::size_t i = 0; i < tenants.size(); ++i) {
+      first_record.emplace(tenants.Field(i, &TenantRecord::UnitId), i);
+    }
+    for (std::size_t u = 0; u < units.size(); ++u) {
+      const std::string_view unit = units.Field(u, &UnitRecord::UnitId);
+      const auto found = first_record.find(unit);
+      const std::string_view renter = found == first_record.end()
+                                          ? std::string_view()
+                                          : tenants.Field(found->second, &TenantRecord::RenterName);
+      if (found != first_record.end() && IsNamedRenter(renter)) continue;
       TodayVacantRow row;
-      row.unit = unit.UnitId;
+      row.unit = unit;
       row.has_record = found != first_record.end();
-      if (row.has_record && found->second->RenterName == kVacant &&
-          !TrimBlanks(found->second->RentAmount).empty()) {
+      const std::string_view rent = row.has_record
+                                        ? tenants.Field(found->second, &TenantRecord::RentAmount)
+                                        : std::string_view();
+      if (row.has_record && renter == kVacant && !TrimBlanks(rent).empty()) {
         row.has_rent = true;
-        row.rent = LeadingMoney(found->second->RentAmount);
+        row.rent = LeadingMoney(rent);
       }
       figures.vacant.rows.push_back(std::move(row));
     }

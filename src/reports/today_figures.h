@@ -103,7 +103,7 @@ TodayFigures ComputeTodayFigures(const DataDir& dir, Date today,
 // The leases of the named tenants among `tenants` that end from `today` through `lease_days`
 // days ahead, and those already ended while the tenant is still recorded; soonest first.
 // A LeaseEnd that is no date is left out.
-TodayLeases LeasesEnding(const std::vector<TenantRecord>& tenants, Date today, int lease_days);
+TodayLeases LeasesEnding(const TenantTable& tenants, Date today, int lease_days);
 // The same from RentInfo.Dat, for a new horizon without reading the register again.
 TodayLeases ReadLeasesEnding(const DataDir& dir, Date today, int lease_days);
 

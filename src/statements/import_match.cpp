@@ -126,7 +126,7 @@ bool ReadImportKnowledge(const DataDir& dir, ImportKnowledge* knowledge, std::st
       return false;
     }
   }
-  std::vector<TenantRecord> tenants = ReadTenants(dir, &readable);
+  const TenantTable tenants = ReadTenants(dir, &readable);
   if (!readable && std::filesystem::exists(dir.Resolve("RentInfo.Dat"), ec)) {
     *error = "RentInfo.Dat could not be read";
     return false;

@@ -60,7 +60,7 @@ int main(int argc, char** argv) {
 
   std::map<int, int> seen;
   int highest = 0;
-  auto count = [&](const std::vector<TenantRecord>& tenants) {
+  auto count = [&](const auto& tenants) {
     for (const TenantRecord& tenant : tenants) {
       if (!IsNamedTenant(tenant)) continue;
       const int g = std::atoi(tenant.RenterName.c_str() + 1);

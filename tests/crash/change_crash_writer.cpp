@@ -18,7 +18,7 @@ using namespace tenvora;
 // The next tenant's number: one past every name seen in either file.
 int NextRenter(const DataDir& dir) {
   int highest = 0;
-  auto see = [&](const std::vector<TenantRecord>& tenants) {
+  auto see = [&](const auto& tenants) {
     for (const TenantRecord& tenant : tenants) {
       if (tenant.RenterName.size() > 1 && tenant.RenterName[0] == 'R') {
         highest = std::max(highest, std::atoi(tenant.RenterName.c_str() + 1));
@@ -42,7 +42,7 @@ bool SaveNextDeposit(const DataDir& dir) {
 
 // Moves in a new tenant where a unit is vacant, else moves one out (the two-file change).
 bool MoveSomeone(const DataDir& dir, std::mt19937& random) {
-  const std::vector<TenantRecord> tenants = ReadTenants(dir);
+  const TenantTable tenants = ReadTenants(dir);
   const int unit = 1 + static_cast<int>(random() % crash::kCrashUnits);
   for (const TenantRecord& tenant : tenants) {
     if (tenant.UnitId != crash::CrashUnitId(unit)) continue;

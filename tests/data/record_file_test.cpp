@@ -12,6 +12,7 @@
 
 #include "data/file_store.h"
 #include "data/io_faults.h"
+#include "data/unit_records.h"
 #include "support/temp_data_dir.h"
 
 namespace tenvora {
@@ -185,8 +186,18 @@ std::int64_t PeakGrowthBytes(const std::function<void()>& read) {
   return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? growth : -1;
 }
 
+// A file of `size` bytes or a little more made of `record` repeated.
+std::string Repeated(std::string_view record, std::size_t size) {
+  std::string bytes;
+  bytes.reserve(size + record.size());
+  while (bytes.size() < size) bytes += record;
+  return bytes;
+}
+
 // Reading a record or list file costs a small multiple of the file however short its fields:
-// a file of nothing but separators is the worst case (one empty field per byte).
+// a file of nothing but separators is the worst case (one empty field per byte). The units
+// and tenants every window lists are read the same compact way, and so are the look-ups and
+// the move-out that read them whole.
 TEST(RecordTableTest, ReadingStaysWithinEightTimesTheFile) {
 #ifdef TENVORA_SANITIZED
   GTEST_SKIP() << "the sanitizer's allocator keeps freed memory; resident size says nothing";
@@ -198,32 +209,87 @@ TEST(RecordTableTest, ReadingStaysWithinEightTimesTheFile) {
   tmp.Write("RentInfo.Dat", std::string(kSize / 2, ',') + std::string(kSize / 4, '\n') +
                                 std::string(kSize / 8, '"') + std::string(kSize / 8, '\xE9'));
   tmp.Write("Payee.Dat", std::string(kSize, '\n'));
+  // Records with every field empty, lines of bare commas, and one tenant to move out.
+  testing::TempDataDir empty;
+  const DataDir empty_dir(empty.Path());
+  empty.Write("RentUnit.Dat", Repeated(std::string(12, ',') + "\r\n", kSize));
+  empty.Write("RentInfo.Dat", Repeated(std::string(14, ',') + "\r\n", kSize) +
+                                  EncodeRecord({"A1", "1 Elm", "", "Ann Lee"}));
+  // Records of a landlord's usual length.
+  testing::TempDataDir normal;
+  const DataDir normal_dir(normal.Path());
+  normal.Write("RentUnit.Dat",
+               Repeated(EncodeRecord({"A12", "1204 Maple Street", "Springfield, IL 62701", "2", "1",
+                                      "No", "85000", "First Bank", "1 Bank Plaza",
+                                      "Springfield, IL 62702", "Jo Agent", "555-0134",
+                                      "Roof redone in spring.\r\nKey with the neighbour."}),
+                        kSize));
+  normal.Write(
+      "RentInfo.Dat",
+      Repeated(EncodeRecord({"A12", "1204 Maple Street", "Springfield, IL 62701", "Linda Kowalski",
+                             "555-0101", "555-0102", "01/15/2025", "01/14/2026", "15", "900", "200",
+                             "Tom", "Cat", "75", "$900.00"}),
+               kSize));
   struct Case {
     const char* name;
-    const char* file;
+    std::vector<std::filesystem::path> files;  // what is read, whose sizes the peak is set against
     std::function<void()> read;
   };
   const Case cases[] = {
-      {"RentUnit.Dat of commas", "RentUnit.Dat",
+      {"RentUnit.Dat of commas",
+       {tmp / "RentUnit.Dat"},
        [&] { ReadAllRecords(dir.Resolve("RentUnit.Dat"), 13, ReadFailure::kIgnore); }},
-      {"RentInfo.Dat of commas, line ends, quotes and accents", "RentInfo.Dat",
+      {"RentInfo.Dat of commas, line ends, quotes and accents",
+       {tmp / "RentInfo.Dat"},
        [&] { ReadAllRecords(dir.Resolve("RentInfo.Dat"), 15, ReadFailure::kIgnore); }},
-      {"a list of empty lines read by items", "Payee.Dat",
+      {"a list of empty lines read by items",
+       {tmp / "Payee.Dat"},
        [&] { ReadItemTable(dir.Resolve("Payee.Dat")); }},
-      {"a list of empty lines read by lines", "Payee.Dat",
+      {"a list of empty lines read by lines",
+       {tmp / "Payee.Dat"},
        [&] { ReadLineTable(dir.Resolve("Payee.Dat")); }},
-      {"a unit saved into RentUnit.Dat of commas", "RentUnit.Dat",
+      {"units of commas", {tmp / "RentUnit.Dat"}, [&] { ReadUnits(dir); }},
+      {"tenants of commas, line ends, quotes and accents",
+       {tmp / "RentInfo.Dat"},
+       [&] { ReadTenants(dir); }},
+      {"a unit saved into RentUnit.Dat of commas",
+       {tmp / "RentUnit.Dat"},
        [&] {
          RewriteRecordFile(
              dir, "RentUnit.Dat", 13, [](const Record&) { return false; }, Record(13, "x"));
        }},
+      {"empty units", {empty / "RentUnit.Dat"}, [&] { ReadUnits(empty_dir); }},
+      {"empty tenants", {empty / "RentInfo.Dat"}, [&] { ReadTenants(empty_dir); }},
+      {"usual units", {normal / "RentUnit.Dat"}, [&] { ReadUnits(normal_dir); }},
+      {"usual tenants", {normal / "RentInfo.Dat"}, [&] { ReadTenants(normal_dir); }},
+      {"a unit looked for among empty units",
+       {empty / "RentUnit.Dat"},
+       [&] { FindUnit(empty_dir, "Z9"); }},
+      {"a tenant looked for by unit and by name among empty tenants",
+       {empty / "RentInfo.Dat"},
+       [&] {
+         FindTenant(empty_dir, "Z9");
+         FindTenantByName(empty_dir, "Ann Lee");
+       }},
+      {"the occupancy of empty units and tenants",
+       {empty / "RentUnit.Dat", empty / "RentInfo.Dat"},
+       [&] { OccupancyRate(empty_dir); }},
+      {"the occupancy of usual units and tenants",
+       {normal / "RentUnit.Dat", normal / "RentInfo.Dat"},
+       [&] { OccupancyRate(normal_dir); }},
+      {"a move-out from empty tenants",
+       {empty / "RentInfo.Dat"},
+       [&] { MoveOutTenant(empty_dir, "Ann Lee"); }},
   };
   for (const Case& c : cases) {
-    const double file_size = static_cast<double>(std::filesystem::file_size(tmp / c.file));
+    double file_size = 0;
+    for (const std::filesystem::path& file : c.files) {
+      file_size += static_cast<double>(std::filesystem::file_size(file));
+    }
     const std::int64_t growth = PeakGrowthBytes(c.read);
     ASSERT_GE(growth, 0) << c.name;
     const double ratio = static_cast<double>(growth) / file_size;
-    std::printf("%s: peak %.1f MB for a %.1f MB file (%.1fx)\n", c.name, growth / 1048576.0,
+    std::printf("%s: peak %.1f MB for %.1f MB of files (%.1fx)\n", c.name, growth / 1048576.0,
                 file_size / 1048576.0, ratio);
     EXPECT_LE(ratio, 8.0) << c.name;
   }

@@ -70,7 +70,7 @@ TEST_F(UnitRecordsTest, SaveAddsThenReplacesInPlace) {
 
   UnitRecord changed = Unit("A1", "1A Main St");
   ASSERT_TRUE(SaveUnit(dir_, changed));
-  std::vector<UnitRecord> units = ReadUnits(dir_);
+  const UnitTable units = ReadUnits(dir_);
   ASSERT_EQ(units.size(), 2u);
   EXPECT_EQ(units[0], changed);  // comments of three lines come back unchanged
   EXPECT_EQ(units[1].UnitId, "B2");
@@ -87,7 +87,7 @@ TEST_F(UnitRecordsTest, FindAndDeleteCompareKeysExactly) {
   ASSERT_TRUE(DeleteUnit(dir_, "b2"));
   EXPECT_EQ(tmp_.Read("RentUnit.Dat"), before);
   ASSERT_TRUE(DeleteUnit(dir_, "B2"));
-  std::vector<UnitRecord> units = ReadUnits(dir_);
+  const UnitTable units = ReadUnits(dir_);
   ASSERT_EQ(units.size(), 2u);
   EXPECT_EQ(units[0].UnitId, "A1");
   EXPECT_EQ(units[1].UnitId, "C3");
@@ -150,10 +150,63 @@ TEST_F(UnitRecordsTest, TenantsSaveByUnitAndFindByUnitOrName) {
 
 TEST_F(UnitRecordsTest, ShortLastRecordReadsWithEmptyFields) {
   tmp_.Write("RentInfo.Dat", "\"A1\",\"1 Main St\",\"City\",\"Ann\"\r\n");
-  std::vector<TenantRecord> tenants = ReadTenants(dir_);
+  const TenantTable tenants = ReadTenants(dir_);
   ASSERT_EQ(tenants.size(), 1u);
   EXPECT_EQ(tenants[0].RenterName, "Ann");
   EXPECT_EQ(tenants[0].RentAmount, "");
+}
+
+// The tables hand out each record as it was saved, whole or one field at a time, and a table
+// made from records at hand holds the same.
+TEST_F(UnitRecordsTest, TablesGiveEachRecordAndFieldAsSaved) {
+  TenantRecord accented = Tenant("C3", "Chlo\xC3\xA9 Dubois", "");
+  accented.OtherOccupants = "Line one\r\nLine two, with comma";
+  const std::vector<TenantRecord> saved = {Tenant("A1", "Ann"), TenantRecord(), accented};
+  std::string bytes;
+  for (const TenantRecord& tenant : saved) bytes += EncodeRecord(tenant.ToRecord());
+  tmp_.Write("RentInfo.Dat", bytes);
+  const std::vector<UnitRecord> units = {Unit("A1"), UnitRecord(), Unit("B2", "2 Oak Ave")};
+  bytes.clear();
+  for (const UnitRecord& unit : units) bytes += EncodeRecord(unit.ToRecord());
+  tmp_.Write("RentUnit.Dat", bytes);
+
+  const TenantTable read = ReadTenants(dir_);
+  const TenantTable made = saved;
+  for (const TenantTable* table : {&read, &made}) {
+    ASSERT_EQ(table->size(), saved.size());
+    EXPECT_EQ(table->ToVector(), saved);
+    std::size_t i = 0;
+    for (const TenantRecord& tenant : *table) EXPECT_EQ(tenant, saved[i++]);
+    EXPECT_EQ(i, saved.size());
+    for (std::size_t r = 0; r < saved.size(); ++r) {
+      const Record fields = saved[r].ToRecord();
+      const Record looked_up = {std::string(table->Field(r, &TenantRecord::UnitId)),
+                                std::string(table->Field(r, &TenantRecord::StreetAddress)),
+                                std::string(table->Field(r, &TenantRecord::CityStateZip)),
+                                std::string(table->Field(r, &TenantRecord::RenterName)),
+                                std::string(table->Field(r, &TenantRecord::HomePhone)),
+                                std::string(table->Field(r, &TenantRecord::WorkPhone)),
+                                std::string(table->Field(r, &TenantRecord::LeaseStart)),
+                                std::string(table->Field(r, &TenantRecord::LeaseEnd)),
+                                std::string(table->Field(r, &TenantRecord::RentDueDay)),
+                                std::string(table->Field(r, &TenantRecord::SecurityDeposit)),
+                                std::string(table->Field(r, &TenantRecord::PetDeposit)),
+                                std::string(table->Field(r, &TenantRecord::OtherOccupants)),
+                                std::string(table->Field(r, &TenantRecord::PetTypes)),
+                                std::string(table->Field(r, &TenantRecord::CleaningFee)),
+                                std::string(table->Field(r, &TenantRecord::RentAmount))};
+      EXPECT_EQ(looked_up, fields) << r;
+    }
+  }
+  const UnitTable read_units = ReadUnits(dir_);
+  EXPECT_EQ(read_units.ToVector(), units);
+  EXPECT_EQ(UnitTable(units).ToVector(), units);
+  EXPECT_EQ(read_units.Field(2, &UnitRecord::UnitId), "B2");
+  EXPECT_EQ(read_units.Field(0, &UnitRecord::UnitComments), units[0].UnitComments);
+  EXPECT_EQ(read_units[2], units[2]);
+
+  EXPECT_TRUE(TenantTable().empty());
+  EXPECT_TRUE(TenantTable(std::vector<TenantRecord>()).empty());
 }
 
 TEST_F(UnitRecordsTest, BuffersTakeTheTwelveFields) {

@@ -56,14 +56,14 @@ TEST_F(SampleDataTest, UnitsTenantsAndOwnersReadBack) {
   EXPECT_EQ(FindUnitOwner(dir, "C2")->MgmtFee, "10%");
 
   bool readable = false;
-  const std::vector<UnitRecord> units = ReadUnits(dir, &readable);
+  const UnitTable units = ReadUnits(dir, &readable);
   ASSERT_TRUE(readable);
   ASSERT_EQ(units.size(), 12u);
   EXPECT_EQ(units[7].UnitId, "ELM-417");
   EXPECT_EQ(units[7].UnitComments,
             "Single-family house; tenant mows the lawn.\r\nFence repaired two years ago.");
 
-  const std::vector<TenantRecord> tenants = ReadTenants(dir, &readable);
+  const TenantTable tenants = ReadTenants(dir, &readable);
   ASSERT_TRUE(readable);
   ASSERT_EQ(tenants.size(), 12u);  // one a unit, in the units' order
   for (std::size_t i = 0; i < units.size(); ++i) EXPECT_EQ(tenants[i].UnitId, units[i].UnitId);
