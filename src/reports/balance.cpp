@@ -7,9 +7,18 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cstdint>
+#include <memory>
 #include <optional>
+#include <type_traits>
 #include <unordered_map>
 #include <utility>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
 
 #include "common/codepage.h"
 #include "common/format.h"
@@ -209,10 +218,85 @@ void AppendSeparator(std::string& out) {
   out += '\f';
 }
 
+// Asks the kernel to back a large block with large pages where it can. A block over a few
+// megabytes is mapped fresh for each report and would otherwise be faulted in 4 KB at a time,
+// which costs more than filling it. Advice only: nothing changes when it is not taken.
+void AdviseLargePages(void* data, std::size_t bytes) {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+  constexpr std::size_t kWorthIt = 4 * 1024 * 1024;
+  if (bytes < kWorthIt) return;
+  const auto page = static_cast<uintptr_t>(::sysconf(_SC_PAGESIZE));
+  const uintptr_t begin = (reinterpret_cast<uintptr_t>(data) + page - 1) & ~(page - 1);
+  const uintptr_t end = (reinterpret_cast<uintptr_t>(data) + bytes) & ~(page - 1);
+  if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#else
+  (void)data;
+  (void)bytes;
+#endif
+}
+
+// The dates and memos of the gathered transactions, each distinct text kept once (already
+// UTF-8) and named by a number: a register repeats the same few memos and dates over and over,
+// so the texts stay small and the composing reads them from a few cache lines.
+class TextPool {
+ public:
+  TextPool() : recent_(kRecentSlots) {}
+
+  // The number of `stored` (Windows-1252, trimmed).
+  uint32_t Intern(std::string_view stored) {
+    // FNV-1a: texts are a few dozen bytes at most.
+    uint32_t hash = 2166136261u;
+    for (const char c : stored) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+    Recent& slot = recent_[hash & (kRecentSlots - 1)];
+    if (slot.id != kNone && slot.hash == hash && Stored(slot.id) == stored) return slot.id;
+    const auto id = static_cast<uint32_t>(spans_.size());
+    Span span;
+    span.stored_at = static_cast<uint32_t>(stored_.size());
+    span.stored_size = static_cast<uint16_t>(stored.size());
+    stored_.append(stored);
+    span.at = static_cast<uint32_t>(text_.size());
+    AppendAsUtf8(text_, stored);
+    span.size = static_cast<uint16_t>(text_.size() - span.at);
+    spans_.push_back(span);
+    slot = {hash, id};
+    return id;
+  }
+
+  std::string_view Text(uint32_t id) const {
+    const Span& span = spans_[id];
+    return std::string_view(text_).substr(span.at, span.size);
+  }
+
+ private:
+  static constexpr std::size_t kRecentSlots = 4096;
+  static constexpr uint32_t kNone = 0xFFFFFFFFu;
+  struct Span {
+    uint32_t at = 0;
+    uint32_t stored_at = 0;
+    uint16_t size = 0;
+    uint16_t stored_size = 0;
+  };
+  struct Recent {
+    uint32_t hash = 0;
+    uint32_t id = kNone;
+  };
+  std::string_view Stored(uint32_t id) const {
+    const Span& span = spans_[id];
+    return std::string_view(stored_).substr(span.stored_at, span.stored_size);
+  }
+
+  std::vector<Recent> recent_;  // a text met lately, by its hash: most are met again soon
+  std::vector<Span> spans_;
+  std::string stored_;  // the texts as stored, to tell a text met again
+  std::string text_;    // and as shown
+};
+
 // The ledgers of many tenants gathered in one pass, kept compactly: an entry is its type,
-// amount and where its date and memo (already UTF-8) lie in one shared text, so a register
-// of a million matching transactions costs a few tens of bytes each and no string apiece.
-// Tenants of the same name and unit share one ledger.
+// amount and the numbers of its date and memo in a TextPool, so a register of a million
+// matching transactions costs 16 bytes each and no string apiece. A ledger is a list of
+// blocks of entries cut from a few large chunks shared by all ledgers: nothing is copied as
+// the ledgers grow, and each ledger is read back in long runs. Tenants of the same name and
+// unit share one ledger.
 class Ledgers {
  public:
   explicit Ledgers(const std::vector<TenantRecord>& tenants) {
@@ -249,29 +333,21 @@ class Ledgers {
       const auto named = by_name_.find(stored::Trim(t.record.payee));
       if (named == by_name_.end()) return;
       const std::string_view type = stored::Trim(t.record.type_code);
-      if (type.size() != 1 || std::string_view("IDCF").find(type[0]) == std::string_view::npos) {
+      if (type.size() != 1 || kKinds.find(type[0]) == std::string_view::npos) {
         return;
       }
       const std::string_view unit = stored::Trim(t.piece->UnitLinkBytes(t.index));
       for (const std::size_t g : named->second) {
         if (groups_[g].stored_unit != unit) continue;
-        Entry entry;
-        entry.type = type[0];
-        entry.amount = t.record.amount;
-        entry.text_at = text_.size();
-        AppendAsUtf8(text_, stored::Trim(t.record.trans_date));
-        entry.date_size = static_cast<uint16_t>(text_.size() - entry.text_at);
-        AppendAsUtf8(text_, stored::Trim(t.record.memo));
-        entry.memo_size = static_cast<uint16_t>(text_.size() - entry.text_at - entry.date_size);
-        groups_[g].entries.push_back(entry);
+        Entry& entry = NewEntry(groups_[g]);
+        entry.ten_thousandths = t.record.amount.TenThousandths();
+        entry.date = pool_.Intern(stored::Trim(t.record.trans_date));
+        entry.memo = pool_.Intern(stored::Trim(t.record.memo)) & ((1u << 30) - 1);
+        entry.kind = static_cast<uint32_t>(kKinds.find(type[0]));
         return;
       }
     });
     return status.readable;
-  }
-
-  std::size_t Size(std::size_t tenant) const {
-    return groups_[tenant_group_[tenant]].entries.size();
   }
 
   // Calls visit(EntryView) for each transaction of the tenant's ledger, in register order.
@@ -281,47 +357,86 @@ class Ledgers {
     EntryView view;
     view.unit = group.unit;
     view.payee = group.payee;
-    const std::string_view text = text_;
-    for (const Entry& entry : group.entries) {
-      view.type = entry.type;
-      view.amount = entry.amount;
-      view.date = text.substr(entry.text_at, entry.date_size);
-      view.memo = text.substr(entry.text_at + entry.date_size, entry.memo_size);
-      visit(view);
+    std::size_t left = group.size;
+    for (const Entry* block : group.blocks) {
+      const std::size_t n = std::min(left, kBlockEntries);
+      left -= n;
+      for (const Entry* entry = block; entry < block + n; ++entry) {
+        view.type = kKinds[entry->kind];
+        view.amount = Money::FromTenThousandths(entry->ten_thousandths);
+        view.date = pool_.Text(entry->date);
+        view.memo = pool_.Text(entry->memo);
+        visit(view);
+      }
     }
   }
+
+  std::size_t Size(std::size_t tenant) const { return groups_[tenant_group_[tenant]].size; }
 
   // At least the bytes of the tenant's statement, less its rents due.
   std::size_t StatementBytes(std::size_t tenant) const {
     const Group& group = groups_[tenant_group_[tenant]];
     std::size_t bytes = 1024 + 2 * group.unit.size() + group.payee.size();
     const std::size_t per_entry = 100 + group.unit.size() + group.payee.size();
-    bytes += per_entry * group.entries.size();
-    for (const Entry& entry : group.entries) bytes += entry.date_size + entry.memo_size;
+    bytes += per_entry * group.size;
+    ForEach(tenant,
+            [&](const EntryView& entry) { bytes += entry.date.size() + entry.memo.size(); });
     return bytes;
   }
 
  private:
+  // Left uninitialised, so that a chunk costs memory only as its entries are filled; Money
+  // is kept as its count so that the entry stays trivial.
   struct Entry {
-    Money amount;
-    uint64_t text_at = 0;
-    uint16_t date_size = 0;
-    uint16_t memo_size = 0;
-    char type = ' ';
+    int64_t ten_thousandths;
+    uint32_t date;       // in pool_
+    uint32_t memo : 30;  // in pool_
+    uint32_t kind : 2;   // in kKinds
   };
+  static_assert(sizeof(Entry) == 16);
+  static_assert(std::is_trivially_default_constructible_v<Entry>);
+  static constexpr std::string_view kKinds = "IDCF";
+  static constexpr std::size_t kBlockEntries = 128;
   struct Group {
     std::string name;         // the payee as stored (Windows-1252)
     std::string payee;        // and as shown
     std::string unit;         // the tenants' UnitId
     std::string stored_unit;  // as a link stores it
     bool matchable = false;
-    std::vector<Entry> entries;
+    std::vector<Entry*> blocks;  // of kBlockEntries entries, the last filled up to `size`
+    std::size_t size = 0;
   };
+
+  Entry& NewEntry(Group& group) {
+    if (group.size % kBlockEntries == 0) group.blocks.push_back(NewBlock());
+    return group.blocks.back()[group.size++ % kBlockEntries];
+  }
+
+  // Chunks grow from 64 KB to 8 MB, so a short register takes little and a long one few.
+  Entry* NewBlock() {
+    if (chunk_left_ == 0) {
+      const std::size_t bytes =
+          std::min<std::size_t>(std::size_t{64} << (chunks_.size()), 8192) * 1024;
+      const std::size_t blocks = bytes / (kBlockEntries * sizeof(Entry));
+      chunks_.push_back(std::make_unique_for_overwrite<Entry[]>(blocks * kBlockEntries));
+      AdviseLargePages(chunks_.back().get(), blocks * kBlockEntries * sizeof(Entry));
+      chunk_next_ = chunks_.back().get();
+      chunk_left_ = blocks;
+    }
+    Entry* const block = chunk_next_;
+    chunk_next_ += kBlockEntries;
+    --chunk_left_;
+    return block;
+  }
+
   std::vector<Group> groups_;
   std::vector<std::size_t> tenant_group_;
   std::vector<std::string> names_;  // the keys of by_name_ point into these
   std::unordered_map<std::string_view, std::vector<std::size_t>> by_name_;
-  std::string text_;
+  TextPool pool_;
+  std::vector<std::unique_ptr<Entry[]>> chunks_;
+  Entry* chunk_next_ = nullptr;
+  std::size_t chunk_left_ = 0;
 };
 
 }  // namespace
@@ -407,6 +522,7 @@ std::string BalanceReportText(const DataDir& dir, const std::vector<TenantRecord
   }
   std::string text;
   text.reserve(bytes);
+  AdviseLargePages(text.data(), text.capacity());
   for (std::size_t i = 0; i < tenants.size(); ++i) {
     if (i > 0) AppendSeparator(text);
     AppendStatement(

@@ -187,7 +187,8 @@ inline void PutNet(char*& p, const TransactionBytes& record) {
 }
 
 // One row, ended with CR LF, written at `p` (with kRowMost bytes of room); returns its end.
-char* PutRow(char* p, int32_t number, const TransactionBytes& record, std::string_view unit_id) {
+// `unit_link` is the link's stored bytes, converted only when they hold more than ASCII.
+char* PutRow(char* p, int32_t number, const TransactionBytes& record, std::string_view unit_link) {
   p = std::to_chars(p, p + 16, number).ptr;
   *p++ = ',';
   PutStoredDate(p, record.trans_date);
@@ -196,7 +197,7 @@ char* PutRow(char* p, int32_t number, const TransactionBytes& record, std::strin
   *p++ = ',';
   PutAmount(p, record.amount);
   *p++ = ',';
-  PutCell(p, CsvTextCell(unit_id));
+  PutStoredText(p, unit_link);
   *p++ = ',';
   PutStoredText(p, record.category);
   *p++ = ',';
@@ -234,8 +235,8 @@ bool WriteRegisterCsv(const DataDir& dir, const std::function<bool(std::string_v
       dir, /*with_unit_links=*/true,
       [&](const RegisterSnapshot& piece, int32_t first) {
         for (int32_t i = 1; writing && i <= piece.Count(); ++i) {
-          char* const end = PutRow(buffer.data() + used, first + i - 1, piece.Bytes(i),
-                                   piece.UnitLink(i).TrimmedUnitId());
+          char* const end =
+              PutRow(buffer.data() + used, first + i - 1, piece.Bytes(i), piece.UnitLinkBytes(i));
           used = static_cast<std::size_t>(end - buffer.data());
           if (used >= kFlushBytes) {
             writing = write(std::string_view(buffer.data(), used));
