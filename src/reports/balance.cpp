@@ -9,7 +9,9 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <memory>
+#include <new>
 #include <optional>
 #include <type_traits>
 #include <unordered_map>
@@ -235,32 +237,62 @@ void AdviseLargePages(void* data, std::size_t bytes) {
 #endif
 }
 
-// The dates and memos of the gathered transactions, each distinct text kept once (already
-// UTF-8) and named by a number: a register repeats the same few memos and dates over and over,
-// so the texts stay small and the composing reads them from a few cache lines.
+// A hash of a stored field of `width` bytes, read eight bytes at a time.
+inline uint64_t FieldHash(const char* bytes, std::size_t width) {
+  uint64_t hash = width;
+  std::size_t at = 0;
+  for (; at + 8 <= width; at += 8) {
+    hash = (hash ^ stored::EightBytes(bytes + at)) * 0x9E3779B97F4A7C15u;
+  }
+  if (at < width) {
+    uint64_t last = 0;
+    std::memcpy(&last, bytes + at, width - at);
+    hash = (hash ^ last) * 0x9E3779B97F4A7C15u;
+  }
+  return hash ^ (hash >> 29);
+}
+
+// What was found for the stored fields of `Width` bytes met lately, one per slot by their
+// hash: a register repeats the same payees, dates and memos over and over, and the bytes of a
+// field met again are compared whole (padding and all) instead of trimmed and looked up.
+template <std::size_t Width, typename Value, std::size_t kSlots = 1024>
+class RecentFields {
+ public:
+  static constexpr std::size_t kWidth = Width;
+
+  RecentFields() : slots_(kSlots) {}
+
+  // The value remembered for `field`, or nullptr; `slot` is where to Remember it.
+  const Value* Find(std::string_view field, std::size_t* slot) const {
+    *slot = FieldHash(field.data(), Width) & (kSlots - 1);
+    const Slot& found = slots_[*slot];
+    if (!found.used || std::memcmp(found.bytes, field.data(), Width) != 0) return nullptr;
+    return &found.value;
+  }
+  void Remember(std::size_t slot, std::string_view field, Value value) {
+    Slot& to = slots_[slot];
+    std::memcpy(to.bytes, field.data(), Width);
+    to.value = value;
+    to.used = true;
+  }
+
+ private:
+  struct Slot {
+    char bytes[Width];
+    bool used = false;
+    Value value{};
+  };
+  std::vector<Slot> slots_;
+};
+
+// The dates and memos of the gathered transactions, each text met kept once as it is shown
+// and named by a number, so the texts stay small and the composing reads them from a few cache
+// lines. A text met again long after may be kept twice; that costs only its bytes.
 class TextPool {
  public:
-  TextPool() : recent_(kRecentSlots) {}
-
-  // The number of `stored` (Windows-1252, trimmed).
-  uint32_t Intern(std::string_view stored) {
-    // FNV-1a: texts are a few dozen bytes at most.
-    uint32_t hash = 2166136261u;
-    for (const char c : stored) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
-    Recent& slot = recent_[hash & (kRecentSlots - 1)];
-    if (slot.id != kNone && slot.hash == hash && Stored(slot.id) == stored) return slot.id;
-    const auto id = static_cast<uint32_t>(spans_.size());
-    Span span;
-    span.stored_at = static_cast<uint32_t>(stored_.size());
-    span.stored_size = static_cast<uint16_t>(stored.size());
-    stored_.append(stored);
-    span.at = static_cast<uint32_t>(text_.size());
-    AppendAsUtf8(text_, stored);
-    span.size = static_cast<uint16_t>(text_.size() - span.at);
-    spans_.push_back(span);
-    slot = {hash, id};
-    return id;
-  }
+  // The number of the stored field (Windows-1252, blank-padded, of its full width).
+  uint32_t Date(std::string_view field) { return Intern(dates_, field); }
+  uint32_t Memo(std::string_view field) { return Intern(memos_, field); }
 
   std::string_view Text(uint32_t id) const {
     const Span& span = spans_[id];
@@ -268,27 +300,32 @@ class TextPool {
   }
 
  private:
-  static constexpr std::size_t kRecentSlots = 4096;
-  static constexpr uint32_t kNone = 0xFFFFFFFFu;
   struct Span {
     uint32_t at = 0;
-    uint32_t stored_at = 0;
-    uint16_t size = 0;
-    uint16_t stored_size = 0;
+    uint32_t size = 0;
   };
-  struct Recent {
-    uint32_t hash = 0;
-    uint32_t id = kNone;
-  };
-  std::string_view Stored(uint32_t id) const {
-    const Span& span = spans_[id];
-    return std::string_view(stored_).substr(span.stored_at, span.stored_size);
+
+  template <typename Recent>
+  uint32_t Intern(Recent& recent, std::string_view field) {
+    std::size_t slot = 0;
+    const bool full = field.size() == Recent::kWidth;
+    if (full) {
+      if (const uint32_t* id = recent.Find(field, &slot)) return *id;
+    }
+    const auto id = static_cast<uint32_t>(spans_.size());
+    Span span;
+    span.at = static_cast<uint32_t>(text_.size());
+    AppendAsUtf8(text_, stored::Trim(field));
+    span.size = static_cast<uint32_t>(text_.size() - span.at);
+    spans_.push_back(span);
+    if (full) recent.Remember(slot, field, id);
+    return id;
   }
 
-  std::vector<Recent> recent_;  // a text met lately, by its hash: most are met again soon
+  RecentFields<kTransDateWidth, uint32_t> dates_;
+  RecentFields<kMemoWidth, uint32_t> memos_;
   std::vector<Span> spans_;
-  std::string stored_;  // the texts as stored, to tell a text met again
-  std::string text_;    // and as shown
+  std::string text_;
 };
 
 // The ledgers of many tenants gathered in one pass, kept compactly: an entry is its type,
@@ -330,19 +367,19 @@ class Ledgers {
   bool Gather(const DataDir& dir) {
     if (by_name_.empty()) return ScanRegister(dir, [](const ScannedTransaction&) {}).readable;
     const ScanStatus status = ScanRegister(dir, [this](const ScannedTransaction& t) {
-      const auto named = by_name_.find(stored::Trim(t.record.payee));
-      if (named == by_name_.end()) return;
+      const std::vector<std::size_t>* named = Named(t.record.payee);
+      if (!named) return;
       const std::string_view type = stored::Trim(t.record.type_code);
       if (type.size() != 1 || kKinds.find(type[0]) == std::string_view::npos) {
         return;
       }
       const std::string_view unit = stored::Trim(t.piece->UnitLinkBytes(t.index));
-      for (const std::size_t g : named->second) {
+      for (const std::size_t g : *named) {
         if (groups_[g].stored_unit != unit) continue;
         Entry& entry = NewEntry(groups_[g]);
         entry.ten_thousandths = t.record.amount.TenThousandths();
-        entry.date = pool_.Intern(stored::Trim(t.record.trans_date));
-        entry.memo = pool_.Intern(stored::Trim(t.record.memo)) & ((1u << 30) - 1);
+        entry.date = pool_.Date(t.record.trans_date);
+        entry.memo = pool_.Memo(t.record.memo) & ((1u << 30) - 1);
         entry.kind = static_cast<uint32_t>(kKinds.find(type[0]));
         return;
       }
@@ -407,21 +444,44 @@ class Ledgers {
     std::size_t size = 0;
   };
 
+  // The ledgers whose tenants are named `payee` (the stored field), or nullptr.
+  const std::vector<std::size_t>* Named(std::string_view payee) {
+    if (payee.size() != kPayeeWidth) {
+      const auto named = by_name_.find(stored::Trim(payee));
+      return named == by_name_.end() ? nullptr : &named->second;
+    }
+    std::size_t slot = 0;
+    if (const auto* found = recent_payees_.Find(payee, &slot)) return *found;
+    const auto named = by_name_.find(stored::Trim(payee));
+    const std::vector<std::size_t>* groups = named == by_name_.end() ? nullptr : &named->second;
+    recent_payees_.Remember(slot, payee, groups);
+    return groups;
+  }
+
   Entry& NewEntry(Group& group) {
     if (group.size % kBlockEntries == 0) group.blocks.push_back(NewBlock());
     return group.blocks.back()[group.size++ % kBlockEntries];
   }
 
-  // Chunks grow from 64 KB to 8 MB, so a short register takes little and a long one few.
+  // Chunks grow from 64 KB to 8 MB, so a short register takes little and a long one few;
+  // the large ones are placed on large-page boundaries, where the kernel can back them so.
+  static constexpr std::size_t kLargePage = 2 * 1024 * 1024;
+  struct ChunkDelete {
+    std::align_val_t align;
+    void operator()(Entry* entries) const { ::operator delete[](entries, align); }
+  };
+  using Chunk = std::unique_ptr<Entry[], ChunkDelete>;
+
   Entry* NewBlock() {
     if (chunk_left_ == 0) {
       const std::size_t bytes =
-          std::min<std::size_t>(std::size_t{64} << (chunks_.size()), 8192) * 1024;
-      const std::size_t blocks = bytes / (kBlockEntries * sizeof(Entry));
-      chunks_.push_back(std::make_unique_for_overwrite<Entry[]>(blocks * kBlockEntries));
-      AdviseLargePages(chunks_.back().get(), blocks * kBlockEntries * sizeof(Entry));
+          std::min<std::size_t>(std::size_t{64} << chunks_.size(), 8192) * 1024;
+      const std::align_val_t align{bytes >= 2 * kLargePage ? kLargePage : alignof(Entry)};
+      // Entries are trivial: the storage is theirs as it stands, untouched until filled.
+      chunks_.emplace_back(static_cast<Entry*>(::operator new[](bytes, align)), ChunkDelete{align});
+      AdviseLargePages(chunks_.back().get(), bytes);
       chunk_next_ = chunks_.back().get();
-      chunk_left_ = blocks;
+      chunk_left_ = bytes / (kBlockEntries * sizeof(Entry));
     }
     Entry* const block = chunk_next_;
     chunk_next_ += kBlockEntries;
@@ -433,8 +493,10 @@ class Ledgers {
   std::vector<std::size_t> tenant_group_;
   std::vector<std::string> names_;  // the keys of by_name_ point into these
   std::unordered_map<std::string_view, std::vector<std::size_t>> by_name_;
+  // Room for every tenant's name and the other payees besides, so that names seldom share.
+  RecentFields<kPayeeWidth, const std::vector<std::size_t>*, 4096> recent_payees_;
   TextPool pool_;
-  std::vector<std::unique_ptr<Entry[]>> chunks_;
+  std::vector<Chunk> chunks_;
   Entry* chunk_next_ = nullptr;
   std::size_t chunk_left_ = 0;
 };
