@@ -38,15 +38,39 @@ struct StoredText {
   std::string_view text;
   unsigned char kind = kPlain;
 };
+
+constexpr uint64_t kEachByte = 0x0101010101010101;
+constexpr uint64_t kHighBits = 0x8080808080808080;
+
+inline uint64_t EightBytes(const char* at) {
+  uint64_t bytes;
+  std::memcpy(&bytes, at, sizeof bytes);
+  return bytes;
+}
+
+// Nonzero when one of the eight bytes of `word` is `byte` (bytes below 0x80 only).
+inline uint64_t HasByte(uint64_t word, unsigned char byte) {
+  const uint64_t x = word ^ (kEachByte * byte);
+  return (x - kEachByte) & ~x & kHighBits;
+}
+
+// The texts are mostly letters and padding, so both are passed over eight bytes at a time.
 inline StoredText Examine(std::string_view stored) {
   const char* begin = stored.data();
   const char* end = begin + stored.size();
+  while (end - begin >= 8 && EightBytes(end - 8) == kEachByte * ' ') end -= 8;
   while (end > begin && (end[-1] == ' ' || end[-1] == '\0')) --end;
   while (begin < end && (*begin == ' ' || *begin == '\0')) ++begin;
-  unsigned char kind = kPlain;
-  for (const char* p = begin; p < end; ++p) {
-    kind = std::max(kind, kByteKinds[static_cast<unsigned char>(*p)]);
+  uint64_t high = 0;
+  uint64_t quoted = 0;
+  const char* p = begin;
+  for (; end - p >= 8; p += 8) {
+    const uint64_t word = EightBytes(p);
+    high |= word & kHighBits;
+    quoted |= HasByte(word, ',') | HasByte(word, '"') | HasByte(word, '\r') | HasByte(word, '\n');
   }
+  unsigned char kind = high ? kNotAscii : quoted ? kQuoted : kPlain;
+  for (; p < end; ++p) kind = std::max(kind, kByteKinds[static_cast<unsigned char>(*p)]);
   return {std::string_view(begin, static_cast<std::size_t>(end - begin)), kind};
 }
 

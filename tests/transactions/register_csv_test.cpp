@@ -66,6 +66,34 @@ TEST(RegisterCsvTest, NetColumnSumsToTheBalance) {
   EXPECT_NE(amount_sum, figures.balance);
 }
 
+// A character that asks for quotes or conversion, at every place of a text of every length
+// up to the memo's width, read back as the same text: the writer looks at the stored bytes a
+// stretch at a time and must see the character wherever it falls.
+TEST(RegisterCsvTest, QuotingAndConversionWhereverTheCharacterFalls) {
+  const std::string specials[] = {",", "\"", "\r", "\n", "\xC3\xA9"};
+  std::vector<Txn> txns;
+  std::vector<std::string> memos;
+  for (const std::string& special : specials) {
+    for (std::size_t length = 1; length <= 20; ++length) {
+      for (std::size_t at = 0; at < length; ++at) {
+        std::string memo(length, 'm');
+        memo.replace(at, 1, special);
+        txns.push_back({"Payee", "E", "03/01/2001", 100, memo, "Repairs", memo});
+        // A leading CR is guarded as a formula would be.
+        memos.push_back(memo.starts_with('\r') ? "'" + memo : memo);
+      }
+    }
+  }
+  testing::TempDataDir tmp;
+  testing::WriteRegister(tmp, txns);
+  const CsvRows rows = Rows(tmp);
+  ASSERT_EQ(rows.size(), memos.size() + 1);
+  for (std::size_t r = 1; r < rows.size(); ++r) {
+    EXPECT_EQ(rows[r][6], memos[r - 1]) << r;
+    EXPECT_EQ(rows[r][4], memos[r - 1]) << r;
+  }
+}
+
 // Each text column of the register, one transaction per hostile text; the amount, its net
 // and the date beside them stay numbers and dates.
 TEST(RegisterCsvTest, TextColumnsAreGuardedAgainstFormulas) {
