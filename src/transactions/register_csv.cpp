@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
@@ -54,24 +55,51 @@ inline uint64_t HasByte(uint64_t word, unsigned char byte) {
   return (x - kEachByte) & ~x & kHighBits;
 }
 
-// The texts are mostly letters and padding, so both are passed over eight bytes at a time.
+// The high bit of each byte of `word` that is neither a blank nor a NUL (the bytes with no
+// bit but 0x20 set).
+inline uint64_t NonBlankBytes(uint64_t word) {
+  const uint64_t y = word & (kEachByte * 0xDF);
+  return (((y & ~kHighBits) + ~kHighBits) | y) & kHighBits;
+}
+
+inline bool IsBlank(char c) { return c == ' ' || c == '\0'; }
+
+// The texts are mostly letters and padding, so both are looked at eight bytes at a time.
 inline StoredText Examine(std::string_view stored) {
   const char* begin = stored.data();
   const char* end = begin + stored.size();
-  while (end - begin >= 8 && EightBytes(end - 8) == kEachByte * ' ') end -= 8;
-  while (end > begin && (end[-1] == ' ' || end[-1] == '\0')) --end;
-  while (begin < end && (*begin == ' ' || *begin == '\0')) ++begin;
+  while (end - begin >= 8) {
+    // Bytes are in address order from the lowest: the leading zero bits count the padding.
+    const uint64_t nonblank = NonBlankBytes(EightBytes(end - 8));
+    if (nonblank) {
+      end -= std::countl_zero(nonblank) / 8;
+      break;
+    }
+    end -= 8;
+  }
+  while (end > begin && IsBlank(end[-1])) --end;
+  if (end - begin >= 8) {
+    if (const uint64_t nonblank = NonBlankBytes(EightBytes(begin))) {
+      begin += std::countr_zero(nonblank) / 8;
+    }
+  }
+  while (begin < end && IsBlank(*begin)) ++begin;
+  const std::string_view text(begin, static_cast<std::size_t>(end - begin));
+  if (text.size() < 8) {
+    unsigned char kind = kPlain;
+    for (const char c : text) kind = std::max(kind, kByteKinds[static_cast<unsigned char>(c)]);
+    return {text, kind};
+  }
   uint64_t high = 0;
   uint64_t quoted = 0;
-  const char* p = begin;
-  for (; end - p >= 8; p += 8) {
-    const uint64_t word = EightBytes(p);
+  auto look = [&](const char* at) {
+    const uint64_t word = EightBytes(at);
     high |= word & kHighBits;
     quoted |= HasByte(word, ',') | HasByte(word, '"') | HasByte(word, '\r') | HasByte(word, '\n');
-  }
-  unsigned char kind = high ? kNotAscii : quoted ? kQuoted : kPlain;
-  for (; p < end; ++p) kind = std::max(kind, kByteKinds[static_cast<unsigned char>(*p)]);
-  return {std::string_view(begin, static_cast<std::size_t>(end - begin)), kind};
+  };
+  for (const char* p = begin; end - p > 8; p += 8) look(p);
+  look(end - 8);  // the last eight, overlapping what was looked at already
+  return {text, high ? kNotAscii : quoted ? kQuoted : kPlain};
 }
 
 // Rows are written through a cursor into room made beforehand, byte by byte without a
