@@ -426,9 +426,11 @@ class Ledgers {
   // is kept as its count so that the entry stays trivial.
   struct Entry {
     int64_t ten_thousandths;
-    uint32_t date;       // in pool_
-    uint32_t memo : 30;  // in pool_
-    uint32_t kind : 2;   // in kKinds
+    uint32_t date;  // in pool_
+    // In pool_, which holds at most two texts per record: 30 bits last past five hundred
+    // million transactions, a Rent.Dat of some 80 GB.
+    uint32_t memo : 30;
+    uint32_t kind : 2;  // in kKinds
   };
   static_assert(sizeof(Entry) == 16);
   static_assert(std::is_trivially_default_constructible_v<Entry>);
