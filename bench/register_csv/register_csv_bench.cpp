@@ -8,9 +8,6 @@
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
-#include <malloc.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QString>
@@ -25,6 +22,7 @@
 
 #include "bench/reports/landlord_data.h"
 #include "bench/support/median_reporter.h"
+#include "bench/support/peak_memory.h"
 #include "transactions/register_csv.h"
 
 namespace tenvora {
@@ -102,46 +100,6 @@ void Sizes(benchmark::internal::Benchmark* b) {
 BENCHMARK(BM_WriteAndSync)->Apply(Sizes);
 BENCHMARK(BM_ExportCsv)->Apply(Sizes);
 
-// Peak memory of one run of `work`, in a child process so that nothing measured before
-// counts: the child's resident size when it starts (its peak reset to it) subtracted from its
-// peak.
-double PeakMegabytes(const std::function<void()>& work) {
-  int pipe_ends[2];
-  if (::pipe(pipe_ends) != 0) return -1;
-  const pid_t child = ::fork();
-  if (child == 0) {
-    ::close(pipe_ends[0]);
-    // Memory the parent freed but kept would be reused unseen: give it back first.
-    malloc_trim(0);
-    // The child starts with the parent's peak as its own: start it again from what is resident.
-    if (FILE* clear = std::fopen("/proc/self/clear_refs", "w")) {
-      std::fputs("5", clear);
-      std::fclose(clear);
-    }
-    long pages = 0;
-    long resident = 0;
-    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
-      if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) resident = 0;
-      std::fclose(statm);
-    }
-    work();
-    struct rusage usage {};
-    ::getrusage(RUSAGE_SELF, &usage);
-    const double start =
-        static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE));
-    const double peak = static_cast<double>(usage.ru_maxrss) * 1024.0;
-    const double grown = (peak - start) / (1024.0 * 1024.0);
-    if (::write(pipe_ends[1], &grown, sizeof grown) != sizeof grown) ::_exit(1);
-    ::_exit(0);
-  }
-  ::close(pipe_ends[1]);
-  double grown = -1;
-  if (child < 0 || ::read(pipe_ends[0], &grown, sizeof grown) != sizeof grown) grown = -1;
-  ::close(pipe_ends[0]);
-  if (child > 0) ::waitpid(child, nullptr, 0);
-  return grown;
-}
-
 void PrintSummary(const bench::MedianReporter& reporter) {
   std::printf(
       "\nCSV export of the register / writing and flushing the same bytes (target: within 2x, "
@@ -153,7 +111,7 @@ void PrintSummary(const bench::MedianReporter& reporter) {
     const double time = reporter.Median("BM_ExportCsv", count);
     if (floor <= 0 || time <= 0) continue;
     Setup& setup = SetupFor(count);
-    const double peak = PeakMegabytes([&] { Export(setup); });
+    const double peak = bench::PeakMegabytes([&] { Export(setup); });
     std::printf("  %12d %8.1fms %8.1fms %9.2fx %12.3f %9.1f MB %9.1f MB\n", count, time, floor,
                 time / floor, time * 1000.0 / count, peak, setup.bytes.size() / 1048576.0);
   }

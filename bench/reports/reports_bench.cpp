@@ -13,8 +13,6 @@
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <malloc.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -32,6 +30,7 @@
 
 #include "bench/reports/landlord_data.h"
 #include "bench/support/median_reporter.h"
+#include "bench/support/peak_memory.h"
 #include "context/app_context.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
@@ -227,38 +226,6 @@ BENCHMARK(BM_TodayOpen)->Apply(ReportSizes);
 BENCHMARK(BM_RegisterViewFirstScreen)->Apply(ViewSizes);
 BENCHMARK(BM_RegisterViewMemory)->Apply(ViewSizes)->Iterations(3);
 
-// Peak memory of one run of `work`, in a child process so that nothing measured before
-// counts: the child's resident size when it starts subtracted from its peak.
-double PeakMegabytes(const std::function<void()>& work) {
-  int pipe_ends[2];
-  if (::pipe(pipe_ends) != 0) return -1;
-  const pid_t child = ::fork();
-  if (child == 0) {
-    ::close(pipe_ends[0]);
-    long pages = 0;
-    long resident = 0;
-    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
-      if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) resident = 0;
-      std::fclose(statm);
-    }
-    work();
-    struct rusage usage {};
-    ::getrusage(RUSAGE_SELF, &usage);
-    const double start =
-        static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE));
-    const double peak = static_cast<double>(usage.ru_maxrss) * 1024.0;
-    const double grown = (peak - start) / (1024.0 * 1024.0);
-    if (::write(pipe_ends[1], &grown, sizeof grown) != sizeof grown) ::_exit(1);
-    ::_exit(0);
-  }
-  ::close(pipe_ends[1]);
-  double grown = -1;
-  if (child < 0 || ::read(pipe_ends[0], &grown, sizeof grown) != sizeof grown) grown = -1;
-  ::close(pipe_ends[0]);
-  if (child > 0) ::waitpid(child, nullptr, 0);
-  return grown;
-}
-
 void PrintSummary(const bench::MedianReporter& reporter) {
   struct Measured {
     const char* bench;
@@ -297,7 +264,7 @@ void PrintSummary(const bench::MedianReporter& reporter) {
     for (int i = 0; i < 2; ++i) {
       Setup& setup = SetupFor(kReportSizes[i]);
       m.run(setup, kReportSizes[i]);  // warm: fonts and caches of the run are not counted
-      peaks[i] = PeakMegabytes([&] { m.run(setup, kReportSizes[i]); });
+      peaks[i] = bench::PeakMegabytes([&] { m.run(setup, kReportSizes[i]); });
     }
     std::printf("  %-32s %9.1f MB %9.1f MB\n", m.label, peaks[0], peaks[1]);
   }

@@ -12,7 +12,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
@@ -102,7 +104,26 @@ void PrintSummary(const bench::MedianReporter& reporter) {
 }  // namespace
 }  // namespace tenvora
 
+// "--dump=FOLDER": writes the report "All" at each size as FOLDER/statements-<n>.txt and
+// ends, so the texts of two builds can be compared byte for byte.
+int DumpReports(const char* folder) {
+  for (const int count : tenvora::kSizes) {
+    const tenvora::Setup setup(count);
+    const std::filesystem::path path =
+        std::filesystem::path(folder) / ("statements-" + std::to_string(count) + ".txt");
+    const std::string text = tenvora::AllStatements(setup);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    if (!out) return 1;
+    std::printf("%s\n", path.c_str());
+  }
+  return 0;
+}
+
 int main(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::strncmp(argv[i], "--dump=", 7) == 0) return DumpReports(argv[i] + 7);
+  }
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   tenvora::bench::MedianReporter reporter;

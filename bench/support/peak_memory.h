@@ -1,13 +1,30 @@
 #pragma once
 
-#include <sys/resource.h>
+#include <malloc.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <functional>
 
 namespace tenvora::bench {
+
+// The peak resident size of this process in kilobytes (VmHWM), or -1 when it cannot be read.
+inline long PeakResidentKilobytes() {
+  long kilobytes = -1;
+  if (FILE* status = std::fopen("/proc/self/status", "r")) {
+    char line[256];
+    while (std::fgets(line, sizeof line, status)) {
+      if (std::strncmp(line, "VmHWM:", 6) == 0) {
+        if (std::sscanf(line + 6, "%ld", &kilobytes) != 1) kilobytes = -1;
+        break;
+      }
+    }
+    std::fclose(status);
+  }
+  return kilobytes;
+}
 
 // Peak memory of one run of `work`, in megabytes, measured in a child process so that
 // nothing done before counts: the child's resident size when it starts subtracted from its
@@ -18,6 +35,13 @@ inline double PeakMegabytes(const std::function<void()>& work) {
   const pid_t child = ::fork();
   if (child == 0) {
     ::close(pipe_ends[0]);
+    // Memory the parent freed but kept would be reused unseen: give it back first.
+    malloc_trim(0);
+    // The child starts with the parent's peak as its own: start it again from what is resident.
+    if (FILE* clear = std::fopen("/proc/self/clear_refs", "w")) {
+      std::fputs("5", clear);
+      std::fclose(clear);
+    }
     long pages = 0;
     long resident = 0;
     if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
@@ -25,12 +49,13 @@ inline double PeakMegabytes(const std::function<void()>& work) {
       std::fclose(statm);
     }
     work();
-    struct rusage usage {};
-    ::getrusage(RUSAGE_SELF, &usage);
-    const double start =
-        static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE));
-    const double peak = static_cast<double>(usage.ru_maxrss) * 1024.0;
-    const double grown = (peak - start) / (1024.0 * 1024.0);
+    const long peak_kilobytes = PeakResidentKilobytes();
+    double grown = -1;
+    if (peak_kilobytes >= 0) {
+      const double start =
+          static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE));
+      grown = (static_cast<double>(peak_kilobytes) * 1024.0 - start) / (1024.0 * 1024.0);
+    }
     if (::write(pipe_ends[1], &grown, sizeof grown) != sizeof grown) ::_exit(1);
     ::_exit(0);
   }

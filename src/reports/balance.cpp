@@ -7,9 +7,20 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <new>
 #include <optional>
+#include <type_traits>
 #include <unordered_map>
 #include <utility>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
 
 #include "common/codepage.h"
 #include "common/format.h"
@@ -209,10 +220,120 @@ void AppendSeparator(std::string& out) {
   out += '\f';
 }
 
+// Asks the kernel to back a large block with large pages where it can. A block over a few
+// megabytes is mapped fresh for each report and would otherwise be faulted in 4 KB at a time,
+// which costs more than filling it. Advice only: nothing changes when it is not taken.
+void AdviseLargePages(void* data, std::size_t bytes) {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+  constexpr std::size_t kWorthIt = 4 * 1024 * 1024;
+  if (bytes < kWorthIt) return;
+  const auto page = static_cast<uintptr_t>(::sysconf(_SC_PAGESIZE));
+  const uintptr_t begin = (reinterpret_cast<uintptr_t>(data) + page - 1) & ~(page - 1);
+  const uintptr_t end = (reinterpret_cast<uintptr_t>(data) + bytes) & ~(page - 1);
+  if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#else
+  (void)data;
+  (void)bytes;
+#endif
+}
+
+// A hash of a stored field of `width` bytes, read eight bytes at a time.
+inline uint64_t FieldHash(const char* bytes, std::size_t width) {
+  uint64_t hash = width;
+  std::size_t at = 0;
+  for (; at + 8 <= width; at += 8) {
+    hash = (hash ^ stored::EightBytes(bytes + at)) * 0x9E3779B97F4A7C15u;
+  }
+  if (at < width) {
+    uint64_t last = 0;
+    std::memcpy(&last, bytes + at, width - at);
+    hash = (hash ^ last) * 0x9E3779B97F4A7C15u;
+  }
+  return hash ^ (hash >> 29);
+}
+
+// What was found for the stored fields of `Width` bytes met lately, one per slot by their
+// hash: a register repeats the same payees, dates and memos over and over, and the bytes of a
+// field met again are compared whole (padding and all) instead of trimmed and looked up.
+template <std::size_t Width, typename Value, std::size_t kSlots = 1024>
+class RecentFields {
+ public:
+  static constexpr std::size_t kWidth = Width;
+
+  RecentFields() : slots_(kSlots) {}
+
+  // The value remembered for `field`, or nullptr; `slot` is where to Remember it.
+  const Value* Find(std::string_view field, std::size_t* slot) const {
+    *slot = FieldHash(field.data(), Width) & (kSlots - 1);
+    const Slot& found = slots_[*slot];
+    if (!found.used || std::memcmp(found.bytes, field.data(), Width) != 0) return nullptr;
+    return &found.value;
+  }
+  void Remember(std::size_t slot, std::string_view field, Value value) {
+    Slot& to = slots_[slot];
+    std::memcpy(to.bytes, field.data(), Width);
+    to.value = value;
+    to.used = true;
+  }
+
+ private:
+  struct Slot {
+    char bytes[Width];
+    bool used = false;
+    Value value{};
+  };
+  std::vector<Slot> slots_;
+};
+
+// The dates and memos of the gathered transactions, each text met kept once as it is shown
+// and named by a number, so the texts stay small and the composing reads them from a few cache
+// lines. A text met again long after may be kept twice; that costs only its bytes.
+class TextPool {
+ public:
+  // The number of the stored field (Windows-1252, blank-padded, of its full width).
+  uint32_t Date(std::string_view field) { return Intern(dates_, field); }
+  uint32_t Memo(std::string_view field) { return Intern(memos_, field); }
+
+  std::string_view Text(uint32_t id) const {
+    const Span& span = spans_[id];
+    return std::string_view(text_).substr(span.at, span.size);
+  }
+
+ private:
+  struct Span {
+    uint32_t at = 0;
+    uint32_t size = 0;
+  };
+
+  template <typename Recent>
+  uint32_t Intern(Recent& recent, std::string_view field) {
+    std::size_t slot = 0;
+    const bool full = field.size() == Recent::kWidth;
+    if (full) {
+      if (const uint32_t* id = recent.Find(field, &slot)) return *id;
+    }
+    const auto id = static_cast<uint32_t>(spans_.size());
+    Span span;
+    span.at = static_cast<uint32_t>(text_.size());
+    AppendAsUtf8(text_, stored::Trim(field));
+    span.size = static_cast<uint32_t>(text_.size() - span.at);
+    spans_.push_back(span);
+    if (full) recent.Remember(slot, field, id);
+    return id;
+  }
+
+  RecentFields<kTransDateWidth, uint32_t> dates_;
+  RecentFields<kMemoWidth, uint32_t> memos_;
+  std::vector<Span> spans_;
+  std::string text_;
+};
+
 // The ledgers of many tenants gathered in one pass, kept compactly: an entry is its type,
-// amount and where its date and memo (already UTF-8) lie in one shared text, so a register
-// of a million matching transactions costs a few tens of bytes each and no string apiece.
-// Tenants of the same name and unit share one ledger.
+// amount and the numbers of its date and memo in a TextPool, so a register of a million
+// matching transactions costs 16 bytes each and no string apiece. A ledger is a list of
+// blocks of entries cut from a few large chunks shared by all ledgers: nothing is copied as
+// the ledgers grow, and each ledger is read back in long runs. Tenants of the same name and
+// unit share one ledger.
 class Ledgers {
  public:
   explicit Ledgers(const std::vector<TenantRecord>& tenants) {
@@ -246,32 +367,24 @@ class Ledgers {
   bool Gather(const DataDir& dir) {
     if (by_name_.empty()) return ScanRegister(dir, [](const ScannedTransaction&) {}).readable;
     const ScanStatus status = ScanRegister(dir, [this](const ScannedTransaction& t) {
-      const auto named = by_name_.find(stored::Trim(t.record.payee));
-      if (named == by_name_.end()) return;
+      const std::vector<std::size_t>* named = Named(t.record.payee);
+      if (!named) return;
       const std::string_view type = stored::Trim(t.record.type_code);
-      if (type.size() != 1 || std::string_view("IDCF").find(type[0]) == std::string_view::npos) {
+      if (type.size() != 1 || kKinds.find(type[0]) == std::string_view::npos) {
         return;
       }
       const std::string_view unit = stored::Trim(t.piece->UnitLinkBytes(t.index));
-      for (const std::size_t g : named->second) {
+      for (const std::size_t g : *named) {
         if (groups_[g].stored_unit != unit) continue;
-        Entry entry;
-        entry.type = type[0];
-        entry.amount = t.record.amount;
-        entry.text_at = text_.size();
-        AppendAsUtf8(text_, stored::Trim(t.record.trans_date));
-        entry.date_size = static_cast<uint16_t>(text_.size() - entry.text_at);
-        AppendAsUtf8(text_, stored::Trim(t.record.memo));
-        entry.memo_size = static_cast<uint16_t>(text_.size() - entry.text_at - entry.date_size);
-        groups_[g].entries.push_back(entry);
+        Entry& entry = NewEntry(groups_[g]);
+        entry.ten_thousandths = t.record.amount.TenThousandths();
+        entry.date = pool_.Date(t.record.trans_date);
+        entry.memo = pool_.Memo(t.record.memo) & ((1u << 30) - 1);
+        entry.kind = static_cast<uint32_t>(kKinds.find(type[0]));
         return;
       }
     });
     return status.readable;
-  }
-
-  std::size_t Size(std::size_t tenant) const {
-    return groups_[tenant_group_[tenant]].entries.size();
   }
 
   // Calls visit(EntryView) for each transaction of the tenant's ledger, in register order.
@@ -281,47 +394,113 @@ class Ledgers {
     EntryView view;
     view.unit = group.unit;
     view.payee = group.payee;
-    const std::string_view text = text_;
-    for (const Entry& entry : group.entries) {
-      view.type = entry.type;
-      view.amount = entry.amount;
-      view.date = text.substr(entry.text_at, entry.date_size);
-      view.memo = text.substr(entry.text_at + entry.date_size, entry.memo_size);
-      visit(view);
+    std::size_t left = group.size;
+    for (const Entry* block : group.blocks) {
+      const std::size_t n = std::min(left, kBlockEntries);
+      left -= n;
+      for (const Entry* entry = block; entry < block + n; ++entry) {
+        view.type = kKinds[entry->kind];
+        view.amount = Money::FromTenThousandths(entry->ten_thousandths);
+        view.date = pool_.Text(entry->date);
+        view.memo = pool_.Text(entry->memo);
+        visit(view);
+      }
     }
   }
+
+  std::size_t Size(std::size_t tenant) const { return groups_[tenant_group_[tenant]].size; }
 
   // At least the bytes of the tenant's statement, less its rents due.
   std::size_t StatementBytes(std::size_t tenant) const {
     const Group& group = groups_[tenant_group_[tenant]];
     std::size_t bytes = 1024 + 2 * group.unit.size() + group.payee.size();
     const std::size_t per_entry = 100 + group.unit.size() + group.payee.size();
-    bytes += per_entry * group.entries.size();
-    for (const Entry& entry : group.entries) bytes += entry.date_size + entry.memo_size;
+    bytes += per_entry * group.size;
+    ForEach(tenant,
+            [&](const EntryView& entry) { bytes += entry.date.size() + entry.memo.size(); });
     return bytes;
   }
 
  private:
+  // Left uninitialised, so that a chunk costs memory only as its entries are filled; Money
+  // is kept as its count so that the entry stays trivial.
   struct Entry {
-    Money amount;
-    uint64_t text_at = 0;
-    uint16_t date_size = 0;
-    uint16_t memo_size = 0;
-    char type = ' ';
+    int64_t ten_thousandths;
+    uint32_t date;  // in pool_
+    // In pool_, which holds at most two texts per record: 30 bits last past five hundred
+    // million transactions, a Rent.Dat of some 80 GB.
+    uint32_t memo : 30;
+    uint32_t kind : 2;  // in kKinds
   };
+  static_assert(sizeof(Entry) == 16);
+  static_assert(std::is_trivially_default_constructible_v<Entry>);
+  static constexpr std::string_view kKinds = "IDCF";
+  static constexpr std::size_t kBlockEntries = 128;
   struct Group {
     std::string name;         // the payee as stored (Windows-1252)
     std::string payee;        // and as shown
     std::string unit;         // the tenants' UnitId
     std::string stored_unit;  // as a link stores it
     bool matchable = false;
-    std::vector<Entry> entries;
+    std::vector<Entry*> blocks;  // of kBlockEntries entries, the last filled up to `size`
+    std::size_t size = 0;
   };
+
+  // The ledgers whose tenants are named `payee` (the stored field), or nullptr.
+  const std::vector<std::size_t>* Named(std::string_view payee) {
+    if (payee.size() != kPayeeWidth) {
+      const auto named = by_name_.find(stored::Trim(payee));
+      return named == by_name_.end() ? nullptr : &named->second;
+    }
+    std::size_t slot = 0;
+    if (const auto* found = recent_payees_.Find(payee, &slot)) return *found;
+    const auto named = by_name_.find(stored::Trim(payee));
+    const std::vector<std::size_t>* groups = named == by_name_.end() ? nullptr : &named->second;
+    recent_payees_.Remember(slot, payee, groups);
+    return groups;
+  }
+
+  Entry& NewEntry(Group& group) {
+    if (group.size % kBlockEntries == 0) group.blocks.push_back(NewBlock());
+    return group.blocks.back()[group.size++ % kBlockEntries];
+  }
+
+  // Chunks grow from 64 KB to 8 MB, so a short register takes little and a long one few;
+  // the large ones are placed on large-page boundaries, where the kernel can back them so.
+  static constexpr std::size_t kLargePage = 2 * 1024 * 1024;
+  struct ChunkDelete {
+    std::align_val_t align;
+    void operator()(Entry* entries) const { ::operator delete[](entries, align); }
+  };
+  using Chunk = std::unique_ptr<Entry[], ChunkDelete>;
+
+  Entry* NewBlock() {
+    if (chunk_left_ == 0) {
+      const std::size_t bytes =
+          std::min<std::size_t>(std::size_t{64} << chunks_.size(), 8192) * 1024;
+      const std::align_val_t align{bytes >= 2 * kLargePage ? kLargePage : alignof(Entry)};
+      // Entries are trivial: the storage is theirs as it stands, untouched until filled.
+      chunks_.emplace_back(static_cast<Entry*>(::operator new[](bytes, align)), ChunkDelete{align});
+      AdviseLargePages(chunks_.back().get(), bytes);
+      chunk_next_ = chunks_.back().get();
+      chunk_left_ = bytes / (kBlockEntries * sizeof(Entry));
+    }
+    Entry* const block = chunk_next_;
+    chunk_next_ += kBlockEntries;
+    --chunk_left_;
+    return block;
+  }
+
   std::vector<Group> groups_;
   std::vector<std::size_t> tenant_group_;
   std::vector<std::string> names_;  // the keys of by_name_ point into these
   std::unordered_map<std::string_view, std::vector<std::size_t>> by_name_;
-  std::string text_;
+  // Room for every tenant's name and the other payees besides, so that names seldom share.
+  RecentFields<kPayeeWidth, const std::vector<std::size_t>*, 4096> recent_payees_;
+  TextPool pool_;
+  std::vector<Chunk> chunks_;
+  Entry* chunk_next_ = nullptr;
+  std::size_t chunk_left_ = 0;
 };
 
 }  // namespace
@@ -407,6 +586,7 @@ std::string BalanceReportText(const DataDir& dir, const std::vector<TenantRecord
   }
   std::string text;
   text.reserve(bytes);
+  AdviseLargePages(text.data(), text.capacity());
   for (std::size_t i = 0; i < tenants.size(); ++i) {
     if (i > 0) AppendSeparator(text);
     AppendStatement(

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
@@ -38,16 +39,67 @@ struct StoredText {
   std::string_view text;
   unsigned char kind = kPlain;
 };
+
+constexpr uint64_t kEachByte = 0x0101010101010101;
+constexpr uint64_t kHighBits = 0x8080808080808080;
+
+inline uint64_t EightBytes(const char* at) {
+  uint64_t bytes;
+  std::memcpy(&bytes, at, sizeof bytes);
+  return bytes;
+}
+
+// Nonzero when one of the eight bytes of `word` is `byte` (bytes below 0x80 only).
+inline uint64_t HasByte(uint64_t word, unsigned char byte) {
+  const uint64_t x = word ^ (kEachByte * byte);
+  return (x - kEachByte) & ~x & kHighBits;
+}
+
+// The high bit of each byte of `word` that is neither a blank nor a NUL (the bytes with no
+// bit but 0x20 set).
+inline uint64_t NonBlankBytes(uint64_t word) {
+  const uint64_t y = word & (kEachByte * 0xDF);
+  return (((y & ~kHighBits) + ~kHighBits) | y) & kHighBits;
+}
+
+inline bool IsBlank(char c) { return c == ' ' || c == '\0'; }
+
+// The texts are mostly letters and padding, so both are looked at eight bytes at a time.
 inline StoredText Examine(std::string_view stored) {
   const char* begin = stored.data();
   const char* end = begin + stored.size();
-  while (end > begin && (end[-1] == ' ' || end[-1] == '\0')) --end;
-  while (begin < end && (*begin == ' ' || *begin == '\0')) ++begin;
-  unsigned char kind = kPlain;
-  for (const char* p = begin; p < end; ++p) {
-    kind = std::max(kind, kByteKinds[static_cast<unsigned char>(*p)]);
+  while (end - begin >= 8) {
+    // Bytes are in address order from the lowest: the leading zero bits count the padding.
+    const uint64_t nonblank = NonBlankBytes(EightBytes(end - 8));
+    if (nonblank) {
+      end -= std::countl_zero(nonblank) / 8;
+      break;
+    }
+    end -= 8;
   }
-  return {std::string_view(begin, static_cast<std::size_t>(end - begin)), kind};
+  while (end > begin && IsBlank(end[-1])) --end;
+  if (end - begin >= 8) {
+    if (const uint64_t nonblank = NonBlankBytes(EightBytes(begin))) {
+      begin += std::countr_zero(nonblank) / 8;
+    }
+  }
+  while (begin < end && IsBlank(*begin)) ++begin;
+  const std::string_view text(begin, static_cast<std::size_t>(end - begin));
+  if (text.size() < 8) {
+    unsigned char kind = kPlain;
+    for (const char c : text) kind = std::max(kind, kByteKinds[static_cast<unsigned char>(c)]);
+    return {text, kind};
+  }
+  uint64_t high = 0;
+  uint64_t quoted = 0;
+  auto look = [&](const char* at) {
+    const uint64_t word = EightBytes(at);
+    high |= word & kHighBits;
+    quoted |= HasByte(word, ',') | HasByte(word, '"') | HasByte(word, '\r') | HasByte(word, '\n');
+  };
+  for (const char* p = begin; end - p > 8; p += 8) look(p);
+  look(end - 8);  // the last eight, overlapping what was looked at already
+  return {text, high ? kNotAscii : quoted ? kQuoted : kPlain};
 }
 
 // Rows are written through a cursor into room made beforehand, byte by byte without a
@@ -187,7 +239,8 @@ inline void PutNet(char*& p, const TransactionBytes& record) {
 }
 
 // One row, ended with CR LF, written at `p` (with kRowMost bytes of room); returns its end.
-char* PutRow(char* p, int32_t number, const TransactionBytes& record, std::string_view unit_id) {
+// `unit_link` is the link's stored bytes, converted only when they hold more than ASCII.
+char* PutRow(char* p, int32_t number, const TransactionBytes& record, std::string_view unit_link) {
   p = std::to_chars(p, p + 16, number).ptr;
   *p++ = ',';
   PutStoredDate(p, record.trans_date);
@@ -196,7 +249,7 @@ char* PutRow(char* p, int32_t number, const TransactionBytes& record, std::strin
   *p++ = ',';
   PutAmount(p, record.amount);
   *p++ = ',';
-  PutCell(p, CsvTextCell(unit_id));
+  PutStoredText(p, unit_link);
   *p++ = ',';
   PutStoredText(p, record.category);
   *p++ = ',';
@@ -234,8 +287,8 @@ bool WriteRegisterCsv(const DataDir& dir, const std::function<bool(std::string_v
       dir, /*with_unit_links=*/true,
       [&](const RegisterSnapshot& piece, int32_t first) {
         for (int32_t i = 1; writing && i <= piece.Count(); ++i) {
-          char* const end = PutRow(buffer.data() + used, first + i - 1, piece.Bytes(i),
-                                   piece.UnitLink(i).TrimmedUnitId());
+          char* const end =
+              PutRow(buffer.data() + used, first + i - 1, piece.Bytes(i), piece.UnitLinkBytes(i));
           used = static_cast<std::size_t>(end - buffer.data());
           if (used >= kFlushBytes) {
             writing = write(std::string_view(buffer.data(), used));

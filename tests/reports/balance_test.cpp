@@ -114,6 +114,52 @@ TEST(BalanceStatementTest, TheWorkedExample) {
                 "Current Balance DUE : ($900.00)\r\n");
 }
 
+// Long ledgers interleaved in the register, with more distinct memos than the gathering
+// remembers at once and texts that come back: every entry keeps its own date and memo, in
+// register order, and "All" is each tenant's statement joined.
+TEST(BalanceStatementTest, LongInterleavedLedgersKeepEveryEntryAndText) {
+  TempDataDir dir;
+  const std::vector<TenantRecord> tenants = {Tenant("A1", "Ann Lee", "01/15/2001", "$450"),
+                                             Tenant("B2", "Bob Ray", "bad", "900"),
+                                             Tenant("A1", "Ann Lee", "02/01/2001", "1")};
+  std::vector<testing::Txn> txns;
+  std::vector<std::vector<LedgerEntry>> expected(2);
+  const char* const types[] = {"I", "D", "C", "F", "E", "IE"};
+  for (int i = 0; i < 6000; ++i) {
+    testing::Txn t;
+    const bool ann = i % 3 != 0;
+    t.payee = ann ? "Ann Lee" : "Bob Ray";
+    t.unit = ann ? "A1" : (i % 7 == 0 ? "A1" : "B2");  // Bob's on A1 are no one's
+    t.type = types[i % 6];
+    t.date = i % 11 == 0 ? "soon"
+                         : std::to_string(1 + i % 12) + "/" + std::to_string(1 + i % 28) + "/2001";
+    // Ann's memos are each new (with a letter outside ASCII now and then); Bob's repeat.
+    t.memo =
+        ann ? (i % 50 == 1 ? "Pay\xC3\xA9 " : "Memo ") + std::to_string(i) : (i % 2 ? "Same" : "");
+    t.cents = 100 + i;
+    t.category = "Cat";
+    txns.push_back(t);
+    const bool bob_here = !ann && t.unit == "B2";
+    if ((ann || bob_here) && t.type.size() == 1 && t.type != "E") {
+      expected[ann ? 0 : 1].push_back(
+          {t.type[0], t.unit, t.payee, t.date, Money::FromCents(t.cents), t.memo});
+    }
+  }
+  testing::WriteRegister(dir, txns);
+  bool readable = false;
+  const auto ledgers = GatherLedgers(DataDir(dir.Path()), tenants, &readable);
+  ASSERT_TRUE(readable);
+  ASSERT_EQ(ledgers.size(), 3u);
+  EXPECT_EQ(ledgers[0], expected[0]);
+  EXPECT_EQ(ledgers[1], expected[1]);
+  EXPECT_EQ(ledgers[2], expected[0]);
+  const Date today{2001, 4, 20};
+  EXPECT_EQ(BalanceReportText(DataDir(dir.Path()), tenants, today),
+            JoinStatements({BalanceStatement(tenants[0], expected[0], today),
+                            BalanceStatement(tenants[1], expected[1], today),
+                            BalanceStatement(tenants[2], expected[0], today)}));
+}
+
 TEST(BalanceStatementTest, CreditBalanceFutureAndUnreadableStart) {
   TenantRecord bob = Tenant("B2", "Bob Ray", "03/01/2001", "450");
   const std::vector<LedgerEntry> paid = {

@@ -66,6 +66,64 @@ TEST(RegisterCsvTest, NetColumnSumsToTheBalance) {
   EXPECT_NE(amount_sum, figures.balance);
 }
 
+// A character that asks for quotes or conversion, at every place of a text of every length
+// up to the memo's width, read back as the same text: the writer looks at the stored bytes a
+// stretch at a time and must see the character wherever it falls.
+TEST(RegisterCsvTest, QuotingAndConversionWhereverTheCharacterFalls) {
+  const std::string specials[] = {",", "\"", "\r", "\n", "\xC3\xA9"};
+  std::vector<Txn> txns;
+  std::vector<std::string> memos;
+  for (const std::string& special : specials) {
+    for (std::size_t length = 1; length <= 20; ++length) {
+      for (std::size_t at = 0; at < length; ++at) {
+        std::string memo(length, 'm');
+        memo.replace(at, 1, special);
+        txns.push_back({"Payee", "E", "03/01/2001", 100, memo, "Repairs", memo});
+        // A leading CR is guarded as a formula would be.
+        memos.push_back(memo.starts_with('\r') ? "'" + memo : memo);
+      }
+    }
+  }
+  testing::TempDataDir tmp;
+  testing::WriteRegister(tmp, txns);
+  const CsvRows rows = Rows(tmp);
+  ASSERT_EQ(rows.size(), memos.size() + 1);
+  for (std::size_t r = 1; r < rows.size(); ++r) {
+    EXPECT_EQ(rows[r][6], memos[r - 1]) << r;
+    EXPECT_EQ(rows[r][4], memos[r - 1]) << r;
+  }
+}
+
+// Stored texts with blanks and NULs before them and after, of every length up to the memo's
+// width: the cell is the text between them.
+TEST(RegisterCsvTest, PaddingOfBlanksAndNulsIsDroppedAtEitherEnd) {
+  std::string rent;
+  std::vector<std::string> expected;
+  for (std::size_t lead = 0; lead <= 10; ++lead) {
+    for (std::size_t length = 1; length + lead <= kMemoWidth; length += 3) {
+      for (const char pad : {' ', '\0'}) {
+        std::string text(length, 'w');
+        if (length > 2) text[length / 2] = ' ';  // a blank inside stays
+        std::string field;
+        for (std::size_t i = 0; i < lead; ++i) field += i % 2 ? '\0' : ' ';
+        field += text;
+        field.resize(kMemoWidth, pad);
+        std::string record = EncodeTransactionRecord(
+            {"Payee", "E", "03/01/2001", Money::FromCents(100), "", "Repairs"});
+        record.replace(kMemoOffset, kMemoWidth, field);
+        rent += record;
+        expected.push_back(text);
+      }
+    }
+  }
+  testing::TempDataDir tmp;
+  tmp.Write("Rent.Dat", rent);
+  tmp.Write("Rent.IDX", std::to_string(expected.size()) + "\r\n");
+  const CsvRows rows = Rows(tmp);
+  ASSERT_EQ(rows.size(), expected.size() + 1);
+  for (std::size_t r = 1; r < rows.size(); ++r) EXPECT_EQ(rows[r][6], expected[r - 1]) << r;
+}
+
 // Each text column of the register, one transaction per hostile text; the amount, its net
 // and the date beside them stay numbers and dates.
 TEST(RegisterCsvTest, TextColumnsAreGuardedAgainstFormulas) {
