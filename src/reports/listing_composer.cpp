@@ -61,7 +61,10 @@ ListingRowComposer::ListingRowComposer(Surface& surface, int first_y)
 
 bool ListingRowComposer::CellFits(std::string_view text, int x, int room,
                                   Surface::PlainWidth* width) {
-  if (!PrintableAscii(text)) return false;
+  // A blank text places no run at all.
+  if (!PrintableAscii(text) || text.find_first_not_of(' ') == std::string_view::npos) {
+    return false;
+  }
   *width = surface_.SurfacePlainWidth(text);
   // The wrapping keeps a text whole when it surely fits or, measured, does.
   const bool whole = static_cast<double>(text.size()) * widest_ <= room || width->run <= room;

@@ -17,9 +17,9 @@ std::string_view ListingAmountText(Money amount, char (&buffer)[32]);
 
 // Composes the rows of a transaction listing one at a time, laid out exactly as
 // ComposeListingRows lays them out, so that a long listing is composed as the register is
-// read rather than gathered first. A row whose texts are printable ASCII and each stay on one
-// line of its column (nearly every row) is placed straight from its texts, the widths of the
-// repeated ones (payees, units, categories, memos) kept in a small cache; any other row goes
+// read rather than gathered first. A row whose texts are printable ASCII, not blank, and each
+// stay on one line of its column (nearly every row) is placed straight from its texts, the widths
+// of the repeated ones (payees, units, categories, memos) kept in a small cache; any other row goes
 // through ComposeListingRows.
 class ListingRowComposer {
  public:

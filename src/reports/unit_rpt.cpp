@@ -113,17 +113,23 @@ void ComposeTransactionListing(Surface& surface, const CompanyInfo& company,
 bool ComposeTransactionReport(Surface& surface, const CompanyInfo& company, const DataDir& dir,
                               const std::optional<std::string>& unit, DateRange range,
                               bool preview) {
-  // One read through first, so that a register that cannot be read gives no document at all
-  // (the one on the surface stays) rather than the part before the fault.
-  std::string error;
-  const int32_t count = ForEachRegisterPiece(
-      dir, /*with_unit_links=*/true, [](const RegisterSnapshot&, int32_t) {}, kRegisterPieceRecords,
-      &error);
-  if (!error.empty() || !RegisterReadable(dir, count)) return false;
+  // An empty unit id matches nothing: the register is only checked.
+  const bool matches_none = unit && unit->empty();
+  if (matches_none) {
+    if (!RegisterReadable(dir, ReadTransactionCount(dir))) return false;
+  } else {
+    // One read through first, so that a register that cannot be read gives no document at all
+    // (the one on the surface stays) rather than the part before the fault.
+    std::string error;
+    const int32_t count = ForEachRegisterPiece(
+        dir, /*with_unit_links=*/true, [](const RegisterSnapshot&, int32_t) {},
+        kRegisterPieceRecords, &error);
+    if (!error.empty() || !RegisterReadable(dir, count)) return false;
+  }
 
   ListingRowComposer rows(surface, ComposeListingTop(surface, company, unit, range, preview));
   Money balance;
-  if (!unit || !unit->empty()) {
+  if (!matches_none) {
     const ScanStatus status =
         ScanRegisterWithin(dir, range, [&](const ScannedTransaction& t, Date) {
           // The unit as stored; ASCII reads the same in UTF-8.

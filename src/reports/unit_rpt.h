@@ -52,7 +52,8 @@ void ComposeTransactionListing(Surface& surface, const CompanyInfo& company,
 // BuildTransactionListing and ComposeTransactionListing in one pass over the register, the
 // rows composed as they are read rather than kept: the same document. False, composing
 // nothing, when the register cannot be read (kRegisterUnreadableMessage); should a read fail
-// while composing, the document is ended without being printed or previewed.
+// while composing (the register was read through just before), the document is ended
+// without being printed, and what was composed stays on the surface.
 bool ComposeTransactionReport(Surface& surface, const CompanyInfo& company, const DataDir& dir,
                               const std::optional<std::string>& unit, DateRange range,
                               bool preview);

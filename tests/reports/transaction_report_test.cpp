@@ -54,6 +54,7 @@ std::vector<ListingRow> AwkwardRows() {
   add("03/02/2001", "Line\r\nbreak", 2, "A1", "Utilities", "one\rtwo\nthree");
   add("03/03/2001", "Feed\fpage", 3, "A1", "Utilities", "");
   add("", "", 0, "", "", "");
+  add(" 3/5/2001", "  ", 0, " A1", "Rents ", "  two  blanks  ");
   add("03/04/2001", "Bob Ray | Sons; Plumbing and Heating Contractors of Springfield", 123456789012,
       "B2", "Cleaning and Maintenance", "Replaced  the   faucet");
   add("12-31-2025", "Ann", -1, "A1", "Rents", std::string(50, 'W'));
@@ -122,6 +123,7 @@ TEST_F(TransactionReportTest, PlainRowsOnlyArePlacedStraight) {
   EXPECT_FALSE(composer.AddPlain(3, "03/01/2001", "Caf\xe9", m, "A1", "Rents", "March"));
   EXPECT_FALSE(composer.AddPlain(4, "03/01/2001", "Ann", m, "A1", "Rents", "a\tb"));
   EXPECT_FALSE(composer.AddPlain(5, "03/01/2001", std::string(80, 'm'), m, "A1", "Rents", ""));
+  EXPECT_FALSE(composer.AddPlain(6, "03/01/2001", "Ann", m, "A1", "Rents", "   "));
   EXPECT_EQ(surface_.CurrentDocument().pages[0].texts.Count(), runs + 7 + 2);
   EXPECT_EQ(composer.Y(), 4140 + 2 * 180);
 }
