@@ -116,11 +116,12 @@ int RegisterFromOne(Setup& setup) {
   return TheSurface().PageCount();
 }
 
-// The transaction report for "All Units" from the register's first date to today, printed.
+// The transaction report for "All Units" from the register's first date to today, printed,
+// as its window's "&Print" makes it.
 int ReportEveryDate(Setup& setup) {
   const DateRange every{Date{1800, 1, 1}, bench::LandlordData::kToday};
-  const TransactionListing listing = BuildTransactionListing(setup.data.Dir(), std::nullopt, every);
-  ComposeTransactionListing(TheSurface(), kCompany, std::nullopt, listing, /*preview=*/false);
+  ComposeTransactionReport(TheSurface(), kCompany, setup.data.Dir(), std::nullopt, every,
+                           /*preview=*/false);
   return TheSurface().PageCount();
 }
 

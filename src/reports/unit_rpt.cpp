@@ -21,12 +21,68 @@
 #include "platform/placement.h"
 #include "platform/qt_text.h"
 #include "platform/widgets.h"
+#include "reports/listing_composer.h"
 #include "reports/range_fields.h"
 #include "reports/report_csv.h"
 #include "surface/csv_file.h"
 #include "surface/surface.h"
 
 namespace tenvora {
+
+namespace {
+
+constexpr const char* kBalancePattern = "$0.00;($0.00)";
+
+// The amount as the listing shows it: an expense negated. Income and expenses change the
+// balance; deposits, credits and fees do not.
+Money ListedAmount(const TransactionBytes& record, Money& balance) {
+  Money amount = record.amount;
+  if (stored::PaddedEquals(record.type_code, kExpenseCode)) {
+    amount = -amount;
+    balance += amount;
+  } else if (stored::PaddedEquals(record.type_code, kIncomeCode)) {
+    balance += amount;
+  }
+  return amount;
+}
+
+// The letterhead, the title, the unit line, the period and the headings; returns the first
+// row's y.
+int ComposeListingTop(Surface& surface, const CompanyInfo& company,
+                      const std::optional<std::string>& unit,
+                      const std::optional<DateRange>& period, bool preview) {
+  surface.SurfaceMargin(ListingColumns::kMargin);
+  surface.SurfacePreview(preview);
+  surface.SurfaceTitle(JoinTitle({"Transaction Listing", unit ? *unit : std::string()}));
+  Letterhead(surface, company);
+  surface.SurfaceParagraph(" ");
+  surface.SurfaceFontSize(18);
+  surface.SurfaceParagraph("Transaction Listing");
+  surface.SurfaceFontSize(12);
+  surface.SurfaceParagraph(unit ? " Unit ID : " + *unit : std::string(" "));
+  if (period) {
+    surface.SurfaceFontSize(10);
+    surface.SurfaceParagraph("Period : " + FormatDate(period->from, "mm/dd/yyyy") + " Through " +
+                             FormatDate(period->to, "mm/dd/yyyy"));
+  }
+  const int heading_y = std::max(ListingColumns::kHeadingY, surface.SurfaceY() + 90);
+  ComposeListingHeadings(surface, heading_y);
+  return heading_y + ListingColumns::kFirstRowY - ListingColumns::kHeadingY;
+}
+
+void ComposeListingEnd(Surface& surface, int y, Money balance) {
+  ComposeListingTotal(surface, y, "Current Balance", FormatMoney(balance, kBalancePattern));
+  surface.SurfaceAction(Surface::EndDocument);
+}
+
+bool AsciiOnly(std::string_view text) {
+  for (char c : text) {
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  }
+  return true;
+}
+
+}  // namespace
 
 TransactionListing BuildTransactionListing(const DataDir& dir,
                                            const std::optional<std::string>& unit,
@@ -38,16 +94,8 @@ TransactionListing BuildTransactionListing(const DataDir& dir,
     return listing;
   }
   const ScanStatus status = ScanRegisterWithin(dir, range, [&](const ScannedTransaction& t, Date) {
-    std::string unit_id = t.UnitId();
-    if (unit && unit_id != *unit) return;
-    Money amount = t.record.amount;
-    if (stored::PaddedEquals(t.record.type_code, kExpenseCode)) {
-      amount = -amount;
-      listing.balance += amount;
-    } else if (stored::PaddedEquals(t.record.type_code, kIncomeCode)) {
-      listing.balance += amount;
-    }
-    listing.rows.push_back(ListingRowOf(t, amount));
+    if (unit && t.UnitId() != *unit) return;
+    listing.rows.push_back(ListingRowOf(t, ListedAmount(t.record, listing.balance)));
   });
   listing.readable = status.readable;
   return listing;
@@ -56,26 +104,56 @@ TransactionListing BuildTransactionListing(const DataDir& dir,
 void ComposeTransactionListing(Surface& surface, const CompanyInfo& company,
                                const std::optional<std::string>& unit,
                                const TransactionListing& listing, bool preview) {
-  surface.SurfaceMargin(ListingColumns::kMargin);
-  surface.SurfacePreview(preview);
-  surface.SurfaceTitle(JoinTitle({"Transaction Listing", unit ? *unit : std::string()}));
-  Letterhead(surface, company);
-  surface.SurfaceParagraph(" ");
-  surface.SurfaceFontSize(18);
-  surface.SurfaceParagraph("Transaction Listing");
-  surface.SurfaceFontSize(12);
-  surface.SurfaceParagraph(unit ? " Unit ID : " + *unit : std::string(" "));
-  if (listing.period) {
-    surface.SurfaceFontSize(10);
-    surface.SurfaceParagraph("Period : " + FormatDate(listing.period->from, "mm/dd/yyyy") +
-                             " Through " + FormatDate(listing.period->to, "mm/dd/yyyy"));
+  ListingRowComposer rows(surface,
+                          ComposeListingTop(surface, company, unit, listing.period, preview));
+  for (const ListingRow& row : listing.rows) rows.Add(row);
+  ComposeListingEnd(surface, rows.Y(), listing.balance);
+}
+
+bool ComposeTransactionReport(Surface& surface, const CompanyInfo& company, const DataDir& dir,
+                              const std::optional<std::string>& unit, DateRange range,
+                              bool preview) {
+  // An empty unit id matches nothing: the register is only checked.
+  const bool matches_none = unit && unit->empty();
+  if (matches_none) {
+    if (!RegisterReadable(dir, ReadTransactionCount(dir))) return false;
+  } else {
+    // One read through first, so that a register that cannot be read gives no document at all
+    // (the one on the surface stays) rather than the part before the fault.
+    std::string error;
+    const int32_t count = ForEachRegisterPiece(
+        dir, /*with_unit_links=*/true, [](const RegisterSnapshot&, int32_t) {},
+        kRegisterPieceRecords, &error);
+    if (!error.empty() || !RegisterReadable(dir, count)) return false;
   }
-  const int heading_y = std::max(ListingColumns::kHeadingY, surface.SurfaceY() + 90);
-  ComposeListingHeadings(surface, heading_y);
-  const int y = ComposeListingRows(
-      surface, listing.rows, heading_y + ListingColumns::kFirstRowY - ListingColumns::kHeadingY);
-  ComposeListingTotal(surface, y, "Current Balance", FormatMoney(listing.balance, "$0.00;($0.00)"));
-  surface.SurfaceAction(Surface::EndDocument);
+
+  ListingRowComposer rows(surface, ComposeListingTop(surface, company, unit, range, preview));
+  Money balance;
+  if (!matches_none) {
+    const ScanStatus status =
+        ScanRegisterWithin(dir, range, [&](const ScannedTransaction& t, Date) {
+          // The unit as stored; ASCII reads the same in UTF-8.
+          const std::string_view unit_id = stored::Trim(t.piece->UnitLinkBytes(t.index));
+          const bool ascii = AsciiOnly(unit_id);
+          if (unit && (ascii ? unit_id != *unit : t.UnitId() != *unit)) return;
+          const TransactionBytes& record = t.record;
+          const Money amount = ListedAmount(record, balance);
+          if (ascii && rows.AddPlain(t.number, stored::Trim(record.trans_date),
+                                     stored::Trim(record.payee), amount, unit_id,
+                                     stored::Trim(record.category), stored::Trim(record.memo))) {
+            return;
+          }
+          rows.Add(ListingRowOf(t, amount));
+        });
+    if (!status.readable) {
+      // Read this time, not a moment ago: the part composed is not printed.
+      surface.SurfacePreview(true);
+      surface.SurfaceAction(Surface::EndDocument);
+      return false;
+    }
+  }
+  ComposeListingEnd(surface, rows.Y(), balance);
+  return true;
 }
 
 DateRangeText WholeRegisterRange(const DataDir& dir, Date today, const char* to_format) {
@@ -196,12 +274,11 @@ bool UnitRpt::MakeReport(bool preview) {
   if (units_->currentRow() > 0) unit = S(units_->currentItem()->text());
   {
     Hourglass busy;
-    const TransactionListing listing = BuildTransactionListing(context_.Data(), unit, range);
-    if (!listing.readable) {
+    if (!ComposeTransactionReport(context_.surface(), context_.Company(), context_.Data(), unit,
+                                  range, preview)) {
       context_.dialogs().Message(this, QString::fromUtf8(kRegisterUnreadableMessage));
       return false;
     }
-    ComposeTransactionListing(context_.surface(), context_.Company(), unit, listing, preview);
   }
   hide();
   if (preview) context_.ShowPreview(false);

@@ -49,6 +49,15 @@ void ComposeTransactionListing(Surface& surface, const CompanyInfo& company,
                                const std::optional<std::string>& unit,
                                const TransactionListing& listing, bool preview);
 
+// BuildTransactionListing and ComposeTransactionListing in one pass over the register, the
+// rows composed as they are read rather than kept: the same document. False, composing
+// nothing, when the register cannot be read (kRegisterUnreadableMessage); should a read fail
+// while composing (the register was read through just before), the document is ended
+// without being printed, and what was composed stays on the surface.
+bool ComposeTransactionReport(Surface& surface, const CompanyInfo& company, const DataDir& dir,
+                              const std::optional<std::string>& unit, DateRange range,
+                              bool preview);
+
 // The range the transaction and deposit report windows open with: From the earliest valid
 // date in the register as "mm/dd/yyyy" (empty when there is none), To the later of `today`
 // and the latest valid date in the window's `to_format`, so that neither a transaction

@@ -511,6 +511,55 @@ void Surface::PlaceRun(QStringView piece, double x, int y, Align align, double w
                static_cast<int>(std::lround(width)));
 }
 
+Surface::PlainWidth Surface::SurfacePlainWidth(std::string_view ascii) {
+  Metrics& m = CurrentMetrics();
+  plain_.resize(ascii.size());
+  for (std::size_t i = 0; i < ascii.size(); ++i) plain_[i] = static_cast<unsigned char>(ascii[i]);
+  const QStringView text(plain_.data(), static_cast<qsizetype>(plain_.size()));
+  const qsizetype n = text.size();
+  // As BreakText measures a line: its words and the blanks between them; blanks after the last
+  // word do not decide the wrap.
+  PlainWidth width;
+  double pending = 0;
+  int words = 0;
+  qsizetype j = 0;
+  while (j < n) {
+    qsizetype k = j;
+    if (text[j] == QLatin1Char(' ')) {
+      while (k < n && text[k] == QLatin1Char(' ')) ++k;
+      pending += static_cast<double>(k - j) * m.space;
+    } else {
+      while (k < n && text[k] != QLatin1Char(' ')) ++k;
+      width.line += pending + m.Width(text.mid(j, k - j));
+      pending = 0;
+      ++words;
+    }
+    j = k;
+  }
+  // One word and no blanks: the run is that word, measured already.
+  width.run = n > 0 && words == 1 && pending == 0 && text[0] != QLatin1Char(' ') ? width.line
+                                                                                 : m.Width(text);
+  return width;
+}
+
+void Surface::SurfacePlainText(int x, int y, std::string_view ascii, PlainWidth width) {
+  EnsureDocument();
+  Metrics& m = CurrentMetrics();
+  x_ = indent_ = x;
+  y_ = y;
+  // As Emit places a text that stays on one line.
+  if (y_ + m.line_height > BottomLimit() && y_ > top_margin_) {
+    StartPage();
+    y_ = top_margin_;
+  }
+  double at = x;
+  if (align_ == Align::kCentre) at = x + std::max(0.0, (RightEdge(x) - at - width.run) / 2);
+  document_.pages.back().texts.Add(ascii, CurrentStyle(align_), static_cast<int>(std::lround(at)),
+                                   y_, static_cast<int>(std::lround(width.run)));
+  line_height_ = m.line_height;
+  x_ = at + width.run;
+}
+
 void Surface::BreakLine() {
   y_ += line_height_ > 0 ? line_height_ : CurrentMetrics().line_height;
   line_height_ = 0;

@@ -123,6 +123,23 @@ class Surface : public QObject {
   // The height, in twips, that `text` takes when placed from the start of a line with the
   // current font (its wrapping included), so a composer can keep a group of lines together.
   int SurfaceTextHeight(std::string_view text);
+  // For composers that place many short cells of a long table themselves, the work
+  // SurfaceText does for a plain one-line text, in two steps whose results they may keep:
+  // printable ASCII, not blank, without tabs or line breaks. `run` is its width as placed;
+  // `line` how far its last word reaches, which decides whether it wraps.
+  struct PlainWidth {
+    double run = 0;
+    double line = 0;
+  };
+  // The widths in the current font.
+  PlainWidth SurfacePlainWidth(std::string_view ascii);
+  // Whether such a text placed from `x` stays on its line.
+  bool SurfacePlainFits(int x, PlainWidth width) const {
+    return x + width.line <= RightEdge(x) + 0.5;
+  }
+  // What SurfaceX(x), SurfaceY(y), SurfaceText(ascii) do for a text SurfacePlainFits at `x`,
+  // with its SurfacePlainWidth in the current font.
+  void SurfacePlainText(int x, int y, std::string_view ascii, PlainWidth width);
   // A straight line (rules, signature lines).
   void SurfaceLine(int x1, int y1, int x2, int y2);
   // Drawn items placed as they are on the current page (a chart composed elsewhere): texts,
@@ -197,6 +214,7 @@ class Surface : public QObject {
   // Kept from call to call, so laying out a line or a table row allocates nothing.
   std::vector<Span> spans_;
   std::vector<std::vector<Span>> table_cells_;
+  std::u16string plain_;  // SurfacePlainWidth's text
 };
 
 // The company letterhead most documents open with: StartDocument; centred; bold;
