@@ -39,6 +39,8 @@ bool WriteAll(int fd, const std::filesystem::path& path, std::string_view bytes)
   return true;
 }
 
+}  // namespace
+
 bool SyncFolder(const std::filesystem::path& folder, std::string* error) {
   const std::filesystem::path where = folder.empty() ? std::filesystem::path(".") : folder;
   sync_count.fetch_add(1, std::memory_order_relaxed);
@@ -46,8 +48,6 @@ bool SyncFolder(const std::filesystem::path& folder, std::string* error) {
   if (!ok) SetError(error, ErrnoText("Cannot flush the folder", where));
   return ok;
 }
-
-}  // namespace
 
 std::uint64_t FileSyncCount() { return sync_count.load(std::memory_order_relaxed); }
 

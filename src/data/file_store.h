@@ -42,6 +42,9 @@ bool AppendToFile(const std::filesystem::path& path, std::string_view bytes,
 // The fsync calls this process has made through the functions above (files and folders,
 // failed ones included); there so benchmarks can check a save costs a fixed number of them.
 std::uint64_t FileSyncCount();
+// Flushes a folder (its entries: a rename or a new file in it), through the fault seam and
+// counted in FileSyncCount. False with `error` (when given) set on a failure.
+bool SyncFolder(const std::filesystem::path& folder, std::string* error = nullptr);
 // fsync(fd), counted in FileSyncCount: every flush of the data layer goes through here.
 // `path` is the file fd was opened by, for the fault seam (io_faults.h).
 int SyncFile(int fd, const std::filesystem::path& path = {});

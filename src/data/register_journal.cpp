@@ -55,17 +55,6 @@ std::string_view FileName(RegisterFile file) {
   return "";
 }
 
-bool SyncFolder(const std::filesystem::path& folder) {
-  if (InjectedIoFault(IoCall::kFolderSync, folder)) return false;
-  int fd = io::Open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return false;
-  bool ok = SyncFile(fd) == 0;
-  const int saved = errno;
-  ::close(fd);
-  errno = saved;
-  return ok;
-}
-
 // The two record files, opened for writing before anything changes, so that a file that
 // cannot be written stops the change before the journal exists.
 class OpenFiles {
