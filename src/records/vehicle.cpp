@@ -283,12 +283,10 @@ void Vehicle::SaveVehicleCommand() {
     return;
   } else {
     // Saved all the same: a second try would store nothing new, so the boxes are cleared.
+    // One warning of an unconfirmed flush is enough; a list that failed is always said.
     const bool warned = ReportUnconfirmedSave(context_, this, saved.warning);
-    if (!list_trouble) {
-      ReportWriteFailure(context_, this, list_file.c_str(), list_trouble.error);
-    } else if (!warned) {
-      ReportUnconfirmedSave(context_, this, list_trouble.warning);
-    }
+    if (!warned || !list_trouble)
+      ReportSaveTrouble(context_, this, list_file.c_str(), list_trouble);
   }
   for (QComboBox* combo : {make_combo_, model_combo_, color_combo_, state_combo_}) {
     combo->setCurrentIndex(-1);
