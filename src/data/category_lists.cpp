@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "data/file_store.h"
+#include "data/io_faults.h"
 #include "data/record_file.h"
 #include "data/unit_records.h"
 
@@ -30,14 +31,22 @@ bool AddHeld(std::vector<std::string>& held, std::string_view item) {
 }
 
 // The whole list file, each item as a one-field record (in double quotes).
+// Every Save in the entry window rewrites IncList.Dat and Payee.Dat, nearly always with the
+// bytes they already hold. A file that already holds them exactly is left as it is: the
+// result on disk is the same, without two more replacements and folder flushes per Save. A
+// file that cannot be read, or holds anything else, is replaced whole.
 SaveResult WriteQuotedList(const DataDir& dir, std::string_view name,
                            const std::vector<std::string>& items) {
-  std::vector<Record> records;
-  records.reserve(items.size());
-  for (const std::string& item : items) records.push_back({item});
+  std::string bytes;
+  for (const std::string& item : items) bytes += EncodeRecord(Record{item});
+  const std::filesystem::path path = dir.Resolve(name);
+  std::string held;
+  if (ReadFileBytes(path, bytes.size() + 1, &held) && held == bytes) return SaveResult::Ok();
   std::string error;
   std::string warning;
-  if (!WriteRecordFile(dir, name, records, &error, &warning)) return SaveResult::Failed(error);
+  if (!ReplaceFile(path, bytes, dir.Resolve(TempNameFor(name)), &error, &warning)) {
+    return SaveResult::Failed(error);
+  }
   return SaveResult::SavedWithWarning(warning);
 }
 
@@ -205,7 +214,7 @@ AddCategoryResult AddCategory(const DataDir& dir, CategoryType type, std::string
     bool readable = false;
     std::vector<std::string> items = ReadAllItems(path, &readable);
     if (!readable && Exists(path)) {
-      return {false, "Cannot read " + path.string(), false, false};
+      return {false, "Cannot read " + path.string(), false, false, {}};
     }
     // A list file that is gone starts again from its defaults, as its loader would make it.
     if (!readable) {

@@ -1,10 +1,13 @@
 #include "data/category_lists.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <cerrno>
 #include <filesystem>
 
 #include "data/file_store.h"
+#include "data/io_faults.h"
 #include "data/unit_records.h"
 #include "support/temp_data_dir.h"
 
@@ -186,6 +189,49 @@ TEST_F(CategoryListsTest, PayeeListMergesTenantNamesOnce) {
   ASSERT_TRUE(AddPayee(dir_, "New Co", lists_));
   EXPECT_EQ(tmp_.Read("Payee.Dat"),
             "\"Ann Lee\"\r\n\"Acme Hardware\"\r\n\"Bob Ray\"\r\n\"New Co\"\r\n");
+}
+
+// A Save rewrites IncList.Dat and Payee.Dat from the held lists. Where a file already holds
+// exactly those bytes it stays the same file; anything else there (another program's edit, a
+// read that fails) is replaced as before.
+TEST_F(CategoryListsTest, ListFilesThatAlreadyHoldTheirItemsStayTheSameFile) {
+  auto inode = [&](const char* name) {
+    struct stat info {};
+    return ::stat((tmp_ / name).c_str(), &info) == 0 ? info.st_ino : ino_t{0};
+  };
+  ASSERT_TRUE(AddPayee(dir_, "Ann Lee", lists_));
+  ASSERT_TRUE(AddCategory(dir_, CategoryType::kIncome, "Laundry", lists_).ok);
+  const auto payee_file = inode("Payee.Dat");
+  const auto income_file = inode("IncList.Dat");
+  ASSERT_TRUE(AddPayee(dir_, "Ann Lee", lists_));
+  ASSERT_TRUE(AddCategory(dir_, CategoryType::kIncome, "Laundry", lists_).ok);
+  EXPECT_EQ(inode("Payee.Dat"), payee_file);
+  EXPECT_EQ(inode("IncList.Dat"), income_file);
+  EXPECT_EQ(tmp_.Read("Payee.Dat"), "\"Ann Lee\"\r\n");
+
+  // Changed behind the held list (a longer file, a shorter one): rewritten from the list.
+  for (const char* other : {"\"Ann Lee\"\r\n\"Zed\"\r\n", "", "\"Ann Lee\""}) {
+    tmp_.Write("Payee.Dat", other);
+    ASSERT_TRUE(AddPayee(dir_, "Ann Lee", lists_));
+    EXPECT_EQ(tmp_.Read("Payee.Dat"), "\"Ann Lee\"\r\n") << other;
+  }
+
+  // Unreadable: replaced all the same, and a failing replacement is still reported.
+  SetIoFaultHookForTesting([](IoCall call, const std::filesystem::path& path) {
+    return call == IoCall::kRead && path.filename() == "Payee.Dat" ? EIO : 0;
+  });
+  const auto before = inode("Payee.Dat");
+  EXPECT_TRUE(AddPayee(dir_, "Ann Lee", lists_));
+  EXPECT_NE(inode("Payee.Dat"), before);
+  SetIoFaultHookForTesting([](IoCall call, const std::filesystem::path& path) {
+    return (call == IoCall::kRead && path.filename() == "Payee.Dat") ||
+                   (call == IoCall::kRename && path.filename() == "Payee.Dat")
+               ? EIO
+               : 0;
+  });
+  EXPECT_FALSE(AddPayee(dir_, "Ann Lee", lists_).ok);
+  SetIoFaultHookForTesting(nullptr);
+  EXPECT_EQ(tmp_.Read("Payee.Dat"), "\"Ann Lee\"\r\n");
 }
 
 TEST_F(CategoryListsTest, TypeLetters) {
