@@ -297,7 +297,11 @@ void TodayWindow::Reload() {
                                    lease_days_->value());
   }
   stale_ = false;
+  // One repaint for the whole fill when shown, not one per table and label.
+  const bool updates = updatesEnabled();
+  setUpdatesEnabled(false);
   Fill();
+  setUpdatesEnabled(updates);
 }
 
 void TodayWindow::ReloadIfStale() {
