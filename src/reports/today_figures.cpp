@@ -205,10 +205,17 @@ TodayFigures ComputeTodayFigures(const DataDir& dir, Date today, int lease_days)
       dir, /*with_unit_links=*/false,
       [&](const RegisterSnapshot& piece, int32_t first) {
         const int32_t stored = piece.StoredRecords();
+        if (stored <= 0) return;
+        // The records lie one after another; only the date is looked at before it passes.
+        const char* const records = piece.Bytes(1).payee.data();
         for (int32_t i = 1; i <= stored; ++i) {
-          const TransactionBytes record = piece.Bytes(i);
+          const char* const bytes =
+              records + static_cast<std::size_t>(i - 1) * kTransactionRecordSize;
           Date date;
-          if (!in_year.Within(record.trans_date, &date)) continue;
+          if (!in_year.Within(std::string_view(bytes + kTransDateOffset, kTransDateWidth), &date)) {
+            continue;
+          }
+          const TransactionBytes record = RegisterSnapshot::BytesOf(bytes);
           const std::string_view type = stored::Trim(record.type_code);
           const bool income = type == kIncomeCode;
           if (!income && type != kExpenseCode) continue;
