@@ -23,31 +23,41 @@ constexpr double kKeyPoints = 8;
 const char* const kMonthNames[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                    "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
-double TextWidth(const std::string& text, double points) {
-  return QFontMetricsF(SurfaceFont(kChartFont, points, false))
-      .horizontalAdvance(QString::fromStdString(text));
-}
+// The chart's two faces, each measured through one QFontMetricsF for the whole chart.
+class Faces {
+ public:
+  Faces()
+      : label_(SurfaceFont(kChartFont, kLabelPoints, false)),
+        key_(SurfaceFont(kChartFont, kKeyPoints, false)) {}
 
-double TextHeight(double points) {
-  return QFontMetricsF(SurfaceFont(kChartFont, points, false)).height();
-}
+  double Width(const std::string& text, double points) const {
+    return Of(points).horizontalAdvance(QString::fromStdString(text));
+  }
+  double Height(double points) const { return Of(points).height(); }
 
-TextRun Run(std::string text, double points, double x, double y) {
-  TextRun run;
-  run.width = static_cast<int>(std::lround(TextWidth(text, points)));
-  run.text = std::move(text);
-  run.font = kChartFont;
-  run.size = points;
-  run.x = static_cast<int>(std::lround(x));
-  run.y = static_cast<int>(std::lround(y));
-  return run;
-}
+  TextRun Run(std::string text, double points, double x, double y) const {
+    TextRun run;
+    run.width = static_cast<int>(std::lround(Width(text, points)));
+    run.text = std::move(text);
+    run.font = kChartFont;
+    run.size = points;
+    run.x = static_cast<int>(std::lround(x));
+    run.y = static_cast<int>(std::lround(y));
+    return run;
+  }
 
-// A run centred on `centre`.
-TextRun Centred(std::string text, double points, double centre, double y) {
-  const double width = TextWidth(text, points);
-  return Run(std::move(text), points, centre - width / 2, y);
-}
+  // A run centred on `centre`.
+  TextRun Centred(std::string text, double points, double centre, double y) const {
+    const double width = Width(text, points);
+    return Run(std::move(text), points, centre - width / 2, y);
+  }
+
+ private:
+  const QFontMetricsF& Of(double points) const { return points == kKeyPoints ? key_ : label_; }
+
+  QFontMetricsF label_;
+  QFontMetricsF key_;
+};
 
 double Dollars(Money amount) { return amount.ToDouble(); }
 
@@ -80,8 +90,9 @@ std::string ShortAmount(Money amount) {
 
 Page YearChart(const TodayYear& year, int x, int y, int width, int height) {
   Page page;
-  const double key_height = TextHeight(kKeyPoints);
-  const double label_height = TextHeight(kLabelPoints);
+  const Faces faces;
+  const double key_height = faces.Height(kKeyPoints);
+  const double label_height = faces.Height(kLabelPoints);
 
   // The key along the top.
   double key_x = x + 900;
@@ -100,8 +111,8 @@ Page YearChart(const TodayYear& year, int x, int y, int width, int height) {
                             static_cast<int>(swatch), static_cast<int>(swatch), color});
       key_x += swatch + 80;
     }
-    page.texts.push_back(Run(text, kKeyPoints, key_x, y));
-    key_x += TextWidth(text, kKeyPoints) + 300;
+    page.texts.push_back(faces.Run(text, kKeyPoints, key_x, y));
+    key_x += faces.Width(text, kKeyPoints) + 300;
   };
   add_key("Income", kIncomeColor, false);
   add_key("Expenses", kExpenseColor, false);
@@ -130,8 +141,9 @@ Page YearChart(const TodayYear& year, int x, int y, int width, int height) {
   const auto scale_label = [&](double dollars) {
     const std::string text =
         FormatMoney(Money::FromTenThousandths(std::llround(dollars * 10000)), "$#,##0");
-    page.texts.push_back(Run(text, kLabelPoints, plot_left - 80 - TextWidth(text, kLabelPoints),
-                             y_of(dollars) - label_height / 2));
+    page.texts.push_back(faces.Run(text, kLabelPoints,
+                                   plot_left - 80 - faces.Width(text, kLabelPoints),
+                                   y_of(dollars) - label_height / 2));
     page.lines.push_back({static_cast<int>(plot_left - 40), static_cast<int>(y_of(dollars)),
                           static_cast<int>(plot_left), static_cast<int>(y_of(dollars)), 10});
   };
@@ -156,8 +168,8 @@ Page YearChart(const TodayYear& year, int x, int y, int width, int height) {
       page.rects.push_back({static_cast<int>(std::lround(bar_left)), std::min(base, end),
                             static_cast<int>(std::lround(bar)), std::abs(base - end), color});
       if (amount != Money()) {
-        page.texts.push_back(Centred(ShortAmount(amount), kLabelPoints, bar_left + bar / 2,
-                                     std::min(base, end) - label_height));
+        page.texts.push_back(faces.Centred(ShortAmount(amount), kLabelPoints, bar_left + bar / 2,
+                                           std::min(base, end) - label_height));
       }
     };
     add_bar(m.income, left, kIncomeColor);
@@ -167,7 +179,7 @@ Page YearChart(const TodayYear& year, int x, int y, int width, int height) {
                           static_cast<int>(std::lround(y_of(Dollars(m.Net()))))});
     std::string month = kMonthNames[(m.month + 11) % 12];
     if (m.month == 1 || i == 0) month += " " + std::to_string(m.year);
-    page.texts.push_back(Centred(month, kLabelPoints, centre, plot_bottom + 40));
+    page.texts.push_back(faces.Centred(month, kLabelPoints, centre, plot_bottom + 40));
   }
   page.polylines.push_back(std::move(net));
   return page;
@@ -383,20 +395,24 @@ YearChartView::YearChartView(QWidget* parent) : QWidget(parent) {
 
 void YearChartView::SetYear(const TodayYear& year) {
   year_ = year;
+  chart_ = Document();  // laid out again at the next paint
   update();
 }
 
 void YearChartView::paintEvent(QPaintEvent*) {
   // Laid out at the widget's own size, one pixel to 15 twips, so the labels keep the size
-  // they print at however wide the window is.
+  // they print at however wide the window is; kept until the size or the figures change.
   constexpr int kTwipsPerPixel = 15;
-  Document chart;
-  chart.width = width() * kTwipsPerPixel;
-  chart.height = height() * kTwipsPerPixel;
-  chart.pages = {YearChart(year_, 150, 150, chart.width - 300, chart.height - 300)};
+  const int width_twips = width() * kTwipsPerPixel;
+  const int height_twips = height() * kTwipsPerPixel;
+  if (chart_.pages.empty() || chart_.width != width_twips || chart_.height != height_twips) {
+    chart_.width = width_twips;
+    chart_.height = height_twips;
+    chart_.pages = {YearChart(year_, 150, 150, width_twips - 300, height_twips - 300)};
+  }
   QPainter painter(this);
   painter.fillRect(rect(), Qt::white);
-  RenderPage(painter, chart, 0, 1.0 / kTwipsPerPixel);
+  RenderPage(painter, chart_, 0, 1.0 / kTwipsPerPixel);
 }
 
 }  // namespace tenvora

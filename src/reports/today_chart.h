@@ -40,6 +40,7 @@ class YearChartView : public QWidget {
 
  private:
   TodayYear year_;
+  Document chart_;  // the drawing at the widget's size; no page until laid out
 };
 
 }  // namespace tenvora

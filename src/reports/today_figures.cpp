@@ -54,7 +54,55 @@ int DueDay(std::string_view rent_due_day, Date today) {
   return std::clamp(day <= 0 ? 1 : day, 1, DaysInMonth(today.year, today.month));
 }
 
+// m/d/yy or mm-dd-yy (one separator, written tightly): the two-digit year is 2000 … 2029
+// below 30, else 1900 … 1999, as ParseDateText reads it. The date is not checked to exist.
+bool TwoDigitYearDate(std::string_view text, Date* date) {
+  const char* at = text.data();
+  const char* const end = at + text.size();
+  const int month = stored::SmallNumber(at, end);
+  if (month < 0 || at == end || (*at != '/' && *at != '-')) return false;
+  const char separator = *at++;
+  const int day = stored::SmallNumber(at, end);
+  if (day < 0 || end - at != 3 || at[0] != separator || !stored::IsDigit(at[1]) ||
+      !stored::IsDigit(at[2])) {
+    return false;
+  }
+  const int year = (at[1] - '0') * 10 + (at[2] - '0');
+  *date = Date{year < 30 ? 2000 + year : 1900 + year, month, day};
+  return true;
+}
+
+// The key OutsideYears compares: the four ASCII digits of `year` as a big-endian number.
+uint32_t YearKey(int year) {
+  if (year < 0) return 0;
+  if (year > 9999) return UINT32_MAX;
+  uint32_t key = 0;
+  for (int divisor = 1000; divisor > 0; divisor /= 10) {
+    key = key << 8 | static_cast<uint32_t>('0' + year / divisor % 10);
+  }
+  return key;
+}
+
 }  // namespace
+
+StoredDateFilter::StoredDateFilter(DateRange range)
+    : range_(range),
+      first_year_key_(YearKey(range.from.year)),
+      last_year_key_(YearKey(range.to.year)) {}
+
+bool StoredDateFilter::WithinRead(std::string_view field, Date* date) const {
+  static_assert(kWidth == kTransDateWidth);
+  // The numeric forms read straight from their digits (StoredDateWithin leaves two-digit
+  // years to the general reading).
+  const std::string_view text = stored::Trim(field);
+  Date parsed;
+  if (stored::NumericDate(text, &parsed) || TwoDigitYearDate(text, &parsed)) {
+    if (!range_.Contains(parsed) || !IsValidDate(parsed)) return false;
+    *date = parsed;
+    return true;
+  }
+  return StoredDateWithin(field, range_, date);
+}
 
 Money CheckLineAmount(const std::string& line) {
   const std::size_t number = line.rfind(" - Check No.");
@@ -151,15 +199,23 @@ TodayFigures ComputeTodayFigures(const DataDir& dir, Date today, int lease_days)
   }
   const int first_month_index = first_month.year * 12 + first_month.month - 1;
   const int this_month_index = today.year * 12 + today.month - 1;
+  const StoredDateFilter in_year(year_range);
   std::string scan_error;
   const int32_t count = ForEachRegisterPiece(
       dir, /*with_unit_links=*/false,
       [&](const RegisterSnapshot& piece, int32_t first) {
         const int32_t stored = piece.StoredRecords();
+        if (stored <= 0) return;
+        // The records lie one after another; only the date is looked at before it passes.
+        const char* const records = piece.Bytes(1).payee.data();
         for (int32_t i = 1; i <= stored; ++i) {
-          const TransactionBytes record = piece.Bytes(i);
+          const char* const bytes =
+              records + static_cast<std::size_t>(i - 1) * kTransactionRecordSize;
           Date date;
-          if (!StoredDateWithin(record.trans_date, year_range, &date)) continue;
+          if (!in_year.Within(std::string_view(bytes + kTransDateOffset, kTransDateWidth), &date)) {
+            continue;
+          }
+          const TransactionBytes record = RegisterSnapshot::BytesOf(bytes);
           const std::string_view type = stored::Trim(record.type_code);
           const bool income = type == kIncomeCode;
           if (!income && type != kExpenseCode) continue;

@@ -1,13 +1,17 @@
 #pragma once
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/date.h"
 #include "common/money.h"
 #include "data/data_dir.h"
 #include "data/unit_records.h"
+#include "reports/date_range.h"
 
 namespace tenvora {
 
@@ -92,6 +96,73 @@ struct TodayFigures {
   TodayYear year;
   std::string occupancy_error;
   Money occupancy_rate;  // percent
+};
+
+// Which stored TransDates (Windows-1252, blank-padded to kTransDateWidth) are valid dates
+// within `range`, with exactly StoredDateWithin's answers. Made for the pass over a long
+// register, where nearly every record lies outside the range: when the text is one of the
+// entry window's forms ending in a four-digit year (m/d/yyyy … mm-dd-yyyy, padded with
+// spaces), that year is read from where it stands and, outside the range's years, rules the
+// record out after a few loads and no branch on the form. The other records are read whole:
+// the numeric forms (two-digit years too) directly, any other text by the general reading.
+class StoredDateFilter {
+ public:
+  explicit StoredDateFilter(DateRange range);
+
+  bool Within(std::string_view field, Date* date) const {
+    if constexpr (std::endian::native == std::endian::little) {
+      if (field.size() == kWidth && OutsideYears(field.data())) return false;
+    }
+    return WithinRead(field, date);
+  }
+
+ private:
+  static constexpr std::size_t kWidth = 20;  // kTransDateWidth
+
+  static uint64_t EightBytes(const char* at) {
+    uint64_t bytes;
+    std::memcpy(&bytes, at, sizeof bytes);
+    return bytes;
+  }
+
+  // 0x80 in each byte of `bytes` that is a space, 0 in the others (exact: no borrow runs
+  // from one byte into the next).
+  static uint64_t SpaceBytes(uint64_t bytes) {
+    constexpr uint64_t kLow = 0x7f7f7f7f7f7f7f7f;
+    const uint64_t x = bytes ^ 0x2020202020202020;
+    return ~(((x & kLow) + kLow) | x | kLow);
+  }
+
+  // Whether the field (little-endian loads) holds a text of 8 to 10 letters ending in a
+  // separator and four digits, then spaces only, whose year lies outside the range's years.
+  // Every date form ends with its year, so no other reading of the text could fall within.
+  bool OutsideYears(const char* field) const {
+    constexpr uint64_t kHigh = 0x8080808080808080;
+    uint32_t last_four;
+    std::memcpy(&last_four, field + 16, sizeof last_four);
+    const uint64_t spaces = SpaceBytes(EightBytes(field + 8));
+    // Letters past the 8th: 0, 1 or 2 for the forms read here (the text ends where the
+    // spaces of bytes 8 … 15 begin).
+    const int beyond = std::countr_zero(spaces) / 8;
+    if (last_four != 0x20202020u || beyond > 2 || spaces != kHigh << (8 * beyond)) return false;
+    // The separator before the year, then the year's four digits, in memory order.
+    const uint64_t ending = EightBytes(field + 3) >> (8 * beyond);
+    const auto separator = static_cast<unsigned char>(ending);
+    const auto year = static_cast<uint32_t>(ending >> 8);
+    const bool digits = ((year & 0xf0f0f0f0u) == 0x30303030u) &
+                        (((year + 0x06060606u) & 0xf0f0f0f0u) == 0x30303030u);
+    if ((!digits) | ((separator != '/') & (separator != '-'))) return false;
+    // As a number whose order is the digits' order.
+    const uint32_t key =
+        (year & 0xff) << 24 | (year & 0xff00) << 8 | (year >> 8 & 0xff00) | year >> 24;
+    return key < first_year_key_ || key > last_year_key_;
+  }
+
+  bool WithinRead(std::string_view field, Date* date) const;
+
+  DateRange range_;
+  uint32_t first_year_key_;  // the range's years as OutsideYears' keys
+  uint32_t last_year_key_;
 };
 
 // Everything the Today window shows, from one read of the units, the tenants, Checks.dat and

@@ -1,5 +1,6 @@
 #include "reports/today_window.h"
 
+#include <QAbstractItemDelegate>
 #include <QCheckBox>
 #include <QEvent>
 #include <QGroupBox>
@@ -7,7 +8,9 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QSet>
 #include <QSpinBox>
+#include <QStyleOptionViewItem>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <string>
@@ -30,8 +33,38 @@ namespace {
 
 QString Amount(Money value) { return QString::fromStdString(FormatMoney(value, "$#,##0.00")); }
 
+// A table whose columns fit their contents as QTableView fits them, measuring each distinct
+// text of a column once: the cells of a column differ in their text alone (one font, no
+// icons), and the amounts and due days repeat from row to row, so most measuring is saved.
+class FittedTable : public QTableWidget {
+ public:
+  FittedTable(int columns, QWidget* parent) : QTableWidget(0, columns, parent) {}
+
+  int sizeHintForColumn(int column) const override {
+    // Past the rows QTableView measures (it stops at the header's precision) it is left to.
+    if (rowCount() > verticalHeader()->resizeContentsPrecision()) {
+      return QTableWidget::sizeHintForColumn(column);
+    }
+    ensurePolished();
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    QSet<QString> measured;
+    int hint = 0;
+    for (int row = 0; row < rowCount(); ++row) {
+      if (isRowHidden(row)) continue;
+      const QTableWidgetItem* cell = item(row, column);
+      const QString text = cell ? cell->text() : QString();
+      if (measured.contains(text)) continue;
+      measured.insert(text);
+      const QModelIndex index = model()->index(row, column);
+      hint = std::max(hint, itemDelegateForIndex(index)->sizeHint(option, index).width());
+    }
+    return showGrid() ? hint + 1 : hint;
+  }
+};
+
 QTableWidget* NewTable(QWidget* parent, const char* name, const QStringList& headings) {
-  auto* table = new QTableWidget(0, static_cast<int>(headings.size()), parent);
+  auto* table = new FittedTable(static_cast<int>(headings.size()), parent);
   table->setObjectName(QString::fromUtf8(name));
   table->setHorizontalHeaderLabels(headings);
   table->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -264,7 +297,11 @@ void TodayWindow::Reload() {
                                    lease_days_->value());
   }
   stale_ = false;
+  // One repaint for the whole fill when shown, not one per table and label.
+  const bool updates = updatesEnabled();
+  setUpdatesEnabled(false);
   Fill();
+  setUpdatesEnabled(updates);
 }
 
 void TodayWindow::ReloadIfStale() {
