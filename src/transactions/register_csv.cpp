@@ -34,24 +34,32 @@ constexpr std::size_t kFlushBytes = 256 * 1024;
 // copies below.
 constexpr std::size_t kRowMost = 2048;
 
-inline void Put(char*& p, std::string_view bytes) {
-  if (bytes.empty()) return;  // an empty view may hold no pointer for memcpy
+// Each piece of a row is written at the cursor it is given and returns the cursor past it.
+// The rare cases are kept out of line, so that the cursor stays in a register along a row.
+#if defined(__GNUC__)
+#define TENVORA_RARE __attribute__((noinline, cold))
+#define TENVORA_INLINE inline __attribute__((always_inline))
+#else
+#define TENVORA_RARE
+#define TENVORA_INLINE inline
+#endif
+
+inline char* Put(char* p, std::string_view bytes) {
+  if (bytes.empty()) return p;  // an empty view may hold no pointer for memcpy
   std::memcpy(p, bytes.data(), bytes.size());
-  p += bytes.size();
+  return p + bytes.size();
 }
 
 // A cell already in its final form, quoted as AppendCsvRow quotes it.
-void PutCell(char*& p, std::string_view cell) {
-  if (cell.find_first_of(",\"\r\n") == std::string_view::npos) {
-    Put(p, cell);
-    return;
-  }
+TENVORA_RARE char* PutCell(char* p, std::string_view cell) {
+  if (cell.find_first_of(",\"\r\n") == std::string_view::npos) return Put(p, cell);
   *p++ = '"';
   for (const char c : cell) {
     if (c == '"') *p++ = '"';
     *p++ = c;
   }
   *p++ = '"';
+  return p;
 }
 
 // Whether a byte of a stored text asks anything of the writer: quotes around the cell (a
@@ -152,34 +160,36 @@ inline bool BeginsFormula(char c) {
 // A stored text as a cell (CsvTextCell of its converted, trimmed text), written straight from
 // the stored bytes: the characters that decide quoting and the guard are ASCII, the same in
 // either code page, and only a text holding other characters is converted first.
+TENVORA_RARE char* PutConvertedText(char* p, std::string_view text) {
+  return PutCell(p, CsvTextCell(Cp1252ToUtf8(text)));
+}
+
+TENVORA_RARE char* PutQuotedText(char* p, std::string_view text) {
+  *p++ = '"';
+  if (BeginsFormula(text.front())) *p++ = '\'';
+  for (const char c : text) {
+    if (c == '"') *p++ = '"';
+    *p++ = c;
+  }
+  *p++ = '"';
+  return p;
+}
+
 template <std::size_t kWidth>
-inline void PutStoredText(char*& p, const char* field) {
+TENVORA_INLINE char* PutStoredText(char* p, const char* field) {
   const Trimmed t = Trim<kWidth>(field);
-  if (t.size == 0) return;
-  if (t.not_ascii) {
-    PutCell(p, CsvTextCell(Cp1252ToUtf8(std::string_view(t.text, t.size))));
-    return;
+  if (t.size == 0) return p;
+  if (t.not_ascii) return PutConvertedText(p, std::string_view(t.text, t.size));
+  if (t.quoted) return PutQuotedText(p, std::string_view(t.text, t.size));
+  if (BeginsFormula(*t.text)) *p++ = '\'';
+  // Most texts start at the field's first byte: the whole field is then copied, a size the
+  // compiler knows, and the cursor moved past the text alone (the room holds the rest).
+  if (t.first == 0) {
+    std::memcpy(p, field, kWidth);
+  } else {
+    std::memcpy(p, t.text, t.size);
   }
-  const bool formula = BeginsFormula(*t.text);
-  if (!t.quoted) {
-    if (formula) *p++ = '\'';
-    // Most texts start at the field's first byte: the whole field is then copied, a size the
-    // compiler knows, and the cursor moved past the text alone (the room holds the rest).
-    if (t.first == 0) {
-      std::memcpy(p, field, kWidth);
-    } else {
-      std::memcpy(p, t.text, t.size);
-    }
-    p += t.size;
-    return;
-  }
-  *p++ = '"';
-  if (formula) *p++ = '\'';
-  for (std::size_t i = 0; i < t.size; ++i) {
-    if (t.text[i] == '"') *p++ = '"';
-    *p++ = t.text[i];
-  }
-  *p++ = '"';
+  return p + t.size;
 }
 
 // Two digits at a time, for the amounts and dates.
@@ -199,11 +209,12 @@ inline void PutTwoDigits(char* p, unsigned value) { std::memcpy(p, &kDigitPairs[
 // rounds to nothing), without a format pattern to read for every row. Amounts beyond any rent
 // go through the general formatter; the others take at most 14 bytes ("-9999999999.99").
 constexpr int64_t kAmountFast = 100000000000000;  // ten thousandths: ten billion
-inline void PutAmount(char*& p, int64_t value) {
-  if (value <= -kAmountFast || value >= kAmountFast) {
-    Put(p, CsvAmount(Money::FromTenThousandths(value)));
-    return;
-  }
+TENVORA_RARE char* PutLargeAmount(char* p, int64_t value) {
+  return Put(p, CsvAmount(Money::FromTenThousandths(value)));
+}
+
+TENVORA_INLINE char* PutAmount(char* p, int64_t value) {
+  if (value <= -kAmountFast || value >= kAmountFast) return PutLargeAmount(p, value);
   const uint64_t magnitude =
       value < 0 ? uint64_t{0} - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
   const uint64_t cents = (magnitude + 50) / 100;
@@ -212,7 +223,7 @@ inline void PutAmount(char*& p, int64_t value) {
   std::size_t digits = 1;
   for (uint64_t above = whole; above >= 10; above /= 10) ++digits;
   char* at = p + digits;
-  p = at + 3;
+  char* const end = at + 3;
   *at = '.';
   PutTwoDigits(at + 1, static_cast<unsigned>(cents % 100));
   for (; whole >= 100; whole /= 100) {
@@ -224,6 +235,7 @@ inline void PutAmount(char*& p, int64_t value) {
   } else {
     at[-1] = static_cast<char>('0' + whole);
   }
+  return end;
 }
 
 // The date of the usual stored form, m/d/yyyy with one or two digits for month and day (what
@@ -255,28 +267,34 @@ inline std::optional<Date> UsualDate(const char* text, std::size_t size) {
   return Date{year, month, day};
 }
 
+// A date as yyyy-mm-dd.
+inline char* PutDate(char* p, const Date& date) {
+  PutTwoDigits(p, static_cast<unsigned>(date.year / 100));
+  PutTwoDigits(p + 2, static_cast<unsigned>(date.year % 100));
+  p[4] = '-';
+  PutTwoDigits(p + 5, static_cast<unsigned>(date.month));
+  p[7] = '-';
+  PutTwoDigits(p + 8, static_cast<unsigned>(date.day));
+  return p + 10;
+}
+
+// A date not of the usual form, or no date.
+TENVORA_RARE char* PutOtherDate(char* p, const Trimmed& t) {
+  const std::string_view text(t.text, t.size);
+  if (t.not_ascii) return PutCell(p, CsvDateText(Cp1252ToUtf8(text)));
+  const std::optional<Date> date = ParseDateText(text);
+  if (!date || date->year < 1000 || date->year > 9999) return PutCell(p, CsvDateText(text));
+  return PutDate(p, *date);
+}
+
 // The stored date as CsvDateText writes it: yyyy-mm-dd when it reads as a date, otherwise the
 // text as typed (a guarded text cell).
-inline void PutStoredDate(char*& p, const char* field) {
+TENVORA_INLINE char* PutStoredDate(char* p, const char* field) {
   const Trimmed t = Trim<kTransDateWidth>(field);
-  const std::string_view text(t.text, t.size);
-  if (t.not_ascii) {
-    PutCell(p, CsvDateText(Cp1252ToUtf8(text)));
-    return;
-  }
-  std::optional<Date> date = UsualDate(t.text, t.size);
-  if (!date) date = ParseDateText(text);
-  if (!date || date->year < 1000 || date->year > 9999) {
-    PutCell(p, CsvDateText(text));
-    return;
-  }
-  PutTwoDigits(p, static_cast<unsigned>(date->year / 100));
-  PutTwoDigits(p + 2, static_cast<unsigned>(date->year % 100));
-  p[4] = '-';
-  PutTwoDigits(p + 5, static_cast<unsigned>(date->month));
-  p[7] = '-';
-  PutTwoDigits(p + 8, static_cast<unsigned>(date->day));
-  p += 10;
+  if (t.not_ascii) return PutOtherDate(p, t);
+  const std::optional<Date> date = UsualDate(t.text, t.size);
+  if (!date) return PutOtherDate(p, t);
+  return PutDate(p, *date);
 }
 
 // "Net": the amount as it moves the balance. Income adds it, an expense takes it away, and the
@@ -284,24 +302,23 @@ inline void PutStoredDate(char*& p, const char* field) {
 // are looked for as the balance looks for them (anywhere in the stored type), so the column
 // always sums to it. `amount_cell` is the Amount cell already written, copied when it is the
 // same.
-inline void PutNet(char*& p, const TransactionBytes& record, std::string_view amount_cell) {
+TENVORA_INLINE char* PutNet(char* p, const TransactionBytes& record, std::string_view amount_cell) {
   bool income = false;
   bool expense = false;
   for (const char c : record.type_code) {
     income |= c == 'I';
     expense |= c == 'E';
   }
-  if (!income && !expense) return;
+  if (!income && !expense) return p;
   const int64_t value = record.amount.TenThousandths();
   if (income && !expense && value > -kAmountFast && value < kAmountFast) {
     // Sixteen bytes, a size the compiler moves through one register (the cell may lie closer
     // behind than that); the room holds what lies past the cell.
     std::memmove(p, amount_cell.data(), 16);
-    p += amount_cell.size();
-    return;
+    return p + amount_cell.size();
   }
   const Money net = (income ? record.amount : Money()) - (expense ? record.amount : Money());
-  PutAmount(p, net.TenThousandths());
+  return PutAmount(p, net.TenThousandths());
 }
 
 // A record past the stored data reads as this one: blank texts and no amount.
@@ -320,25 +337,25 @@ char* PutRow(char* p, int32_t number, TransactionBytes record, std::string_view 
   }
   p = std::to_chars(p, p + 16, number).ptr;
   *p++ = ',';
-  PutStoredDate(p, record.trans_date.data());
+  p = PutStoredDate(p, record.trans_date.data());
   *p++ = ',';
-  PutStoredText<kPayeeWidth>(p, record.payee.data());
+  p = PutStoredText<kPayeeWidth>(p, record.payee.data());
   *p++ = ',';
   const char* const amount_cell = p;
-  PutAmount(p, record.amount.TenThousandths());
+  p = PutAmount(p, record.amount.TenThousandths());
   const std::string_view amount(amount_cell, static_cast<std::size_t>(p - amount_cell));
   *p++ = ',';
   if (unit_link.size() == kUnitLinkRecordSize) {
-    PutStoredText<kUnitLinkRecordSize>(p, unit_link.data());
+    p = PutStoredText<kUnitLinkRecordSize>(p, unit_link.data());
   }
   *p++ = ',';
-  PutStoredText<kCategoryWidth>(p, record.category.data());
+  p = PutStoredText<kCategoryWidth>(p, record.category.data());
   *p++ = ',';
-  PutStoredText<kMemoWidth>(p, record.memo.data());
+  p = PutStoredText<kMemoWidth>(p, record.memo.data());
   *p++ = ',';
-  PutStoredText<kTypeCodeWidth>(p, record.type_code.data());
+  p = PutStoredText<kTypeCodeWidth>(p, record.type_code.data());
   *p++ = ',';
-  PutNet(p, record, amount);
+  p = PutNet(p, record, amount);
   *p++ = '\r';
   *p++ = '\n';
   return p;
