@@ -207,7 +207,7 @@ inline void PutTwoDigits(char* p, unsigned value) { std::memcpy(p, &kDigitPairs[
 
 // An amount as CsvAmount writes it ("0.00": two places, half away from zero, no sign on what
 // rounds to nothing), without a format pattern to read for every row. Amounts beyond any rent
-// go through the general formatter; the others take at most 14 bytes ("-9999999999.99").
+// go through the general formatter; the others take at most 15 bytes ("-10000000000.00").
 constexpr int64_t kAmountFast = 100000000000000;  // ten thousandths: ten billion
 TENVORA_RARE char* PutLargeAmount(char* p, int64_t value) {
   return Put(p, CsvAmount(Money::FromTenThousandths(value)));
