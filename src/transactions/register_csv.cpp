@@ -35,14 +35,8 @@ constexpr std::size_t kFlushBytes = 256 * 1024;
 constexpr std::size_t kRowMost = 2048;
 
 // Each piece of a row is written at the cursor it is given and returns the cursor past it.
-// The rare cases are kept out of line, so that the cursor stays in a register along a row.
-#if defined(__GNUC__)
-#define TENVORA_RARE __attribute__((noinline, cold))
-#define TENVORA_INLINE inline __attribute__((always_inline))
-#else
-#define TENVORA_RARE
-#define TENVORA_INLINE inline
-#endif
+// The rare cases are kept out of line and the usual ones in it, so that the cursor stays in a
+// register along a row.
 
 inline char* Put(char* p, std::string_view bytes) {
   if (bytes.empty()) return p;  // an empty view may hold no pointer for memcpy
@@ -51,7 +45,7 @@ inline char* Put(char* p, std::string_view bytes) {
 }
 
 // A cell already in its final form, quoted as AppendCsvRow quotes it.
-TENVORA_RARE char* PutCell(char* p, std::string_view cell) {
+[[gnu::cold, gnu::noinline]] char* PutCell(char* p, std::string_view cell) {
   if (cell.find_first_of(",\"\r\n") == std::string_view::npos) return Put(p, cell);
   *p++ = '"';
   for (const char c : cell) {
@@ -160,11 +154,11 @@ inline bool BeginsFormula(char c) {
 // A stored text as a cell (CsvTextCell of its converted, trimmed text), written straight from
 // the stored bytes: the characters that decide quoting and the guard are ASCII, the same in
 // either code page, and only a text holding other characters is converted first.
-TENVORA_RARE char* PutConvertedText(char* p, std::string_view text) {
+[[gnu::cold, gnu::noinline]] char* PutConvertedText(char* p, std::string_view text) {
   return PutCell(p, CsvTextCell(Cp1252ToUtf8(text)));
 }
 
-TENVORA_RARE char* PutQuotedText(char* p, std::string_view text) {
+[[gnu::cold, gnu::noinline]] char* PutQuotedText(char* p, std::string_view text) {
   *p++ = '"';
   if (BeginsFormula(text.front())) *p++ = '\'';
   for (const char c : text) {
@@ -176,7 +170,7 @@ TENVORA_RARE char* PutQuotedText(char* p, std::string_view text) {
 }
 
 template <std::size_t kWidth>
-TENVORA_INLINE char* PutStoredText(char* p, const char* field) {
+[[gnu::always_inline]] inline char* PutStoredText(char* p, const char* field) {
   const Trimmed t = Trim<kWidth>(field);
   if (t.size == 0) return p;
   if (t.not_ascii) return PutConvertedText(p, std::string_view(t.text, t.size));
@@ -209,11 +203,11 @@ inline void PutTwoDigits(char* p, unsigned value) { std::memcpy(p, &kDigitPairs[
 // rounds to nothing), without a format pattern to read for every row. Amounts beyond any rent
 // go through the general formatter; the others take at most 15 bytes ("-10000000000.00").
 constexpr int64_t kAmountFast = 100000000000000;  // ten thousandths: ten billion
-TENVORA_RARE char* PutLargeAmount(char* p, int64_t value) {
+[[gnu::cold, gnu::noinline]] char* PutLargeAmount(char* p, int64_t value) {
   return Put(p, CsvAmount(Money::FromTenThousandths(value)));
 }
 
-TENVORA_INLINE char* PutAmount(char* p, int64_t value) {
+[[gnu::always_inline]] inline char* PutAmount(char* p, int64_t value) {
   if (value <= -kAmountFast || value >= kAmountFast) return PutLargeAmount(p, value);
   const uint64_t magnitude =
       value < 0 ? uint64_t{0} - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
@@ -279,7 +273,7 @@ inline char* PutDate(char* p, const Date& date) {
 }
 
 // A date not of the usual form, or no date.
-TENVORA_RARE char* PutOtherDate(char* p, const Trimmed& t) {
+[[gnu::cold, gnu::noinline]] char* PutOtherDate(char* p, const Trimmed& t) {
   const std::string_view text(t.text, t.size);
   if (t.not_ascii) return PutCell(p, CsvDateText(Cp1252ToUtf8(text)));
   const std::optional<Date> date = ParseDateText(text);
@@ -289,7 +283,7 @@ TENVORA_RARE char* PutOtherDate(char* p, const Trimmed& t) {
 
 // The stored date as CsvDateText writes it: yyyy-mm-dd when it reads as a date, otherwise the
 // text as typed (a guarded text cell).
-TENVORA_INLINE char* PutStoredDate(char* p, const char* field) {
+[[gnu::always_inline]] inline char* PutStoredDate(char* p, const char* field) {
   const Trimmed t = Trim<kTransDateWidth>(field);
   if (t.not_ascii) return PutOtherDate(p, t);
   const std::optional<Date> date = UsualDate(t.text, t.size);
@@ -302,7 +296,8 @@ TENVORA_INLINE char* PutStoredDate(char* p, const char* field) {
 // are looked for as the balance looks for them (anywhere in the stored type), so the column
 // always sums to it. `amount_cell` is the Amount cell already written, copied when it is the
 // same.
-TENVORA_INLINE char* PutNet(char* p, const TransactionBytes& record, std::string_view amount_cell) {
+[[gnu::always_inline]] inline char* PutNet(char* p, const TransactionBytes& record,
+                                           std::string_view amount_cell) {
   bool income = false;
   bool expense = false;
   for (const char c : record.type_code) {
