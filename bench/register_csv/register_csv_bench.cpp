@@ -1,10 +1,12 @@
 // The register view's "Export to CSV" over generated registers of 10 000, 100 000 and
 // 1 000 000 transactions, against a floor measured in the same run: writing the same bytes
-// to a new file and flushing it to disk. Run by hand, built with optimisation:
+// to a new file, through writes of the same sizes, and flushing it to disk. Run by hand, built
+// with optimisation:
 //   build-rel/bench/register_csv/register_csv_bench
 // Each benchmark runs five repetitions; the summary at the end gives, per size, the median
 // export over the median floor (target: within 2 times), microseconds per row, and the peak
-// memory one export adds, measured in a child process (target: the same at every size).
+// memory one export adds, measured in a child process (target: the same at every size), and
+// what composing alone (reading the register and making the rows, no file) costs a row.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -19,6 +21,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "bench/reports/landlord_data.h"
 #include "bench/support/median_reporter.h"
@@ -34,19 +38,26 @@ constexpr int kRepetitions = 5;
 struct Setup {
   explicit Setup(int count) : data(count), count(count) {
     std::string error;
-    std::optional<std::string> csv = RegisterCsv(data.Dir(), kRegisterPieceRecords, &error);
-    if (!csv) {
+    const bool made = WriteRegisterCsv(
+        data.Dir(),
+        [&](std::string_view piece) {
+          bytes += piece;
+          pieces.push_back(piece.size());
+          return true;
+        },
+        kRegisterPieceRecords, &error);
+    if (!made) {
       std::fprintf(stderr, "%s\n", error.c_str());
       std::abort();
     }
-    bytes = std::move(*csv);
   }
   std::filesystem::path Target() const { return data.Root() / "Tenvora Register.csv"; }
   std::filesystem::path FloorFile() const { return data.Root() / "floor.csv"; }
 
   bench::LandlordData data;
   int count;
-  std::string bytes;  // what the export writes, for the floor
+  std::string bytes;                // what the export writes, for the floor
+  std::vector<std::size_t> pieces;  // and the size of each of its writes
 };
 
 Setup& SetupFor(int64_t count) {
@@ -56,19 +67,34 @@ Setup& SetupFor(int64_t count) {
   return *slot;
 }
 
-// The floor: the export's bytes written to a new file in 64 KB pieces and flushed to disk.
+// The floor: the export's bytes written to a new file through writes of the sizes the export
+// makes, and flushed to disk.
 void WriteAndSync(const Setup& setup) {
   const int fd = ::open(setup.FloorFile().c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) std::abort();
-  constexpr std::size_t kPiece = 64 * 1024;
-  for (std::size_t at = 0; at < setup.bytes.size();) {
-    const std::size_t n = std::min(kPiece, setup.bytes.size() - at);
-    const ssize_t put = ::write(fd, setup.bytes.data() + at, n);
-    if (put <= 0) std::abort();
-    at += static_cast<std::size_t>(put);
+  const char* at = setup.bytes.data();
+  for (const std::size_t piece : setup.pieces) {
+    for (std::size_t done = 0; done < piece;) {
+      const ssize_t put = ::write(fd, at + done, piece - done);
+      if (put <= 0) std::abort();
+      done += static_cast<std::size_t>(put);
+    }
+    at += piece;
   }
   if (::fsync(fd) != 0) std::abort();
   ::close(fd);
+}
+
+// The export's own work without the file: the register read and every row composed, each
+// stretch handed to a writer that drops it. Not part of the ratio; it shows what the disk
+// leaves to the composing.
+void Compose(const Setup& setup) {
+  std::size_t size = 0;
+  const bool made = WriteRegisterCsv(setup.data.Dir(), [&](std::string_view piece) {
+    size += piece.size();
+    return true;
+  });
+  if (!made || size != setup.bytes.size()) std::abort();
 }
 
 // The export as the register view makes it, after the file question: composed and written
@@ -86,6 +112,11 @@ void BM_WriteAndSync(benchmark::State& state) {
   for (auto _ : state) WriteAndSync(setup);
 }
 
+void BM_ComposeCsv(benchmark::State& state) {
+  const Setup& setup = SetupFor(state.range(0));
+  for (auto _ : state) Compose(setup);
+}
+
 void BM_ExportCsv(benchmark::State& state) {
   const Setup& setup = SetupFor(state.range(0));
   for (auto _ : state) Export(setup);
@@ -98,22 +129,25 @@ void Sizes(benchmark::internal::Benchmark* b) {
 }
 
 BENCHMARK(BM_WriteAndSync)->Apply(Sizes);
+BENCHMARK(BM_ComposeCsv)->Apply(Sizes);
 BENCHMARK(BM_ExportCsv)->Apply(Sizes);
 
 void PrintSummary(const bench::MedianReporter& reporter) {
   std::printf(
       "\nCSV export of the register / writing and flushing the same bytes (target: within 2x, "
       "memory flat):\n");
-  std::printf("  %12s %10s %10s %10s %12s %12s %12s\n", "transactions", "export", "floor", "ratio",
-              "us per row", "peak memory", "file size");
+  std::printf("  %12s %10s %10s %10s %12s %12s %12s %14s\n", "transactions", "export", "floor",
+              "ratio", "us per row", "peak memory", "file size", "compose/row");
   for (const int count : kSizes) {
     const double floor = reporter.Median("BM_WriteAndSync", count);
     const double time = reporter.Median("BM_ExportCsv", count);
+    const double compose = reporter.Median("BM_ComposeCsv", count);
     if (floor <= 0 || time <= 0) continue;
     Setup& setup = SetupFor(count);
     const double peak = bench::PeakMegabytes([&] { Export(setup); });
-    std::printf("  %12d %8.1fms %8.1fms %9.2fx %12.3f %9.1f MB %9.1f MB\n", count, time, floor,
-                time / floor, time * 1000.0 / count, peak, setup.bytes.size() / 1048576.0);
+    std::printf("  %12d %8.1fms %8.1fms %9.2fx %12.3f %9.1f MB %9.1f MB %11.0f ns\n", count, time,
+                floor, time / floor, time * 1000.0 / count, peak, setup.bytes.size() / 1048576.0,
+                compose * 1e6 / count);
   }
 }
 

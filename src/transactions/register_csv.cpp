@@ -7,6 +7,11 @@
 #include <cstdint>
 #include <cstring>
 #include <optional>
+#include <utility>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "common/codepage.h"
 #include "common/csv.h"
@@ -23,241 +28,329 @@ constexpr std::string_view kHeader = "ID,Date,Payee,Amount,Unit,Category,Memo,Ty
 // The pieces of the CSV are handed on in stretches of about this many bytes.
 constexpr std::size_t kFlushBytes = 256 * 1024;
 
-// What a byte of a stored text asks of the writer: nothing, quotes around the cell (a comma,
-// a double quote, a CR or a LF), or conversion (a byte outside ASCII).
-enum ByteKind : unsigned char { kPlain, kQuoted, kNotAscii };
-constexpr std::array<unsigned char, 256> MakeByteKinds() {
-  std::array<unsigned char, 256> kinds{};
-  for (int c = 0x80; c < 256; ++c) kinds[c] = kNotAscii;
-  for (const char c : {',', '"', '\r', '\n'}) kinds[static_cast<unsigned char>(c)] = kQuoted;
-  return kinds;
-}
-constexpr std::array<unsigned char, 256> kByteKinds = MakeByteKinds();
-
-// The stored text without its blank padding (as TrimBlanks), and the most any byte asks.
-struct StoredText {
-  std::string_view text;
-  unsigned char kind = kPlain;
-};
-
-constexpr uint64_t kEachByte = 0x0101010101010101;
-constexpr uint64_t kHighBits = 0x8080808080808080;
-
-inline uint64_t EightBytes(const char* at) {
-  uint64_t bytes;
-  std::memcpy(&bytes, at, sizeof bytes);
-  return bytes;
-}
-
-// Nonzero when one of the eight bytes of `word` is `byte` (bytes below 0x80 only).
-inline uint64_t HasByte(uint64_t word, unsigned char byte) {
-  const uint64_t x = word ^ (kEachByte * byte);
-  return (x - kEachByte) & ~x & kHighBits;
-}
-
-// The high bit of each byte of `word` that is neither a blank nor a NUL (the bytes with no
-// bit but 0x20 set).
-inline uint64_t NonBlankBytes(uint64_t word) {
-  const uint64_t y = word & (kEachByte * 0xDF);
-  return (((y & ~kHighBits) + ~kHighBits) | y) & kHighBits;
-}
-
-inline bool IsBlank(char c) { return c == ' ' || c == '\0'; }
-
-// The texts are mostly letters and padding, so both are looked at eight bytes at a time.
-inline StoredText Examine(std::string_view stored) {
-  const char* begin = stored.data();
-  const char* end = begin + stored.size();
-  while (end - begin >= 8) {
-    // Bytes are in address order from the lowest: the leading zero bits count the padding.
-    const uint64_t nonblank = NonBlankBytes(EightBytes(end - 8));
-    if (nonblank) {
-      end -= std::countl_zero(nonblank) / 8;
-      break;
-    }
-    end -= 8;
-  }
-  while (end > begin && IsBlank(end[-1])) --end;
-  if (end - begin >= 8) {
-    if (const uint64_t nonblank = NonBlankBytes(EightBytes(begin))) {
-      begin += std::countr_zero(nonblank) / 8;
-    }
-  }
-  while (begin < end && IsBlank(*begin)) ++begin;
-  const std::string_view text(begin, static_cast<std::size_t>(end - begin));
-  if (text.size() < 8) {
-    unsigned char kind = kPlain;
-    for (const char c : text) kind = std::max(kind, kByteKinds[static_cast<unsigned char>(c)]);
-    return {text, kind};
-  }
-  uint64_t high = 0;
-  uint64_t quoted = 0;
-  auto look = [&](const char* at) {
-    const uint64_t word = EightBytes(at);
-    high |= word & kHighBits;
-    quoted |= HasByte(word, ',') | HasByte(word, '"') | HasByte(word, '\r') | HasByte(word, '\n');
-  };
-  for (const char* p = begin; end - p > 8; p += 8) look(p);
-  look(end - 8);  // the last eight, overlapping what was looked at already
-  return {text, high ? kNotAscii : quoted ? kQuoted : kPlain};
-}
-
-// Rows are written through a cursor into room made beforehand, byte by byte without a
-// capacity check each: the most one row can take (every text at its width, each byte three
-// in UTF-8 and doubled by quoting, amounts at their longest).
+// Rows are written through a cursor into room made beforehand, without a capacity check for
+// each byte: the most one row can take (every text at its width, each byte three in UTF-8 and
+// doubled by quoting, amounts at their longest), with room to spare for the whole-width
+// copies below.
 constexpr std::size_t kRowMost = 2048;
 
-inline void Put(char*& p, std::string_view bytes) {
-  if (bytes.empty()) return;  // an empty view may hold no pointer for memcpy
+// Each piece of a row is written at the cursor it is given and returns the cursor past it.
+// The rare cases are kept out of line and the usual ones in it, so that the cursor stays in a
+// register along a row.
+
+inline char* Put(char* p, std::string_view bytes) {
+  if (bytes.empty()) return p;  // an empty view may hold no pointer for memcpy
   std::memcpy(p, bytes.data(), bytes.size());
-  p += bytes.size();
+  return p + bytes.size();
 }
 
 // A cell already in its final form, quoted as AppendCsvRow quotes it.
-void PutCell(char*& p, std::string_view cell) {
-  if (cell.find_first_of(",\"\r\n") == std::string_view::npos) {
-    Put(p, cell);
-    return;
-  }
+[[gnu::cold, gnu::noinline]] char* PutCell(char* p, std::string_view cell) {
+  if (cell.find_first_of(",\"\r\n") == std::string_view::npos) return Put(p, cell);
   *p++ = '"';
   for (const char c : cell) {
     if (c == '"') *p++ = '"';
     *p++ = c;
   }
   *p++ = '"';
+  return p;
+}
+
+// Whether a byte of a stored text asks anything of the writer: quotes around the cell (a
+// comma, a double quote, a CR or a LF) or conversion (outside ASCII).
+inline bool AsksQuotes(char c) { return c == ',' || c == '"' || c == '\r' || c == '\n'; }
+inline bool NotAscii(char c) { return static_cast<unsigned char>(c) >= 0x80; }
+
+// One bit per byte of a stored field, from its first: `text` for the bytes that are neither a
+// blank nor a NUL (the padding), `rare` for every byte that might ask something of the writer
+// (at least those AsksQuotes or NotAscii: the fast look also marks the other control
+// characters, which are then looked at one by one).
+struct FieldBits {
+  uint64_t text = 0;
+  uint64_t rare = 0;
+};
+
+template <std::size_t kWidth>
+inline FieldBits LookBytewise(const char* field) {
+  FieldBits bits;
+  for (std::size_t i = 0; i < kWidth; ++i) {
+    const char c = field[i];
+    const uint64_t bit = uint64_t{1} << i;
+    if (c != ' ' && c != '\0') bits.text |= bit;
+    if (AsksQuotes(c) || NotAscii(c)) bits.rare |= bit;
+  }
+  return bits;
+}
+
+#if defined(__SSE2__)
+// The sixteen bytes at `from`, added to `bits`.
+template <std::size_t kFrom>
+inline void LookSixteen(const char* field, FieldBits& bits) {
+  const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(field + kFrom));
+  const __m128i padding =
+      _mm_or_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8(' ')), _mm_cmpeq_epi8(x, _mm_setzero_si128()));
+  // Signed bytes: those outside ASCII count below a blank, as the control characters do.
+  const __m128i rare = _mm_or_si128(
+      _mm_cmplt_epi8(x, _mm_set1_epi8(' ')),
+      _mm_or_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8(',')), _mm_cmpeq_epi8(x, _mm_set1_epi8('"'))));
+  bits.text |= static_cast<uint64_t>(~_mm_movemask_epi8(padding) & 0xFFFF) << kFrom;
+  bits.rare |= static_cast<uint64_t>(_mm_movemask_epi8(rare)) << kFrom;
+}
+
+template <std::size_t kWidth, std::size_t... kChunk>
+inline FieldBits LookInSixteens(const char* field, std::index_sequence<kChunk...>) {
+  FieldBits bits;
+  // The last sixteen overlap what was looked at already rather than pass the field's end.
+  (LookSixteen<std::min(kChunk * 16, kWidth - 16)>(field, bits), ...);
+  return bits;
+}
+#endif
+
+// A row's texts are mostly letters and padding: fields of sixteen bytes or more are looked at
+// sixteen bytes at a time, never past the field's own bytes.
+template <std::size_t kWidth>
+inline FieldBits Look(const char* field) {
+  static_assert(kWidth <= 64);
+#if defined(__SSE2__)
+  if constexpr (kWidth >= 16) {
+    return LookInSixteens<kWidth>(field, std::make_index_sequence<(kWidth + 15) / 16>());
+  }
+#endif
+  return LookBytewise<kWidth>(field);
+}
+
+// The stored text of a field without its padding, and what it asks of the writer.
+struct Trimmed {
+  const char* text = nullptr;
+  std::size_t size = 0;
+  std::size_t first = 0;  // where the text begins in the field
+  bool quoted = false;
+  bool not_ascii = false;
+};
+
+template <std::size_t kWidth>
+inline Trimmed Trim(const char* field) {
+  const FieldBits bits = Look<kWidth>(field);
+  if (bits.text == 0) return {};
+  const int first = std::countr_zero(bits.text);
+  const int last = 63 - std::countl_zero(bits.text);
+  const uint64_t within = (~uint64_t{0} >> (63 - last)) & (~uint64_t{0} << first);
+  Trimmed t{field + first, static_cast<std::size_t>(last - first + 1),
+            static_cast<std::size_t>(first)};
+  if (bits.rare & within) {
+    for (std::size_t i = 0; i < t.size; ++i) {
+      t.quoted |= AsksQuotes(t.text[i]);
+      t.not_ascii |= NotAscii(t.text[i]);
+    }
+  }
+  return t;
+}
+
+// As CsvBeginsFormula, for a text known not to be empty.
+inline bool BeginsFormula(char c) {
+  return c == '=' || c == '+' || c == '-' || c == '@' || c == '\t' || c == '\r';
 }
 
 // A stored text as a cell (CsvTextCell of its converted, trimmed text), written straight from
 // the stored bytes: the characters that decide quoting and the guard are ASCII, the same in
 // either code page, and only a text holding other characters is converted first.
-inline void PutStoredText(char*& p, std::string_view stored) {
-  const auto [text, kind] = Examine(stored);
-  if (kind == kNotAscii) {
-    PutCell(p, CsvTextCell(Cp1252ToUtf8(text)));
-    return;
-  }
-  if (kind == kPlain) {
-    if (CsvBeginsFormula(text)) *p++ = '\'';
-    Put(p, text);
-    return;
-  }
+[[gnu::cold, gnu::noinline]] char* PutConvertedText(char* p, std::string_view text) {
+  return PutCell(p, CsvTextCell(Cp1252ToUtf8(text)));
+}
+
+[[gnu::cold, gnu::noinline]] char* PutQuotedText(char* p, std::string_view text) {
   *p++ = '"';
-  if (CsvBeginsFormula(text)) *p++ = '\'';
+  if (BeginsFormula(text.front())) *p++ = '\'';
   for (const char c : text) {
     if (c == '"') *p++ = '"';
     *p++ = c;
   }
   *p++ = '"';
+  return p;
 }
 
-// An amount as CsvAmount writes it ("0.00": two places, half away from zero, no sign on what
-// rounds to nothing), without a format pattern to read for every row.
-inline void PutAmount(char*& p, Money amount) {
-  const int64_t value = amount.TenThousandths();
-  // Amounts beyond any rent go through the general formatter.
-  if (value <= -100000000000000 || value >= 100000000000000) {
-    Put(p, CsvAmount(amount));
-    return;
+template <std::size_t kWidth>
+[[gnu::always_inline]] inline char* PutStoredText(char* p, const char* field) {
+  const Trimmed t = Trim<kWidth>(field);
+  if (t.size == 0) return p;
+  if (t.not_ascii) return PutConvertedText(p, std::string_view(t.text, t.size));
+  if (t.quoted) return PutQuotedText(p, std::string_view(t.text, t.size));
+  if (BeginsFormula(*t.text)) *p++ = '\'';
+  // Most texts start at the field's first byte: the whole field is then copied, a size the
+  // compiler knows, and the cursor moved past the text alone (the room holds the rest).
+  if (t.first == 0) {
+    std::memcpy(p, field, kWidth);
+  } else {
+    std::memcpy(p, t.text, t.size);
   }
+  return p + t.size;
+}
+
+// Two digits at a time, for the amounts and dates.
+constexpr std::array<char, 200> MakeDigitPairs() {
+  std::array<char, 200> pairs{};
+  for (int i = 0; i < 100; ++i) {
+    pairs[2 * i] = static_cast<char>('0' + i / 10);
+    pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+  }
+  return pairs;
+}
+constexpr std::array<char, 200> kDigitPairs = MakeDigitPairs();
+
+inline void PutTwoDigits(char* p, unsigned value) { std::memcpy(p, &kDigitPairs[2 * value], 2); }
+
+// An amount as CsvAmount writes it ("0.00": two places, half away from zero, no sign on what
+// rounds to nothing), without a format pattern to read for every row. Amounts beyond any rent
+// go through the general formatter; the others take at most 15 bytes ("-10000000000.00").
+constexpr int64_t kAmountFast = 100000000000000;  // ten thousandths: ten billion
+[[gnu::cold, gnu::noinline]] char* PutLargeAmount(char* p, int64_t value) {
+  return Put(p, CsvAmount(Money::FromTenThousandths(value)));
+}
+
+[[gnu::always_inline]] inline char* PutAmount(char* p, int64_t value) {
+  if (value <= -kAmountFast || value >= kAmountFast) return PutLargeAmount(p, value);
   const uint64_t magnitude =
       value < 0 ? uint64_t{0} - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
   const uint64_t cents = (magnitude + 50) / 100;
-  char text[32];
-  char* const end = text + sizeof text;
-  char* at = end;
-  *--at = static_cast<char>('0' + cents % 10);
-  *--at = static_cast<char>('0' + cents / 10 % 10);
-  *--at = '.';
+  if (value < 0 && cents > 0) *p++ = '-';
   uint64_t whole = cents / 100;
-  do {
-    *--at = static_cast<char>('0' + whole % 10);
-    whole /= 10;
-  } while (whole);
-  if (value < 0 && cents > 0) *--at = '-';
-  Put(p, std::string_view(at, static_cast<std::size_t>(end - at)));
+  std::size_t digits = 1;
+  for (uint64_t above = whole; above >= 10; above /= 10) ++digits;
+  char* at = p + digits;
+  char* const end = at + 3;
+  *at = '.';
+  PutTwoDigits(at + 1, static_cast<unsigned>(cents % 100));
+  for (; whole >= 100; whole /= 100) {
+    at -= 2;
+    PutTwoDigits(at, static_cast<unsigned>(whole % 100));
+  }
+  if (whole >= 10) {
+    PutTwoDigits(at - 2, static_cast<unsigned>(whole));
+  } else {
+    at[-1] = static_cast<char>('0' + whole);
+  }
+  return end;
 }
 
 // The date of the usual stored form, m/d/yyyy with one or two digits for month and day (what
 // the entry window stores), read without the general reader; nothing for any other form,
 // which the general reader then takes.
-std::optional<Date> UsualDate(std::string_view text) {
+inline std::optional<Date> UsualDate(const char* text, std::size_t size) {
+  auto digit = [](char c) { return static_cast<unsigned>(c - '0'); };
   std::size_t i = 0;
-  auto number = [&](std::size_t least, std::size_t most) -> int {
-    const std::size_t from = i;
-    int value = 0;
-    while (i < text.size() && i - from < most && text[i] >= '0' && text[i] <= '9') {
-      value = value * 10 + (text[i++] - '0');
-    }
-    return i - from >= least ? value : -1;
+  auto number = [&]() -> int {
+    if (i >= size || digit(text[i]) > 9) return -1;
+    int value = static_cast<int>(digit(text[i++]));
+    if (i < size && digit(text[i]) <= 9) value = value * 10 + static_cast<int>(digit(text[i++]));
+    return value;
   };
-  const int month = number(1, 2);
-  if (month < 0 || i >= text.size() || text[i++] != '/') return std::nullopt;
-  const int day = number(1, 2);
-  if (day < 0 || i >= text.size() || text[i++] != '/') return std::nullopt;
-  const int year = number(4, 4);
-  if (year < 1000 || i != text.size() || !IsValidDate(year, month, day)) return std::nullopt;
+  const int month = number();
+  if (month < 0 || i >= size || text[i++] != '/') return std::nullopt;
+  const int day = number();
+  if (day < 0 || i >= size || text[i++] != '/' || size - i != 4) return std::nullopt;
+  int year = 0;
+  for (; i < size; ++i) {
+    if (digit(text[i]) > 9) return std::nullopt;
+    year = year * 10 + static_cast<int>(digit(text[i]));
+  }
+  if (year < 1000) return std::nullopt;
+  // Every month has a 28th; only later days need the calendar.
+  const bool valid =
+      month >= 1 && month <= 12 && day >= 1 && (day <= 28 || IsValidDate(year, month, day));
+  if (!valid) return std::nullopt;
   return Date{year, month, day};
+}
+
+// A date as yyyy-mm-dd.
+inline char* PutDate(char* p, const Date& date) {
+  PutTwoDigits(p, static_cast<unsigned>(date.year / 100));
+  PutTwoDigits(p + 2, static_cast<unsigned>(date.year % 100));
+  p[4] = '-';
+  PutTwoDigits(p + 5, static_cast<unsigned>(date.month));
+  p[7] = '-';
+  PutTwoDigits(p + 8, static_cast<unsigned>(date.day));
+  return p + 10;
+}
+
+// A date not of the usual form, or no date.
+[[gnu::cold, gnu::noinline]] char* PutOtherDate(char* p, const Trimmed& t) {
+  const std::string_view text(t.text, t.size);
+  if (t.not_ascii) return PutCell(p, CsvDateText(Cp1252ToUtf8(text)));
+  const std::optional<Date> date = ParseDateText(text);
+  if (!date || date->year < 1000 || date->year > 9999) return PutCell(p, CsvDateText(text));
+  return PutDate(p, *date);
 }
 
 // The stored date as CsvDateText writes it: yyyy-mm-dd when it reads as a date, otherwise the
 // text as typed (a guarded text cell).
-inline void PutStoredDate(char*& p, std::string_view stored) {
-  const auto [text, kind] = Examine(stored);
-  if (kind == kNotAscii) {
-    PutCell(p, CsvDateText(Cp1252ToUtf8(text)));
-    return;
-  }
-  std::optional<Date> date = UsualDate(text);
-  if (!date) date = ParseDateText(text);
-  if (!date || date->year < 1000 || date->year > 9999) {
-    PutCell(p, CsvDateText(text));
-    return;
-  }
-  const int year = date->year;
-  p[0] = static_cast<char>('0' + year / 1000);
-  p[1] = static_cast<char>('0' + year / 100 % 10);
-  p[2] = static_cast<char>('0' + year / 10 % 10);
-  p[3] = static_cast<char>('0' + year % 10);
-  p[4] = '-';
-  p[5] = static_cast<char>('0' + date->month / 10);
-  p[6] = static_cast<char>('0' + date->month % 10);
-  p[7] = '-';
-  p[8] = static_cast<char>('0' + date->day / 10);
-  p[9] = static_cast<char>('0' + date->day % 10);
-  p += 10;
+[[gnu::always_inline]] inline char* PutStoredDate(char* p, const char* field) {
+  const Trimmed t = Trim<kTransDateWidth>(field);
+  if (t.not_ascii) return PutOtherDate(p, t);
+  const std::optional<Date> date = UsualDate(t.text, t.size);
+  if (!date) return PutOtherDate(p, t);
+  return PutDate(p, *date);
 }
 
 // "Net": the amount as it moves the balance. Income adds it, an expense takes it away, and the
 // other types (deposits, credits, fees) leave the balance alone and the cell empty. The letters
 // are looked for as the balance looks for them (anywhere in the stored type), so the column
-// always sums to it.
-inline void PutNet(char*& p, const TransactionBytes& record) {
-  const bool income = record.type_code.find('I') != std::string_view::npos;
-  const bool expense = record.type_code.find('E') != std::string_view::npos;
-  if (!income && !expense) return;
-  PutAmount(p, (income ? record.amount : Money()) - (expense ? record.amount : Money()));
+// always sums to it. `amount_cell` is the Amount cell already written, copied when it is the
+// same.
+[[gnu::always_inline]] inline char* PutNet(char* p, const TransactionBytes& record,
+                                           std::string_view amount_cell) {
+  bool income = false;
+  bool expense = false;
+  for (const char c : record.type_code) {
+    income |= c == 'I';
+    expense |= c == 'E';
+  }
+  if (!income && !expense) return p;
+  const int64_t value = record.amount.TenThousandths();
+  if (income && !expense && value > -kAmountFast && value < kAmountFast) {
+    // Sixteen bytes, a size the compiler moves through one register (the cell may lie closer
+    // behind than that); the room holds what lies past the cell.
+    std::memmove(p, amount_cell.data(), 16);
+    return p + amount_cell.size();
+  }
+  const Money net = (income ? record.amount : Money()) - (expense ? record.amount : Money());
+  return PutAmount(p, net.TenThousandths());
+}
+
+// A record past the stored data reads as this one: blank texts and no amount.
+const std::string& BlankRecord() {
+  static const std::string blank(kTransactionRecordSize, ' ');
+  return blank;
 }
 
 // One row, ended with CR LF, written at `p` (with kRowMost bytes of room); returns its end.
-// `unit_link` is the link's stored bytes, converted only when they hold more than ASCII.
-char* PutRow(char* p, int32_t number, const TransactionBytes& record, std::string_view unit_link) {
+// `unit_link` is the link's stored bytes (empty when there is no link), converted only when
+// they hold more than ASCII.
+char* PutRow(char* p, int32_t number, TransactionBytes record, std::string_view unit_link) {
+  // The fields are read at their stored widths; a record the snapshot does not hold is blank.
+  if (record.payee.size() != kPayeeWidth) {
+    record = RegisterSnapshot::BytesOf(BlankRecord().data());
+  }
   p = std::to_chars(p, p + 16, number).ptr;
   *p++ = ',';
-  PutStoredDate(p, record.trans_date);
+  p = PutStoredDate(p, record.trans_date.data());
   *p++ = ',';
-  PutStoredText(p, record.payee);
+  p = PutStoredText<kPayeeWidth>(p, record.payee.data());
   *p++ = ',';
-  PutAmount(p, record.amount);
+  const char* const amount_cell = p;
+  p = PutAmount(p, record.amount.TenThousandths());
+  const std::string_view amount(amount_cell, static_cast<std::size_t>(p - amount_cell));
   *p++ = ',';
-  PutStoredText(p, unit_link);
+  if (unit_link.size() == kUnitLinkRecordSize) {
+    p = PutStoredText<kUnitLinkRecordSize>(p, unit_link.data());
+  }
   *p++ = ',';
-  PutStoredText(p, record.category);
+  p = PutStoredText<kCategoryWidth>(p, record.category.data());
   *p++ = ',';
-  PutStoredText(p, record.memo);
+  p = PutStoredText<kMemoWidth>(p, record.memo.data());
   *p++ = ',';
-  PutStoredText(p, record.type_code);
+  p = PutStoredText<kTypeCodeWidth>(p, record.type_code.data());
   *p++ = ',';
-  PutNet(p, record);
+  p = PutNet(p, record, amount);
   *p++ = '\r';
   *p++ = '\n';
   return p;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "common/codepage.h"
+#include "common/csv.h"
 #include "common/typed_number.h"
 #include "data/io_faults.h"
 #include "data/summary.h"
@@ -214,6 +216,126 @@ TEST(RegisterCsvTest, EdgeRegisterBytesAreExact) {
       "8,'=NOW(),No link,1.00,,'@cat,'-12.50,E,-1.00\r\n";
   for (const int32_t piece : {1, 3, kRegisterPieceRecords}) {
     EXPECT_EQ(RegisterCsv(DataDir(tmp.Path()), piece), golden) << piece;
+  }
+}
+
+// A register written byte for byte: each record from `records` (Windows-1252 fields, padded
+// with blanks to their widths) and its link.
+struct RawRecord {
+  std::string payee, type, date;
+  int64_t amount;  // ten thousandths
+  std::string memo, category, unit;
+};
+void WriteRawRegister(const testing::TempDataDir& tmp, const std::vector<RawRecord>& records) {
+  std::string rent;
+  std::string links;
+  for (const RawRecord& r : records) {
+    std::string record =
+        EncodeTransactionRecord({"", "", "", Money::FromTenThousandths(r.amount), "", ""});
+    auto put = [&](std::size_t offset, std::size_t width, std::string text) {
+      text.resize(width, ' ');
+      record.replace(offset, width, text);
+    };
+    put(kPayeeOffset, kPayeeWidth, r.payee);
+    put(kTypeCodeOffset, kTypeCodeWidth, r.type);
+    put(kTransDateOffset, kTransDateWidth, r.date);
+    put(kMemoOffset, kMemoWidth, r.memo);
+    put(kCategoryOffset, kCategoryWidth, r.category);
+    rent += record;
+    std::string link = r.unit;
+    link.resize(kUnitLinkRecordSize, ' ');
+    links += link;
+  }
+  tmp.Write("Rent.Dat", rent);
+  tmp.Write("UnitLink.Dat", links);
+  tmp.Write("Rent.IDX", std::to_string(records.size()) + "\r\n");
+}
+
+// A text cell as the general formatter makes it from the stored bytes.
+std::string TextCell(std::string_view stored) {
+  return CsvTextCell(Cp1252ToUtf8(TrimBlanks(stored)));
+}
+
+// Every text column with a character that asks something of the writer (or only looks as if
+// it might: a tab, another control character, a NUL inside the text) at every place of its
+// width, the text filling the field or ending just after the character: each cell is what the
+// general formatter makes of the stored text.
+TEST(RegisterCsvTest, EveryTextColumnSeesACharacterAtEveryPlace) {
+  const std::string specials[] = {",",    "\"", "\r",   "\n",
+                                  "\xE9", "\t", "\x01", std::string(1, '\0')};
+  std::vector<RawRecord> records;
+  for (const std::string& special : specials) {
+    for (std::size_t at = 0; at < kMemoWidth; ++at) {
+      for (const bool filled : {false, true}) {
+        auto text = [&](std::size_t width) {
+          if (at >= width) return std::string("plain");
+          std::string t(filled ? width : at + 1, 'k');
+          t.replace(at, 1, special);
+          return t;
+        };
+        records.push_back({text(kPayeeWidth), text(kTypeCodeWidth), "3/7/2001", 10000,
+                           text(kMemoWidth), text(kCategoryWidth), text(kUnitLinkRecordSize)});
+      }
+    }
+  }
+  testing::TempDataDir tmp;
+  WriteRawRegister(tmp, records);
+  const CsvRows rows = Rows(tmp);
+  ASSERT_EQ(rows.size(), records.size() + 1);
+  for (std::size_t r = 1; r < rows.size(); ++r) {
+    const RawRecord& record = records[r - 1];
+    ASSERT_EQ(rows[r].size(), 9u) << r;
+    EXPECT_EQ(rows[r][2], TextCell(record.payee)) << r;
+    EXPECT_EQ(rows[r][4], TextCell(record.unit)) << r;
+    EXPECT_EQ(rows[r][5], TextCell(record.category)) << r;
+    EXPECT_EQ(rows[r][6], TextCell(record.memo)) << r;
+    EXPECT_EQ(rows[r][7], TextCell(record.type)) << r;
+  }
+}
+
+// Amounts on either side of every change in their number of digits and of every rounding
+// step, up to and past the largest written without the general formatter, and dates of the
+// usual form beside every near miss: each Amount, Net and Date cell is what the general
+// formatters make of the stored value.
+TEST(RegisterCsvTest, AmountsAndDatesAsTheGeneralFormattersWriteThem) {
+  std::vector<int64_t> amounts = {0, INT64_MIN, INT64_MAX, INT64_MIN + 1, INT64_MAX - 1};
+  for (int64_t power = 1; power <= 1000000000000000000; power *= 10) {
+    for (const int64_t near : {-51, -50, -49, -1, 0, 1, 49, 50, 51}) {
+      amounts.push_back(power + near);
+      amounts.push_back(-(power + near));
+    }
+    if (power > INT64_MAX / 10) break;
+  }
+  const std::string dates[] = {
+      "3/7/2001",   "03/07/2001", "3/07/2001",  "03/7/2001", "12/31/1999", "2/29/2000",
+      "2/29/1900",  "2/30/2001",  "4/31/2001",  "13/1/2001", "0/1/2001",   "1/0/2001",
+      "1/32/2001",  "123/1/2001", "1/123/2001", "1/1/999",   "1/1/0999",   "1/1/01",
+      "1/1/20011",  "  3/7/2001", "3/7/2001x",  "3//2001",   "/3/7/2001",  "3/7/2001/",
+      "03-07-2001", "1/1/1000",   "12/31/9999", "",          "3/7/2001 x", "March 7, 2001",
+      "3 /7/2001",  "3/7/ 2001",  "3/7/200",    "+3/7/2001", "9/9/9999",   "10/10/2010"};
+  const char* const types[] = {"I", "E", "IE", "D"};
+  std::vector<RawRecord> records;
+  const std::size_t n = std::max(amounts.size(), std::size(dates));
+  for (std::size_t i = 0; i < n; ++i) {
+    records.push_back({"Payee", types[i % 4], dates[i % std::size(dates)],
+                       amounts[i % amounts.size()], "Memo", "Category", "A1"});
+  }
+  testing::TempDataDir tmp;
+  WriteRawRegister(tmp, records);
+  const CsvRows rows = Rows(tmp);
+  ASSERT_EQ(rows.size(), records.size() + 1);
+  for (std::size_t r = 1; r < rows.size(); ++r) {
+    const RawRecord& record = records[r - 1];
+    const Money amount = Money::FromTenThousandths(record.amount);
+    const std::string type = record.type;
+    const std::string net = type == "I"    ? CsvAmount(amount)
+                            : type == "E"  ? CsvAmount(Money() - amount)
+                            : type == "IE" ? CsvAmount(Money())
+                                           : "";
+    ASSERT_EQ(rows[r].size(), 9u) << r;
+    EXPECT_EQ(rows[r][1], CsvDateText(record.date)) << r;
+    EXPECT_EQ(rows[r][3], CsvAmount(amount)) << record.amount;
+    EXPECT_EQ(rows[r][8], net) << type << " " << record.amount;
   }
 }
 
