@@ -120,9 +120,21 @@ int DumpReports(const char* folder) {
   return 0;
 }
 
+// "--profile=N": makes the report "All" over N transactions a hundred times and ends, so that a
+// profiler sees the report and hardly the making of the data.
+int ProfileReports(int count) {
+  const tenvora::Setup setup(count);
+  std::size_t bytes = 0;
+  for (int run = 0; run < 100; ++run) bytes += tenvora::AllStatements(setup).size();
+  std::printf("%zu bytes\n", bytes);
+  return 0;
+}
+
 int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     if (std::strncmp(argv[i], "--dump=", 7) == 0) return DumpReports(argv[i] + 7);
+    if (std::strncmp(argv[i], "--profile=", 10) == 0)
+      return ProfileReports(std::atoi(argv[i] + 10));
   }
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
