@@ -13,6 +13,7 @@
 #include <memory>
 #include <new>
 #include <optional>
+#include <stdexcept>
 #include <type_traits>
 #include <unordered_map>
 #include <utility>
@@ -64,6 +65,18 @@ template <std::size_t N>
 inline char* Put(char* at, const char (&literal)[N]) {
   std::memcpy(at, literal, N - 1);
   return at + N - 1;
+}
+
+// How far past its end PutPadded may read a text and write its copy.
+constexpr std::size_t kCopySlack = 32;
+
+// Copies `text` to `at` in runs of kCopySlack bytes, as a few wide moves instead of a call
+// that works out the size first: the texts an entry prints are short.
+inline char* PutPadded(char* at, std::string_view text) {
+  for (std::size_t done = 0; done < text.size(); done += kCopySlack) {
+    std::memcpy(at + done, text.data() + done, kCopySlack);
+  }
+  return at + text.size();
 }
 
 // The statement text being composed. It is written through a pointer into a small block that
@@ -119,6 +132,12 @@ class TextOut {
   char* end_ = nullptr;
 };
 
+// "00", "01", … "99".
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
 // The most FormatMoney(value, "$0.00") writes: a sign, "$", 17 digits, "." and two.
 constexpr std::size_t kMoney00Bytes = 24;
 
@@ -137,21 +156,25 @@ char* PutMoney00(char* at, Money value) {
   const uint64_t cents = magnitude / 100 + (magnitude % 100 >= 50 ? 1 : 0);
   if (negative && cents != 0) *at++ = '-';
   *at++ = '$';
-  char digits[20];
-  char* first = digits + sizeof digits;
   uint64_t whole = cents / 100;
-  do {
-    *--first = static_cast<char>('0' + whole % 10);
-    whole /= 10;
-  } while (whole != 0);
-  const auto count = static_cast<std::size_t>(digits + sizeof digits - first);
-  std::memcpy(at, first, count);
-  at += count;
-  const auto fraction = static_cast<int>(cents % 100);
-  *at++ = '.';
-  *at++ = static_cast<char>('0' + fraction / 10);
-  *at++ = static_cast<char>('0' + fraction % 10);
-  return at;
+  std::size_t digits = 1;
+  for (uint64_t ten = 10; digits < 20 && whole >= ten; ten *= 10) ++digits;
+  // The digits go in from the end two at a time, the cents first.
+  char* const end = at + digits + 3;
+  char* last = end - 2;
+  std::memcpy(last, kDigitPairs + 2 * (cents % 100), 2);
+  *--last = '.';
+  while (whole >= 100) {
+    last -= 2;
+    std::memcpy(last, kDigitPairs + 2 * (whole % 100), 2);
+    whole /= 100;
+  }
+  if (whole >= 10) {
+    std::memcpy(last - 2, kDigitPairs + 2 * whole, 2);
+  } else {
+    last[-1] = static_cast<char>('0' + whole);
+  }
+  return end;
 }
 
 void AppendMoney00(TextOut& out, Money value) {
@@ -176,6 +199,7 @@ struct EntryView {
   std::string_view date;
   std::string_view memo;
   Money amount;
+  bool padded = false;  // the date and memo may be read kCopySlack bytes past their end
 };
 
 // The lines an entry of each type opens with, up to "Date : ": the same for every entry of
@@ -194,13 +218,13 @@ class EntryHeads {
     }
     switch (entry.type) {
       case 'D':
-        return deposit_;
+        return Head(deposit_);
       case 'C':
-        return credit_;
+        return Head(credit_);
       case 'F':
-        return fee_;
+        return Head(fee_);
       default:
-        return paid_;
+        return Head(paid_);
     }
   }
 
@@ -215,6 +239,11 @@ class EntryHeads {
     credit_ = "----- CREDIT -----\r\n" + given;
     fee_ = "----- FEE -----\r\n" + given;
     paid_ = "Paid By : " + payee_ + "\r\nDate : ";
+    for (std::string* head : {&deposit_, &credit_, &fee_, &paid_}) head->append(kCopySlack, ' ');
+  }
+  // A head less the slack it is kept with, for PutPadded.
+  static std::string_view Head(const std::string& kept) {
+    return std::string_view(kept).substr(0, kept.size() - kCopySlack);
   }
 
   bool made_ = false;
@@ -232,16 +261,16 @@ class EntryHeads {
 // more, and the empty line after.
 void PutEntry(TextOut& out, std::string_view head, const EntryView& entry) {
   constexpr std::size_t kFixedBytes =
-      sizeof "\r\nAmount : " + kMoney00Bytes + sizeof "\r\nMemo : \r\n\r\n";
+      sizeof "\r\nAmount : " + kMoney00Bytes + sizeof "\r\nMemo : \r\n\r\n" + kCopySlack;
   char* at = out.Room(head.size() + entry.date.size() + entry.memo.size() + kFixedBytes);
-  at = Put(at, head);
-  at = Put(at, entry.date);
+  at = PutPadded(at, head);
+  at = entry.padded ? PutPadded(at, entry.date) : Put(at, entry.date);
   at = Put(at, "\r\nAmount : ");
   at = PutMoney00(at, entry.amount);
   at = Put(at, "\r\n");
   if (entry.memo.size() >= 2) {
     at = Put(at, "Memo : ");
-    at = Put(at, entry.memo);
+    at = entry.padded ? PutPadded(at, entry.memo) : Put(at, entry.memo);
     at = Put(at, "\r\n");
   }
   out.Advance(Put(at, "\r\n"));
@@ -349,9 +378,11 @@ void AdviseLargePages(void* data, std::size_t bytes) {
 
 // The stored fields of `Width` bytes (at least eight) are hashed and compared as whole
 // eight-byte words, the last one overlapping the one before where the width is not a
-// multiple of eight.
-template <std::size_t Width>
+// multiple of eight. Only the first 24 bytes are hashed: names, dates and memos nearly always
+// differ there, and fields that do not share a slot and are still compared whole.
+template <std::size_t FieldWidth>
 inline uint64_t FieldHash(const char* bytes) {
+  constexpr std::size_t Width = std::min<std::size_t>(FieldWidth, 24);
   static_assert(Width >= 8);
   // Words multiplied independently, so that the products overlap in the processor.
   constexpr uint64_t kOdd[] = {0x9E3779B97F4A7C15u, 0xC2B2AE3D27D4EB4Fu, 0x165667B19E3779F9u,
@@ -459,30 +490,39 @@ class SeenFields {
   std::size_t used_ = 0;
 };
 
-// The dates and memos of the gathered transactions, each text met kept once as it is shown
-// and named by a number, so the texts stay small and the composing reads them from a few cache
-// lines. A text met again long after may be kept twice; that costs only its bytes.
+// The dates and memos of the gathered transactions, each text met kept once as it is shown,
+// so the texts stay small and the composing reads them from a few cache lines. A text is
+// named by where it is: it starts on a multiple of four bytes, with its size in the byte
+// before it, so an entry finds it with one read. A text met again long after may be kept
+// twice; that costs only its bytes.
 class TextPool {
  public:
   struct Kept {
-    uint32_t id = 0;
-    uint32_t size = 0;  // of the text shown
+    uint32_t quad = 0;  // the text's place, in fours of bytes
+    uint32_t size = 0;  // its bytes
   };
+  TextPool() { text_.assign(kCopySlack, ' '); }
 
   // The stored field (Windows-1252, blank-padded, of its full width) as kept.
   Kept Date(std::string_view field) { return Intern(dates_, field); }
   Kept Memo(std::string_view field) { return Intern(memos_, field); }
 
-  std::string_view Text(uint32_t id) const {
-    const Span& span = spans_[id];
-    return std::string_view(text_).substr(span.at, span.size);
+  void Prefetch(uint32_t quad) const {
+    __builtin_prefetch(text_.data() + std::size_t{quad} * 4 - 1);
+  }
+
+  std::string_view Text(uint32_t quad) const {
+    const char* const size = text_.data() + std::size_t{quad} * 4 - 1;
+    return {size + 1, static_cast<unsigned char>(*size)};
   }
 
  private:
-  struct Span {
-    uint32_t at = 0;
-    uint32_t size = 0;
-  };
+  // Places the next text after its size byte, on a multiple of four, with kCopySlack bytes after
+  // the last; a text's UTF-8 is at most three bytes a character, so its size fits the byte.
+  static_assert(3 * std::max(kTransDateWidth, kMemoWidth) <= 255);
+  // Places in fours of bytes reach 16 GB in 32 bits and 4 GB in the 30 an entry keeps for a
+  // memo: a register would need tens of millions of records, each with a memo of its own.
+  static constexpr std::size_t kMostBytes = std::size_t{4} << 30;
 
   template <typename Recent>
   Kept Intern(Recent& recent, std::string_view field) {
@@ -491,21 +531,25 @@ class TextPool {
     if (full) {
       if (const Kept* kept = recent.Find(field.data(), &slot)) return *kept;
     }
-    Kept kept;
-    kept.id = static_cast<uint32_t>(spans_.size());
-    Span span;
-    span.at = static_cast<uint32_t>(text_.size());
+    // The slack of the last text is where the next one goes.
+    text_.resize(text_.size() - kCopySlack);
+    std::size_t at = text_.size() + 1;
+    at += (4 - at % 4) % 4;
+    text_.resize(at - 1, ' ');
+    text_ += ' ';  // for the size
     AppendAsUtf8(text_, stored::Trim(field));
-    span.size = static_cast<uint32_t>(text_.size() - span.at);
-    spans_.push_back(span);
-    kept.size = span.size;
+    Kept kept;
+    kept.quad = static_cast<uint32_t>(at / 4);
+    kept.size = static_cast<uint32_t>(text_.size() - at);
+    text_[at - 1] = static_cast<char>(kept.size);
+    text_.append(kCopySlack, ' ');
+    if (text_.size() > kMostBytes) throw std::length_error("too many texts for a statement");
     if (full) recent.Remember(slot, field.data(), kept);
     return kept;
   }
 
   RecentFields<kTransDateWidth, Kept> dates_;
   RecentFields<kMemoWidth, Kept> memos_;
-  std::vector<Span> spans_;
   std::string text_;
 };
 
@@ -587,8 +631,8 @@ class Ledgers {
         const TextPool::Kept memo = pool_.Memo(t.record.memo);
         Entry entry;
         entry.ten_thousandths = t.record.amount.TenThousandths();
-        entry.date = date.id;
-        entry.memo = memo.id & ((1u << 30) - 1);
+        entry.date = date.quad;
+        entry.memo = memo.quad;
         entry.kind = static_cast<uint32_t>(kind);
         // Stored whole: the new entry's memory is not read first.
         std::memcpy(NewEntry(group), &entry, sizeof entry);
@@ -610,13 +654,23 @@ class Ledgers {
       if (kind != std::string_view::npos) wanted |= 1u << kind;
     }
     EntryView view;
+    view.padded = true;
     view.unit = group.unit;
     view.payee = group.payee;
     std::size_t left = group.size;
-    for (const Entry* block : group.blocks) {
+    for (std::size_t b = 0; b < group.blocks.size(); ++b) {
+      const Entry* const block = group.blocks[b];
       const std::size_t n = std::min(left, kBlockEntries);
       left -= n;
+      // The blocks of a ledger lie apart: the next one is asked for while this one is read.
+      if (b + 1 < group.blocks.size()) __builtin_prefetch(group.blocks[b + 1]);
       for (const Entry* entry = block; entry < block + n; ++entry) {
+        // The texts lie all over the pool: those of an entry a few on are asked for early.
+        constexpr std::size_t kAhead = 8;
+        if (entry + kAhead < block + n && (wanted >> entry[kAhead].kind & 1u) != 0) {
+          pool_.Prefetch(entry[kAhead].date);
+          pool_.Prefetch(entry[kAhead].memo);
+        }
         if ((wanted >> entry->kind & 1u) == 0) continue;
         view.type = kKinds[entry->kind];
         view.amount = Money::FromTenThousandths(entry->ten_thousandths);
@@ -646,11 +700,9 @@ class Ledgers {
   // is kept as its count so that the entry stays trivial.
   struct Entry {
     int64_t ten_thousandths;
-    uint32_t date;  // in pool_
-    // In pool_, which holds at most two texts per record: 30 bits last past five hundred
-    // million transactions, a Rent.Dat of some 80 GB.
-    uint32_t memo : 30;
-    uint32_t kind : 2;  // in kKinds
+    uint32_t date;       // in pool_
+    uint32_t memo : 30;  // in pool_
+    uint32_t kind : 2;   // in kKinds
   };
   static_assert(sizeof(Entry) == 16);
   static_assert(std::is_trivially_default_constructible_v<Entry>);
