@@ -138,7 +138,8 @@ constexpr char kDigitPairs[] =
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
 
-// The most FormatMoney(value, "$0.00") writes: a sign, "$", 17 digits, "." and two.
+// The most FormatMoney(value, "$0.00") writes: a sign, "$", 15 digits, "." and two, and some
+// to spare.
 constexpr std::size_t kMoney00Bytes = 24;
 
 // FormatMoney(value, "$0.00") written at `at`, returning the place after it: it runs once per
@@ -379,7 +380,7 @@ void AdviseLargePages(void* data, std::size_t bytes) {
 // The stored fields of `Width` bytes (at least eight) are hashed and compared as whole
 // eight-byte words, the last one overlapping the one before where the width is not a
 // multiple of eight. Only the first 24 bytes are hashed: names, dates and memos nearly always
-// differ there, and fields that do not share a slot and are still compared whole.
+// differ there, and fields that do not are sent to the same slot and still compared whole.
 template <std::size_t FieldWidth>
 inline uint64_t FieldHash(const char* bytes) {
   constexpr std::size_t Width = std::min<std::size_t>(FieldWidth, 24);
@@ -423,10 +424,15 @@ class RecentFields {
 
   // The value remembered for `field` (of kWidth bytes), or nullptr; `slot` is where to
   // Remember it.
-  const Value* Find(const char* field, std::size_t* slot) const {
+  const Value* Find(const char* field, std::size_t* slot) {
+    // The record before's field comes back most often of all: it is tried before hashing.
+    if (last_ < kSlots && SameField<Width>(slots_[last_].bytes, field)) {
+      return &slots_[last_].value;
+    }
     *slot = FieldHash<Width>(field) & (kSlots - 1);
     const Slot& found = slots_[*slot];
     if (!found.used || !SameField<Width>(found.bytes, field)) return nullptr;
+    last_ = *slot;
     return &found.value;
   }
   void Remember(std::size_t slot, const char* field, Value value) {
@@ -434,6 +440,7 @@ class RecentFields {
     std::memcpy(to.bytes, field, Width);
     to.value = value;
     to.used = true;
+    last_ = slot;
   }
 
  private:
@@ -443,6 +450,7 @@ class RecentFields {
     Value value{};
   };
   std::vector<Slot> slots_;
+  std::size_t last_ = kSlots;  // the slot found or filled last, if any
 };
 
 // What was found for every distinct stored field of `Width` bytes met, by its bytes, for
@@ -571,7 +579,7 @@ inline int StoredKind(std::string_view field, std::string_view kinds) {
 }
 
 // The ledgers of many tenants gathered in one pass, kept compactly: an entry is its type,
-// amount and the numbers of its date and memo in a TextPool, so a register of a million
+// amount and the places of its date and memo in a TextPool, so a register of a million
 // matching transactions costs 16 bytes each and no string apiece. A ledger is a list of
 // blocks of entries cut from a few large chunks shared by all ledgers: nothing is copied as
 // the ledgers grow, and each ledger is read back in long runs. Tenants of the same name and
