@@ -561,21 +561,39 @@ class TextPool {
   std::string text_;
 };
 
-// The kind (its place in `kinds`) of a stored type field, or -1: the field must trim to one
-// of the letters alone. Nearly every field is the letter and four spaces, told by its bytes.
-inline int StoredKind(std::string_view field, std::string_view kinds) {
+// The types a statement shows, in the order of their kinds.
+constexpr std::string_view kKinds = "IDCF";
+
+// The kind of a type letter (its place in kKinds), or -1.
+inline int KindOf(char letter) {
+  static_assert(kKinds == "IDCF");
+  switch (letter) {
+    case 'I':
+      return 0;
+    case 'D':
+      return 1;
+    case 'C':
+      return 2;
+    case 'F':
+      return 3;
+    default:
+      return -1;
+  }
+}
+
+// The kind of a stored type field, or -1: the field must trim to one of the letters alone.
+// Nearly every field is the letter and four spaces, told by its bytes.
+inline int StoredKind(std::string_view field) {
   if (field.size() == kTypeCodeWidth) {
     uint32_t padding = 0;
     std::memcpy(&padding, field.data() + 1, sizeof padding);
     if (padding == 0x20202020u) {
-      const std::size_t at = kinds.find(field[0]);
-      if (at != std::string_view::npos) return static_cast<int>(at);
+      const int kind = KindOf(field[0]);
+      if (kind >= 0) return kind;
     }
   }
   const std::string_view type = stored::Trim(field);
-  if (type.size() != 1) return -1;
-  const std::size_t at = kinds.find(type[0]);
-  return at == std::string_view::npos ? -1 : static_cast<int>(at);
+  return type.size() == 1 ? KindOf(type[0]) : -1;
 }
 
 // The ledgers of many tenants gathered in one pass, kept compactly: an entry is its type,
@@ -629,7 +647,7 @@ class Ledgers {
     const ScanStatus status = ScanRegister(dir, [this](const ScannedTransaction& t) {
       const std::vector<std::size_t>* named = Named(t.record.payee);
       if (!named) return;
-      const int kind = StoredKind(t.record.type_code, kKinds);
+      const int kind = StoredKind(t.record.type_code);
       if (kind < 0) return;
       const std::string_view link = t.piece->UnitLinkBytes(t.index);
       for (const std::size_t g : *named) {
@@ -714,7 +732,6 @@ class Ledgers {
   };
   static_assert(sizeof(Entry) == 16);
   static_assert(std::is_trivially_default_constructible_v<Entry>);
-  static constexpr std::string_view kKinds = "IDCF";
   static constexpr std::size_t kBlockEntries = 128;
   struct Group {
     std::string name;         // the payee as stored (Windows-1252)
