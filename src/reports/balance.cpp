@@ -98,7 +98,15 @@ class TextOut {
   }
   void Advance(char* to) { at_ = to; }
 
-  void Append(std::string_view text) { Advance(Put(Room(text.size()), text)); }
+  void Append(std::string_view text) {
+    // A long text goes on to the result as it stands, not through the block.
+    if (text.size() > kBlockBytes) {
+      Flush();
+      out_.append(text);
+      return;
+    }
+    Advance(Put(Room(text.size()), text));
+  }
   template <std::size_t N>
   void Append(const char (&literal)[N]) {
     Advance(Put(Room(N - 1), literal));
