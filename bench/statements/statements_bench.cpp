@@ -9,7 +9,9 @@
 // it makes (target: at most 3 times).
 
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -120,9 +122,49 @@ int DumpReports(const char* folder) {
   return 0;
 }
 
+// "--profile=N": makes the report "All" over N transactions a hundred times and ends, so that
+// a profiler sees the report and hardly the making of the data. Prints the processor time
+// of a report (user and system) beside that of a streamed read of Rent.Dat, medians of the
+// hundred: on a shared machine these move less than the elapsed times.
+double CpuMilliseconds() {
+  rusage usage{};
+  ::getrusage(RUSAGE_SELF, &usage);
+  const auto ms = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
+  return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
+int ProfileReports(int count) {
+  const tenvora::Setup setup(count);
+  constexpr int kRuns = 100;
+  std::vector<double> report_ms;
+  std::vector<double> read_ms;
+  std::size_t bytes = 0;
+  for (int run = 0; run < kRuns; ++run) {
+    double start = CpuMilliseconds();
+    bytes = tenvora::AllStatements(setup).size();
+    report_ms.push_back(CpuMilliseconds() - start);
+    start = CpuMilliseconds();
+    benchmark::DoNotOptimize(tenvora::bench::StreamFile(setup.data.Path("Rent.Dat")));
+    read_ms.push_back(CpuMilliseconds() - start);
+  }
+  const auto median = [](std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+  };
+  const double report = median(report_ms);
+  const double read = median(read_ms);
+  std::printf(
+      "%d transactions, %zu bytes: report %.2f ms, read %.2f ms (processor time), "
+      "ratio %.1fx, %.3f us/row\n",
+      count, bytes, report, read, read > 0 ? report / read : 0.0, report * 1000.0 / count);
+  return 0;
+}
+
 int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     if (std::strncmp(argv[i], "--dump=", 7) == 0) return DumpReports(argv[i] + 7);
+    if (std::strncmp(argv[i], "--profile=", 10) == 0)
+      return ProfileReports(std::atoi(argv[i] + 10));
   }
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

@@ -13,6 +13,7 @@
 #include <memory>
 #include <new>
 #include <optional>
+#include <stdexcept>
 #include <type_traits>
 #include <unordered_map>
 #include <utility>
@@ -56,9 +57,103 @@ void AppendAsUtf8(std::string& out, std::string_view stored) {
   out.append(stored);
 }
 
-// FormatMoney(value, "$0.00") written straight into `out`: it runs once per statement line
-// of an amount, where parsing the pattern again each time would cost more than the rest.
-void AppendMoney00(std::string& out, Money value) {
+// Copies `text` to `at` and returns the place after it.
+inline char* Put(char* at, std::string_view text) {
+  return std::copy_n(text.data(), text.size(), at);
+}
+template <std::size_t N>
+inline char* Put(char* at, const char (&literal)[N]) {
+  std::memcpy(at, literal, N - 1);
+  return at + N - 1;
+}
+
+// How far past its end PutPadded may read a text and write its copy.
+constexpr std::size_t kCopySlack = 32;
+
+// Copies `text` to `at` in runs of kCopySlack bytes, as a few wide moves instead of a call
+// that works out the size first: the texts an entry prints are short.
+inline char* PutPadded(char* at, std::string_view text) {
+  for (std::size_t done = 0; done < text.size(); done += kCopySlack) {
+    std::memcpy(at + done, text.data() + done, kCopySlack);
+  }
+  return at + text.size();
+}
+
+// The statement text being composed. It is written through a pointer into a small block that
+// stays in the processor's cache and handed on to the result a block at a time, so a line
+// costs a few stores instead of a string append for each of its pieces.
+class TextOut {
+ public:
+  explicit TextOut(std::string& out) : out_(out), block_(kBlockBytes) {
+    at_ = block_.data();
+    end_ = at_ + block_.size();
+  }
+  TextOut(const TextOut&) = delete;
+  TextOut& operator=(const TextOut&) = delete;
+
+  // Where the next `bytes` may be written; Advance past what was written then.
+  char* Room(std::size_t bytes) {
+    if (static_cast<std::size_t>(end_ - at_) < bytes) MakeRoom(bytes);
+    return at_;
+  }
+  void Advance(char* to) { at_ = to; }
+
+  void Append(std::string_view text) {
+    // A long text goes on to the result as it stands, not through the block.
+    if (text.size() > kBlockBytes) {
+      Flush();
+      out_.append(text);
+      return;
+    }
+    Advance(Put(Room(text.size()), text));
+  }
+  template <std::size_t N>
+  void Append(const char (&literal)[N]) {
+    Advance(Put(Room(N - 1), literal));
+  }
+  void Append(std::size_t count, char c) {
+    char* const at = Room(count);
+    std::memset(at, c, count);
+    Advance(at + count);
+  }
+
+  // Hands what was written on to the result; once composing ends, and whenever the block
+  // fills.
+  void Flush() {
+    out_.append(block_.data(), static_cast<std::size_t>(at_ - block_.data()));
+    at_ = block_.data();
+  }
+
+ private:
+  static constexpr std::size_t kBlockBytes = 64 * 1024;
+
+  void MakeRoom(std::size_t bytes) {
+    Flush();
+    if (bytes > block_.size()) block_.resize(bytes);
+    at_ = block_.data();
+    end_ = at_ + block_.size();
+  }
+
+  std::string& out_;
+  std::vector<char> block_;
+  char* at_ = nullptr;
+  char* end_ = nullptr;
+};
+
+// "00", "01", … "99".
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// The most FormatMoney(value, "$0.00") writes: a sign, "$", 15 digits, "." and two, and some
+// to spare.
+constexpr std::size_t kMoney00Bytes = 24;
+
+// FormatMoney(value, "$0.00") written at `at`, returning the place after it: it runs once per
+// statement line of an amount, where parsing the pattern again each time would cost more
+// than the rest.
+char* PutMoney00(char* at, Money value) {
   const bool negative = value < Money();
   const int64_t ten_thousandths = value.TenThousandths();
   // The magnitude fits 64 unsigned bits even for the most negative amount; 64-bit division is
@@ -68,37 +163,41 @@ void AppendMoney00(std::string& out, Money value) {
   // Half a cent and more rounds away from zero; a negative amount that rounds to nothing is
   // shown without its sign.
   const uint64_t cents = magnitude / 100 + (magnitude % 100 >= 50 ? 1 : 0);
-  if (negative && cents != 0) out += '-';
-  out += '$';
-  char digits[24];
-  char* at = digits + sizeof digits;
+  if (negative && cents != 0) *at++ = '-';
+  *at++ = '$';
   uint64_t whole = cents / 100;
-  do {
-    *--at = static_cast<char>('0' + whole % 10);
-    whole /= 10;
-  } while (whole != 0);
-  out.append(at, static_cast<std::size_t>(digits + sizeof digits - at));
-  const auto fraction = static_cast<int>(cents % 100);
-  out += '.';
-  out += static_cast<char>('0' + fraction / 10);
-  out += static_cast<char>('0' + fraction % 10);
+  std::size_t digits = 1;
+  for (uint64_t ten = 10; digits < 20 && whole >= ten; ten *= 10) ++digits;
+  // The digits go in from the end two at a time, the cents first.
+  char* const end = at + digits + 3;
+  char* last = end - 2;
+  std::memcpy(last, kDigitPairs + 2 * (cents % 100), 2);
+  *--last = '.';
+  while (whole >= 100) {
+    last -= 2;
+    std::memcpy(last, kDigitPairs + 2 * (whole % 100), 2);
+    whole /= 100;
+  }
+  if (whole >= 10) {
+    std::memcpy(last - 2, kDigitPairs + 2 * whole, 2);
+  } else {
+    last[-1] = static_cast<char>('0' + whole);
+  }
+  return end;
 }
 
-void Line(std::string& out, std::string_view text = {}) {
-  out.append(text);
-  out.append(kLineEnd);
+void AppendMoney00(TextOut& out, Money value) {
+  out.Advance(PutMoney00(out.Room(kMoney00Bytes), value));
 }
 
-void Line(std::string& out, std::string_view label, std::string_view value) {
-  out.append(label);
-  out.append(value);
-  out.append(kLineEnd);
+void Line(TextOut& out, std::string_view text = {}) {
+  char* const at = out.Room(text.size() + kLineEnd.size());
+  out.Advance(Put(Put(at, text), kLineEnd));
 }
 
-void AmountLine(std::string& out, Money amount) {
-  out.append("Amount : ");
-  AppendMoney00(out, amount);
-  out.append(kLineEnd);
+void Line(TextOut& out, std::string_view label, std::string_view value) {
+  char* const at = out.Room(label.size() + value.size() + kLineEnd.size());
+  out.Advance(Put(Put(Put(at, label), value), kLineEnd));
 }
 
 // One transaction of a ledger as the statement prints it; the views live for the visit.
@@ -109,62 +208,117 @@ struct EntryView {
   std::string_view date;
   std::string_view memo;
   Money amount;
+  bool padded = false;  // the date and memo may be read kCopySlack bytes past their end
 };
 
-void MemoLine(std::string& out, const EntryView& entry) {
-  if (entry.memo.size() >= 2) Line(out, "Memo : ", entry.memo);
+// The lines an entry of each type opens with, up to "Date : ": the same for every entry of
+// one unit and payee, so they are made once per ledger and copied whole.
+class EntryHeads {
+ public:
+  std::string_view For(const EntryView& entry) {
+    // A gathered ledger's entries all show the same two texts; another list may not.
+    const bool seen =
+        entry.unit.data() == seen_unit_.data() && entry.unit.size() == seen_unit_.size() &&
+        entry.payee.data() == seen_payee_.data() && entry.payee.size() == seen_payee_.size();
+    if (!seen) {
+      if (!made_ || entry.unit != unit_ || entry.payee != payee_) Make(entry.unit, entry.payee);
+      seen_unit_ = entry.unit;
+      seen_payee_ = entry.payee;
+    }
+    switch (entry.type) {
+      case 'D':
+        return Head(deposit_);
+      case 'C':
+        return Head(credit_);
+      case 'F':
+        return Head(fee_);
+      default:
+        return Head(paid_);
+    }
+  }
+
+ private:
+  void Make(std::string_view unit, std::string_view payee) {
+    made_ = true;
+    unit_ = unit;
+    payee_ = payee;
+    const std::string unit_line = "UNIT : " + unit_ + "\r\n";
+    deposit_ = "----- DEPOSIT -----\r\n" + unit_line + "Paid By : " + payee_ + "\r\nDate : ";
+    const std::string given = unit_line + "Given to : " + payee_ + "\r\nDate : ";
+    credit_ = "----- CREDIT -----\r\n" + given;
+    fee_ = "----- FEE -----\r\n" + given;
+    paid_ = "Paid By : " + payee_ + "\r\nDate : ";
+    for (std::string* head : {&deposit_, &credit_, &fee_, &paid_}) head->append(kCopySlack, ' ');
+  }
+  // A head less the slack it is kept with, for PutPadded.
+  static std::string_view Head(const std::string& kept) {
+    return std::string_view(kept).substr(0, kept.size() - kCopySlack);
+  }
+
+  bool made_ = false;
+  std::string unit_;
+  std::string payee_;
+  std::string_view seen_unit_;
+  std::string_view seen_payee_;
+  std::string deposit_;
+  std::string credit_;
+  std::string fee_;
+  std::string paid_;
+};
+
+// An entry from its head on: the date, the amount, the memo when it has two characters or
+// more, and the empty line after.
+void PutEntry(TextOut& out, std::string_view head, const EntryView& entry) {
+  constexpr std::size_t kFixedBytes =
+      sizeof "\r\nAmount : " + kMoney00Bytes + sizeof "\r\nMemo : \r\n\r\n" + kCopySlack;
+  char* at = out.Room(head.size() + entry.date.size() + entry.memo.size() + kFixedBytes);
+  at = PutPadded(at, head);
+  at = entry.padded ? PutPadded(at, entry.date) : Put(at, entry.date);
+  at = Put(at, "\r\nAmount : ");
+  at = PutMoney00(at, entry.amount);
+  at = Put(at, "\r\n");
+  if (entry.memo.size() >= 2) {
+    at = Put(at, "Memo : ");
+    at = entry.padded ? PutPadded(at, entry.memo) : Put(at, entry.memo);
+    at = Put(at, "\r\n");
+  }
+  out.Advance(Put(at, "\r\n"));
 }
 
-// Appends the statement of one tenant. `for_each(visit)` calls visit(EntryView) for each
-// transaction of the tenant's ledger in register order; it is walked once per section.
+// Appends the statement of one tenant. `for_each(types, visit)` calls visit(EntryView) for
+// each transaction of the tenant's ledger whose type is one of `types`, in register order; it
+// is walked once per section.
 template <typename ForEach>
-void AppendStatement(std::string& out, const TenantRecord& tenant, const ForEach& for_each,
+void AppendStatement(TextOut& out, const TenantRecord& tenant, const ForEach& for_each,
                      Date today) {
   // Whose statement it is comes before the two empty lines the statement opens with.
-  out.append(tenant.RenterName);
+  out.Append(tenant.RenterName);
   if (!TrimBlanks(tenant.UnitId).empty()) {
-    out.append(" - Unit ");
-    out.append(TrimBlanks(tenant.UnitId));
+    out.Append(" - Unit ");
+    out.Append(TrimBlanks(tenant.UnitId));
   }
-  out.append(" - as of ");
-  out.append(FormatDate(today, "mm/dd/yyyy"));
-  out.append(kLineEnd);
-  out.append(kLineEnd);
-  out.append(kLineEnd);
+  out.Append(" - as of ");
+  out.Append(FormatDate(today, "mm/dd/yyyy"));
+  out.Append("\r\n\r\n\r\n");
 
+  EntryHeads heads;
   Line(out, "------------- DEPOSITS ---------------");
   Line(out);
   bool any_deposit = false;
-  for_each([&](const EntryView& entry) {
-    if (entry.type != 'D') return;
+  for_each("D", [&](const EntryView& entry) {
     any_deposit = true;
-    Line(out, "----- DEPOSIT -----");
-    Line(out, "UNIT : ", entry.unit);
-    Line(out, "Paid By : ", entry.payee);
-    Line(out, "Date : ", entry.date);
-    AmountLine(out, entry.amount);
-    MemoLine(out, entry);
-    Line(out);
+    PutEntry(out, heads.For(entry), entry);
   });
   if (!any_deposit) {
     Line(out, "No Deposits have been recorded.");
     Line(out);
   }
-  out.append(66, '*');
-  out.append(kLineEnd);
+  out.Append(66, '*');
+  out.Append(kLineEnd);
 
   Line(out, "------------- CREDITS AND FEES ---------------");
   Line(out);
-  for_each([&](const EntryView& entry) {
-    if (entry.type != 'C' && entry.type != 'F') return;
-    Line(out, entry.type == 'C' ? "----- CREDIT -----" : "----- FEE -----");
-    Line(out, "UNIT : ", entry.unit);
-    Line(out, "Given to : ", entry.payee);
-    Line(out, "Date : ", entry.date);
-    AmountLine(out, entry.amount);
-    MemoLine(out, entry);
-    Line(out);
-  });
+  for_each("CF", [&](const EntryView& entry) { PutEntry(out, heads.For(entry), entry); });
   Line(out);
   Line(out);
 
@@ -178,15 +332,15 @@ void AppendStatement(std::string& out, const TenantRecord& tenant, const ForEach
     bool first = true;
     for (const Date date : RentDueDates(*start, today)) {
       // The first period is the lease start as typed; the others are written out.
-      out.append(first ? tenant.LeaseStart : FormatDate(date, "mmmm d, yyyy"));
+      out.Append(first ? tenant.LeaseStart : FormatDate(date, "mmmm d, yyyy"));
       Line(out, " Rent Due : ", rent_text);
       first = false;
       due += rent;
     }
     Line(out);
-    out.append("Total Rent Due to Date : ");
+    out.Append("Total Rent Due to Date : ");
     AppendMoney00(out, due);
-    out.append(kLineEnd);
+    out.Append(kLineEnd);
   } else {
     Line(out, "Start Period = ", tenant.LeaseStart);
     Line(out, "Unable to compute rents due with this start period.");
@@ -195,29 +349,23 @@ void AppendStatement(std::string& out, const TenantRecord& tenant, const ForEach
   Line(out, "------------- RENTS PAID ---------------");
   Line(out);
   Money paid_total;
-  for_each([&](const EntryView& entry) {
-    if (entry.type != 'I') return;
-    Line(out, "Paid By : ", entry.payee);
-    Line(out, "Date : ", entry.date);
-    AmountLine(out, entry.amount);
-    MemoLine(out, entry);
-    Line(out);
+  for_each("I", [&](const EntryView& entry) {
+    PutEntry(out, heads.For(entry), entry);
     paid_total += entry.amount;
   });
   Line(out);
-  out.append("Total Rent Paid to Date : ");
+  out.Append("Total Rent Paid to Date : ");
   AppendMoney00(out, paid_total);
-  out.append(kLineEnd);
+  out.Append(kLineEnd);
   Line(out);
   const Money balance = paid_total - due;
   Line(out, balance < Money() ? "Current Balance DUE : " : "Current Balance : ",
        FormatMoney(balance, "$#,##0.00;($#,##0.00)"));
 }
 
-void AppendSeparator(std::string& out) {
-  out.append(66, '=');
-  out.append(kLineEnd);
-  out += '\f';
+void AppendSeparator(TextOut& out) {
+  out.Append(66, '=');
+  out.Append("\r\n\f");
 }
 
 // Asks the kernel to back a large block with large pages where it can. A block over a few
@@ -237,24 +385,44 @@ void AdviseLargePages(void* data, std::size_t bytes) {
 #endif
 }
 
-// A hash of a stored field of `width` bytes, read eight bytes at a time.
-inline uint64_t FieldHash(const char* bytes, std::size_t width) {
-  uint64_t hash = width;
-  std::size_t at = 0;
-  for (; at + 8 <= width; at += 8) {
-    hash = (hash ^ stored::EightBytes(bytes + at)) * 0x9E3779B97F4A7C15u;
+// The stored fields of `Width` bytes (at least eight) are hashed and compared as whole
+// eight-byte words, the last one overlapping the one before where the width is not a
+// multiple of eight. Only the first 24 bytes are hashed: names, dates and memos nearly always
+// differ there, and fields that do not are sent to the same slot and still compared whole.
+template <std::size_t FieldWidth>
+inline uint64_t FieldHash(const char* bytes) {
+  constexpr std::size_t Width = std::min<std::size_t>(FieldWidth, 24);
+  static_assert(Width >= 8);
+  // Words multiplied independently, so that the products overlap in the processor.
+  constexpr uint64_t kOdd[] = {0x9E3779B97F4A7C15u, 0xC2B2AE3D27D4EB4Fu, 0x165667B19E3779F9u,
+                               0xD6E8FEB86659FD93u, 0xFF51AFD7ED558CCDu, 0xC4CEB9FE1A85EC53u,
+                               0x94D049BB133111EBu};
+  uint64_t hash = 0;
+  std::size_t word = 0;
+  for (std::size_t at = 0; at + 8 <= Width; at += 8, ++word) {
+    hash += (stored::EightBytes(bytes + at) ^ word) * kOdd[word % std::size(kOdd)];
   }
-  if (at < width) {
-    uint64_t last = 0;
-    std::memcpy(&last, bytes + at, width - at);
-    hash = (hash ^ last) * 0x9E3779B97F4A7C15u;
+  if (Width % 8 != 0) {
+    hash += (stored::EightBytes(bytes + Width - 8) ^ word) * kOdd[word % std::size(kOdd)];
   }
-  return hash ^ (hash >> 29);
+  return hash ^ (hash >> 29) ^ (hash >> 47);
+}
+
+template <std::size_t Width>
+inline bool SameField(const char* a, const char* b) {
+  static_assert(Width >= 8);
+  uint64_t differ = 0;
+  for (std::size_t at = 0; at + 8 <= Width; at += 8) {
+    differ |= stored::EightBytes(a + at) ^ stored::EightBytes(b + at);
+  }
+  if (Width % 8 != 0)
+    differ |= stored::EightBytes(a + Width - 8) ^ stored::EightBytes(b + Width - 8);
+  return differ == 0;
 }
 
 // What was found for the stored fields of `Width` bytes met lately, one per slot by their
-// hash: a register repeats the same payees, dates and memos over and over, and the bytes of a
-// field met again are compared whole (padding and all) instead of trimmed and looked up.
+// hash: a register repeats the same dates and memos over and over, and the bytes of a field
+// met again are compared whole (padding and all) instead of trimmed and looked up.
 template <std::size_t Width, typename Value, std::size_t kSlots = 1024>
 class RecentFields {
  public:
@@ -262,18 +430,25 @@ class RecentFields {
 
   RecentFields() : slots_(kSlots) {}
 
-  // The value remembered for `field`, or nullptr; `slot` is where to Remember it.
-  const Value* Find(std::string_view field, std::size_t* slot) const {
-    *slot = FieldHash(field.data(), Width) & (kSlots - 1);
+  // The value remembered for `field` (of kWidth bytes), or nullptr; `slot` is where to
+  // Remember it.
+  const Value* Find(const char* field, std::size_t* slot) {
+    // The record before's field comes back most often of all: it is tried before hashing.
+    if (last_ < kSlots && SameField<Width>(slots_[last_].bytes, field)) {
+      return &slots_[last_].value;
+    }
+    *slot = FieldHash<Width>(field) & (kSlots - 1);
     const Slot& found = slots_[*slot];
-    if (!found.used || std::memcmp(found.bytes, field.data(), Width) != 0) return nullptr;
+    if (!found.used || !SameField<Width>(found.bytes, field)) return nullptr;
+    last_ = *slot;
     return &found.value;
   }
-  void Remember(std::size_t slot, std::string_view field, Value value) {
+  void Remember(std::size_t slot, const char* field, Value value) {
     Slot& to = slots_[slot];
-    std::memcpy(to.bytes, field.data(), Width);
+    std::memcpy(to.bytes, field, Width);
     to.value = value;
     to.used = true;
+    last_ = slot;
   }
 
  private:
@@ -283,60 +458,161 @@ class RecentFields {
     Value value{};
   };
   std::vector<Slot> slots_;
+  std::size_t last_ = kSlots;  // the slot found or filled last, if any
 };
 
-// The dates and memos of the gathered transactions, each text met kept once as it is shown
-// and named by a number, so the texts stay small and the composing reads them from a few cache
-// lines. A text met again long after may be kept twice; that costs only its bytes.
-class TextPool {
+// What was found for every distinct stored field of `Width` bytes met, by its bytes, for
+// fields that come back throughout a register (its payees): nothing is forgotten, so two
+// names never push each other out, until the table is half full; fields met after that are
+// not remembered.
+template <std::size_t Width, typename Value>
+class SeenFields {
  public:
-  // The number of the stored field (Windows-1252, blank-padded, of its full width).
-  uint32_t Date(std::string_view field) { return Intern(dates_, field); }
-  uint32_t Memo(std::string_view field) { return Intern(memos_, field); }
+  explicit SeenFields(std::size_t capacity) {
+    std::size_t count = 64;
+    while (count < capacity) count *= 2;
+    slots_.resize(count);
+  }
 
-  std::string_view Text(uint32_t id) const {
-    const Span& span = spans_[id];
-    return std::string_view(text_).substr(span.at, span.size);
+  const Value* Find(const char* field) const {
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t at = FieldHash<Width>(field) & mask;; at = (at + 1) & mask) {
+      const Slot& slot = slots_[at];
+      if (!slot.used) return nullptr;
+      if (SameField<Width>(slot.bytes, field)) return &slot.value;
+    }
+  }
+
+  // For a field Find did not find.
+  void Remember(const char* field, Value value) {
+    if (2 * (used_ + 1) > slots_.size()) return;
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t at = FieldHash<Width>(field) & mask;
+    while (slots_[at].used) at = (at + 1) & mask;
+    Slot& slot = slots_[at];
+    std::memcpy(slot.bytes, field, Width);
+    slot.value = value;
+    slot.used = true;
+    ++used_;
   }
 
  private:
-  struct Span {
-    uint32_t at = 0;
-    uint32_t size = 0;
+  struct Slot {
+    char bytes[Width];
+    bool used = false;
+    Value value{};
   };
+  std::vector<Slot> slots_;
+  std::size_t used_ = 0;
+};
+
+// The dates and memos of the gathered transactions, each text met kept once as it is shown,
+// so the texts stay small and the composing reads them from a few cache lines. A text is
+// named by where it is: it starts on a multiple of four bytes, with its size in the byte
+// before it, so an entry finds it with one read. A text met again long after may be kept
+// twice; that costs only its bytes.
+class TextPool {
+ public:
+  struct Kept {
+    uint32_t quad = 0;  // the text's place, in fours of bytes
+    uint32_t size = 0;  // its bytes
+  };
+  TextPool() { text_.assign(kCopySlack, ' '); }
+
+  // The stored field (Windows-1252, blank-padded, of its full width) as kept.
+  Kept Date(std::string_view field) { return Intern(dates_, field); }
+  Kept Memo(std::string_view field) { return Intern(memos_, field); }
+
+  void Prefetch(uint32_t quad) const {
+    __builtin_prefetch(text_.data() + std::size_t{quad} * 4 - 1);
+  }
+
+  std::string_view Text(uint32_t quad) const {
+    const char* const size = text_.data() + std::size_t{quad} * 4 - 1;
+    return {size + 1, static_cast<unsigned char>(*size)};
+  }
+
+ private:
+  // Places the next text after its size byte, on a multiple of four, with kCopySlack bytes after
+  // the last; a text's UTF-8 is at most three bytes a character, so its size fits the byte.
+  static_assert(3 * std::max(kTransDateWidth, kMemoWidth) <= 255);
+  // Places in fours of bytes reach 16 GB in 32 bits and 4 GB in the 30 an entry keeps for a
+  // memo: a register would need tens of millions of records, each with a memo of its own.
+  static constexpr std::size_t kMostBytes = std::size_t{4} << 30;
 
   template <typename Recent>
-  uint32_t Intern(Recent& recent, std::string_view field) {
+  Kept Intern(Recent& recent, std::string_view field) {
     std::size_t slot = 0;
     const bool full = field.size() == Recent::kWidth;
     if (full) {
-      if (const uint32_t* id = recent.Find(field, &slot)) return *id;
+      if (const Kept* kept = recent.Find(field.data(), &slot)) return *kept;
     }
-    const auto id = static_cast<uint32_t>(spans_.size());
-    Span span;
-    span.at = static_cast<uint32_t>(text_.size());
+    // The slack of the last text is where the next one goes.
+    text_.resize(text_.size() - kCopySlack);
+    std::size_t at = text_.size() + 1;
+    at += (4 - at % 4) % 4;
+    text_.resize(at - 1, ' ');
+    text_ += ' ';  // for the size
     AppendAsUtf8(text_, stored::Trim(field));
-    span.size = static_cast<uint32_t>(text_.size() - span.at);
-    spans_.push_back(span);
-    if (full) recent.Remember(slot, field, id);
-    return id;
+    Kept kept;
+    kept.quad = static_cast<uint32_t>(at / 4);
+    kept.size = static_cast<uint32_t>(text_.size() - at);
+    text_[at - 1] = static_cast<char>(kept.size);
+    text_.append(kCopySlack, ' ');
+    if (text_.size() > kMostBytes) throw std::length_error("too many texts for a statement");
+    if (full) recent.Remember(slot, field.data(), kept);
+    return kept;
   }
 
-  RecentFields<kTransDateWidth, uint32_t> dates_;
-  RecentFields<kMemoWidth, uint32_t> memos_;
-  std::vector<Span> spans_;
+  RecentFields<kTransDateWidth, Kept> dates_;
+  RecentFields<kMemoWidth, Kept> memos_;
   std::string text_;
 };
 
+// The types a statement shows, in the order of their kinds.
+constexpr std::string_view kKinds = "IDCF";
+
+// The kind of a type letter (its place in kKinds), or -1.
+inline int KindOf(char letter) {
+  static_assert(kKinds == "IDCF");
+  switch (letter) {
+    case 'I':
+      return 0;
+    case 'D':
+      return 1;
+    case 'C':
+      return 2;
+    case 'F':
+      return 3;
+    default:
+      return -1;
+  }
+}
+
+// The kind of a stored type field, or -1: the field must trim to one of the letters alone.
+// Nearly every field is the letter and four spaces, told by its bytes.
+inline int StoredKind(std::string_view field) {
+  if (field.size() == kTypeCodeWidth) {
+    uint32_t padding = 0;
+    std::memcpy(&padding, field.data() + 1, sizeof padding);
+    if (padding == 0x20202020u) {
+      const int kind = KindOf(field[0]);
+      if (kind >= 0) return kind;
+    }
+  }
+  const std::string_view type = stored::Trim(field);
+  return type.size() == 1 ? KindOf(type[0]) : -1;
+}
+
 // The ledgers of many tenants gathered in one pass, kept compactly: an entry is its type,
-// amount and the numbers of its date and memo in a TextPool, so a register of a million
+// amount and the places of its date and memo in a TextPool, so a register of a million
 // matching transactions costs 16 bytes each and no string apiece. A ledger is a list of
 // blocks of entries cut from a few large chunks shared by all ledgers: nothing is copied as
 // the ledgers grow, and each ledger is read back in long runs. Tenants of the same name and
 // unit share one ledger.
 class Ledgers {
  public:
-  explicit Ledgers(const std::vector<TenantRecord>& tenants) {
+  explicit Ledgers(const std::vector<TenantRecord>& tenants) : payees_(4 * (tenants.size() + 512)) {
     // The payee is compared first, in its stored bytes: most transactions fail there.
     names_.reserve(tenants.size());
     for (const TenantRecord& tenant : tenants) {
@@ -353,6 +629,16 @@ class Ledgers {
         // A link reads as the id only when the id survives the code page unchanged.
         group.stored_unit = Utf8ToCp1252(tenant.UnitId);
         group.matchable = Cp1252ToUtf8(group.stored_unit) == tenant.UnitId;
+        // A link holding the id padded with spaces is known by its bytes, when trimming it
+        // could give the id: it does not start or end with a blank.
+        const std::string_view id = group.stored_unit;
+        group.padded_link =
+            id.size() <= kUnitLinkRecordSize &&
+            (id.empty() || (!stored::IsBlankByte(id.front()) && !stored::IsBlankByte(id.back())));
+        if (group.padded_link) {
+          std::memset(group.link, ' ', sizeof group.link);
+          std::memcpy(group.link, id.data(), id.size());
+        }
         groups_.push_back(std::move(group));
       }
       tenant_group_.push_back(found);
@@ -369,36 +655,57 @@ class Ledgers {
     const ScanStatus status = ScanRegister(dir, [this](const ScannedTransaction& t) {
       const std::vector<std::size_t>* named = Named(t.record.payee);
       if (!named) return;
-      const std::string_view type = stored::Trim(t.record.type_code);
-      if (type.size() != 1 || kKinds.find(type[0]) == std::string_view::npos) {
-        return;
-      }
-      const std::string_view unit = stored::Trim(t.piece->UnitLinkBytes(t.index));
+      const int kind = StoredKind(t.record.type_code);
+      if (kind < 0) return;
+      const std::string_view link = t.piece->UnitLinkBytes(t.index);
       for (const std::size_t g : *named) {
-        if (groups_[g].stored_unit != unit) continue;
-        Entry& entry = NewEntry(groups_[g]);
+        Group& group = groups_[g];
+        if (!group.Links(link)) continue;
+        const TextPool::Kept date = pool_.Date(t.record.trans_date);
+        const TextPool::Kept memo = pool_.Memo(t.record.memo);
+        Entry entry;
         entry.ten_thousandths = t.record.amount.TenThousandths();
-        entry.date = pool_.Date(t.record.trans_date);
-        entry.memo = pool_.Memo(t.record.memo) & ((1u << 30) - 1);
-        entry.kind = static_cast<uint32_t>(kKinds.find(type[0]));
+        entry.date = date.quad;
+        entry.memo = memo.quad;
+        entry.kind = static_cast<uint32_t>(kind);
+        // Stored whole: the new entry's memory is not read first.
+        std::memcpy(NewEntry(group), &entry, sizeof entry);
+        group.text_bytes += date.size + memo.size;
         return;
       }
     });
     return status.readable;
   }
 
-  // Calls visit(EntryView) for each transaction of the tenant's ledger, in register order.
+  // Calls visit(EntryView) for each transaction of the tenant's ledger whose type is one of
+  // `types`, in register order.
   template <typename Visit>
-  void ForEach(std::size_t tenant, const Visit& visit) const {
+  void ForEach(std::size_t tenant, std::string_view types, const Visit& visit) const {
     const Group& group = groups_[tenant_group_[tenant]];
+    unsigned wanted = 0;
+    for (const char type : types) {
+      const std::size_t kind = kKinds.find(type);
+      if (kind != std::string_view::npos) wanted |= 1u << kind;
+    }
     EntryView view;
+    view.padded = true;
     view.unit = group.unit;
     view.payee = group.payee;
     std::size_t left = group.size;
-    for (const Entry* block : group.blocks) {
+    for (std::size_t b = 0; b < group.blocks.size(); ++b) {
+      const Entry* const block = group.blocks[b];
       const std::size_t n = std::min(left, kBlockEntries);
       left -= n;
+      // The blocks of a ledger lie apart: the next one is asked for while this one is read.
+      if (b + 1 < group.blocks.size()) __builtin_prefetch(group.blocks[b + 1]);
       for (const Entry* entry = block; entry < block + n; ++entry) {
+        // The texts lie all over the pool: those of an entry a few on are asked for early.
+        constexpr std::size_t kAhead = 8;
+        if (entry + kAhead < block + n && (wanted >> entry[kAhead].kind & 1u) != 0) {
+          pool_.Prefetch(entry[kAhead].date);
+          pool_.Prefetch(entry[kAhead].memo);
+        }
+        if ((wanted >> entry->kind & 1u) == 0) continue;
         view.type = kKinds[entry->kind];
         view.amount = Money::FromTenThousandths(entry->ten_thousandths);
         view.date = pool_.Text(entry->date);
@@ -407,18 +714,19 @@ class Ledgers {
       }
     }
   }
+  template <typename Visit>
+  void ForEach(std::size_t tenant, const Visit& visit) const {
+    ForEach(tenant, kKinds, visit);
+  }
 
   std::size_t Size(std::size_t tenant) const { return groups_[tenant_group_[tenant]].size; }
 
   // At least the bytes of the tenant's statement, less its rents due.
   std::size_t StatementBytes(std::size_t tenant) const {
     const Group& group = groups_[tenant_group_[tenant]];
-    std::size_t bytes = 1024 + 2 * group.unit.size() + group.payee.size();
     const std::size_t per_entry = 100 + group.unit.size() + group.payee.size();
-    bytes += per_entry * group.size;
-    ForEach(tenant,
-            [&](const EntryView& entry) { bytes += entry.date.size() + entry.memo.size(); });
-    return bytes;
+    return 1024 + 2 * group.unit.size() + group.payee.size() + per_entry * group.size +
+           group.text_bytes;
   }
 
  private:
@@ -426,15 +734,12 @@ class Ledgers {
   // is kept as its count so that the entry stays trivial.
   struct Entry {
     int64_t ten_thousandths;
-    uint32_t date;  // in pool_
-    // In pool_, which holds at most two texts per record: 30 bits last past five hundred
-    // million transactions, a Rent.Dat of some 80 GB.
-    uint32_t memo : 30;
-    uint32_t kind : 2;  // in kKinds
+    uint32_t date;       // in pool_
+    uint32_t memo : 30;  // in pool_
+    uint32_t kind : 2;   // in kKinds
   };
   static_assert(sizeof(Entry) == 16);
   static_assert(std::is_trivially_default_constructible_v<Entry>);
-  static constexpr std::string_view kKinds = "IDCF";
   static constexpr std::size_t kBlockEntries = 128;
   struct Group {
     std::string name;         // the payee as stored (Windows-1252)
@@ -442,27 +747,37 @@ class Ledgers {
     std::string unit;         // the tenants' UnitId
     std::string stored_unit;  // as a link stores it
     bool matchable = false;
+    bool padded_link = false;  // `link` holds stored_unit padded with spaces
+    char link[kUnitLinkRecordSize] = {};
     std::vector<Entry*> blocks;  // of kBlockEntries entries, the last filled up to `size`
     std::size_t size = 0;
+    std::size_t text_bytes = 0;  // of the dates and memos of the entries
+
+    // Whether the stored link names this unit: it trims to the stored id.
+    bool Links(std::string_view stored_link) const {
+      if (padded_link && stored_link.size() == kUnitLinkRecordSize &&
+          SameField<kUnitLinkRecordSize>(stored_link.data(), link)) {
+        return true;
+      }
+      return stored::Trim(stored_link) == stored_unit;
+    }
   };
 
   // The ledgers whose tenants are named `payee` (the stored field), or nullptr.
   const std::vector<std::size_t>* Named(std::string_view payee) {
-    if (payee.size() != kPayeeWidth) {
-      const auto named = by_name_.find(stored::Trim(payee));
-      return named == by_name_.end() ? nullptr : &named->second;
+    const bool full = payee.size() == kPayeeWidth;
+    if (full) {
+      if (const auto* found = payees_.Find(payee.data())) return *found;
     }
-    std::size_t slot = 0;
-    if (const auto* found = recent_payees_.Find(payee, &slot)) return *found;
     const auto named = by_name_.find(stored::Trim(payee));
     const std::vector<std::size_t>* groups = named == by_name_.end() ? nullptr : &named->second;
-    recent_payees_.Remember(slot, payee, groups);
+    if (full) payees_.Remember(payee.data(), groups);
     return groups;
   }
 
-  Entry& NewEntry(Group& group) {
+  Entry* NewEntry(Group& group) {
     if (group.size % kBlockEntries == 0) group.blocks.push_back(NewBlock());
-    return group.blocks.back()[group.size++ % kBlockEntries];
+    return group.blocks.back() + group.size++ % kBlockEntries;
   }
 
   // Chunks grow from 64 KB to 8 MB, so a short register takes little and a long one few;
@@ -495,8 +810,8 @@ class Ledgers {
   std::vector<std::size_t> tenant_group_;
   std::vector<std::string> names_;  // the keys of by_name_ point into these
   std::unordered_map<std::string_view, std::vector<std::size_t>> by_name_;
-  // Room for every tenant's name and the other payees besides, so that names seldom share.
-  RecentFields<kPayeeWidth, const std::vector<std::size_t>*, 4096> recent_payees_;
+  // Every tenant's name and the other payees besides, as stored.
+  SeenFields<kPayeeWidth, const std::vector<std::size_t>*> payees_;
   TextPool pool_;
   std::vector<Chunk> chunks_;
   Entry* chunk_next_ = nullptr;
@@ -548,24 +863,29 @@ Money RentAmountValue(std::string_view rent_amount) {
 std::string BalanceStatement(const TenantRecord& tenant, const std::vector<LedgerEntry>& ledger,
                              Date today) {
   std::string text;
+  TextOut out(text);
   AppendStatement(
-      text, tenant,
-      [&ledger](const auto& visit) {
+      out, tenant,
+      [&ledger](std::string_view types, const auto& visit) {
         for (const LedgerEntry& entry : ledger) {
+          if (types.find(entry.type) == std::string_view::npos) continue;
           visit(
               EntryView{entry.type, entry.unit, entry.payee, entry.date, entry.memo, entry.amount});
         }
       },
       today);
+  out.Flush();
   return text;
 }
 
 std::string JoinStatements(const std::vector<std::string>& statements) {
   std::string text;
+  TextOut out(text);
   for (std::size_t i = 0; i < statements.size(); ++i) {
-    if (i > 0) AppendSeparator(text);
-    text += statements[i];
+    if (i > 0) AppendSeparator(out);
+    out.Append(statements[i]);
   }
+  out.Flush();
   return text;
 }
 
@@ -587,11 +907,15 @@ std::string BalanceReportText(const DataDir& dir, const std::vector<TenantRecord
   std::string text;
   text.reserve(bytes);
   AdviseLargePages(text.data(), text.capacity());
+  TextOut out(text);
   for (std::size_t i = 0; i < tenants.size(); ++i) {
-    if (i > 0) AppendSeparator(text);
+    if (i > 0) AppendSeparator(out);
     AppendStatement(
-        text, tenants[i], [&](const auto& visit) { ledgers.ForEach(i, visit); }, today);
+        out, tenants[i],
+        [&](std::string_view types, const auto& visit) { ledgers.ForEach(i, types, visit); },
+        today);
   }
+  out.Flush();
   return text;
 }
 

@@ -5,9 +5,12 @@
 #include <QListWidget>
 #include <QPointer>
 #include <filesystem>
+#include <iterator>
+#include <string_view>
 
 #include "common/format.h"
 #include "data/record_file.h"
+#include "data/register.h"
 #include "documents/frm_lease.h"
 #include "reports/report_data.h"
 #include "support/app_fixture.h"
@@ -160,6 +163,140 @@ TEST(BalanceStatementTest, LongInterleavedLedgersKeepEveryEntryAndText) {
                             BalanceStatement(tenants[2], expected[0], today)}));
 }
 
+// Surrounding blanks (spaces and NUL bytes) removed, as a stored field is read.
+std::string Trimmed(std::string_view field) {
+  const auto blank = [](char c) { return c == ' ' || c == '\0'; };
+  while (!field.empty() && blank(field.front())) field.remove_prefix(1);
+  while (!field.empty() && blank(field.back())) field.remove_suffix(1);
+  return std::string(field);
+}
+
+// `text` then `pad` up to `width` bytes.
+std::string Padded(std::string text, std::size_t width, char pad = ' ') {
+  text.resize(width, pad);
+  return text;
+}
+
+// The type and the unit link are read in their stored bytes when they hold the letter or the
+// id padded with spaces, and trimmed otherwise: every stored form counts exactly as its
+// trimmed text does, for ids that could match and ids that never can.
+TEST(BalanceStatementTest, StoredTypeAndLinkFormsCountAsTheirTrimmedText) {
+  using namespace std::string_literals;
+  const std::vector<TenantRecord> tenants = {
+      Tenant("A1", "Ann Lee", "01/15/2001", "450"), Tenant("", "Bob Ray", "01/15/2001", "450"),
+      Tenant("C3 ", "Cy Free", "01/15/2001", "450"), Tenant(" D4", "Dee Gone", "01/15/2001", "450"),
+      Tenant("E5", "Eve Kim", "01/15/2001", "450")};
+  const std::string types[] = {"I    ",      "D    ",       "C    ",      "F    ", " I   ", "    D",
+                               "C\0\0\0\0"s, "\0\0F  "s,    "\0\0\0\0I"s, "i    ", "II   ", "I D  ",
+                               "     ",      "\0\0\0\0\0"s, "E    ",      "I   \t"};
+  const std::string ids[] = {"A1", "C3", "D4", "E5"};
+  std::vector<std::string> links = {Padded("", kUnitLinkRecordSize),
+                                    Padded("", kUnitLinkRecordSize, '\0')};
+  for (const std::string& id : ids) {
+    links.push_back(Padded(id, kUnitLinkRecordSize));
+    links.push_back(Padded(id, kUnitLinkRecordSize, '\0'));
+    links.push_back(Padded(" " + id, kUnitLinkRecordSize));
+    links.push_back(Padded("\0"s + id, kUnitLinkRecordSize));
+    links.push_back(Padded(id + " ", kUnitLinkRecordSize - 1) + '\0');
+    links.push_back(Padded(id + " x", kUnitLinkRecordSize));
+  }
+  links.push_back(Padded("a1", kUnitLinkRecordSize));
+  links.push_back(Padded("C3 ", kUnitLinkRecordSize, '\0'));
+  // Dates in the entry window's forms and others; memos short, long and outside ASCII (a
+  // memo of fifty euro signs is 150 bytes of UTF-8).
+  const char* const dates[] = {"01/15/2001", "1/5/2001", "01-15-2001", "févr. 15, 2001", "soon"};
+  std::string euros;
+  for (int i = 0; i < 50; ++i) euros += "€";
+  const std::string memos[] = {"", "x", "Rent", "A memo that runs well past thirty-two bytes",
+                               euros};
+
+  std::string rent;
+  std::string stored_links;
+  std::vector<std::vector<LedgerEntry>> expected(tenants.size());
+  int count = 0;
+  for (std::size_t who = 0; who < tenants.size(); ++who) {
+    for (const std::string& type : types) {
+      for (const std::string& link : links) {
+        ++count;
+        const std::string date = dates[count % std::size(dates)];
+        const std::string memo = memos[count % std::size(memos)];
+        const Money amount = Money::FromCents(100 * count + count % 7);
+        std::string bytes = EncodeTransactionRecord(
+            {tenants[who].RenterName, "I", date, amount, memo, "Rents Received"});
+        bytes.replace(kTypeCodeOffset, kTypeCodeWidth, type);
+        rent += bytes;
+        stored_links += link;
+        const std::string kind = Trimmed(type);
+        if (kind.size() == 1 && std::string_view("IDCF").find(kind[0]) != std::string::npos &&
+            Trimmed(link) == tenants[who].UnitId) {
+          expected[who].push_back(
+              {kind[0], tenants[who].UnitId, tenants[who].RenterName, date, amount, memo});
+        }
+      }
+    }
+  }
+  TempDataDir dir;
+  dir.Write("Rent.Dat", rent);
+  dir.Write("UnitLink.Dat", stored_links);
+  dir.Write("Rent.IDX", std::to_string(count) + "\r\n");
+  bool readable = false;
+  const auto ledgers = GatherLedgers(DataDir(dir.Path()), tenants, &readable);
+  ASSERT_TRUE(readable);
+  ASSERT_EQ(ledgers.size(), tenants.size());
+  for (std::size_t who = 0; who < tenants.size(); ++who) {
+    EXPECT_EQ(ledgers[who], expected[who]) << tenants[who].RenterName;
+  }
+  // Ids with blanks at their ends are never a trimmed link; the others are met in every form.
+  EXPECT_TRUE(expected[2].empty());
+  EXPECT_TRUE(expected[3].empty());
+  EXPECT_EQ(expected[0].size(), 9u * 5u);  // 9 types that trim to a kind, 5 forms of "A1"
+  EXPECT_EQ(expected[1].size(), 9u * 2u);  // a blank link, of spaces or of NULs
+  const Date today{2001, 4, 20};
+  std::vector<std::string> statements;
+  for (std::size_t who = 0; who < tenants.size(); ++who) {
+    statements.push_back(BalanceStatement(tenants[who], expected[who], today));
+  }
+  EXPECT_EQ(BalanceReportText(DataDir(dir.Path()), tenants, today), JoinStatements(statements));
+}
+
+// The payees met are remembered by their stored bytes only up to a point: a register with
+// thousands of other payees before and between the tenant's records still finds every one of
+// them, in each stored form of the name.
+TEST(BalanceStatementTest, TenantsFoundPastThePayeesRemembered) {
+  using namespace std::string_literals;
+  const std::vector<TenantRecord> tenants = {Tenant("A1", "Ann Lee", "01/15/2001", "450")};
+  const std::string names[] = {Padded("Ann Lee", kPayeeWidth), Padded("Ann Lee", kPayeeWidth, '\0'),
+                               Padded("  Ann Lee", kPayeeWidth), Padded("\0Ann Lee"s, kPayeeWidth)};
+  std::string rent;
+  std::string links;
+  std::vector<LedgerEntry> expected;
+  int count = 0;
+  for (int i = 0; i < 12000; ++i) {
+    const bool hers = i % 40 == 39;
+    const Money amount = Money::FromCents(i);
+    const std::string memo = "Memo " + std::to_string(i);
+    std::string bytes = EncodeTransactionRecord(
+        {"Vendor " + std::to_string(i), "I", "02/01/2001", amount, memo, "Repairs"});
+    if (hers) {
+      // The other forms come only once the payees met fill what is remembered.
+      bytes.replace(kPayeeOffset, kPayeeWidth, names[i < 6000 ? 0 : i / 40 % std::size(names)]);
+      expected.push_back({'I', "A1", "Ann Lee", "02/01/2001", amount, memo});
+    }
+    rent += bytes;
+    links += EncodeUnitLinkRecord("A1");
+    ++count;
+  }
+  TempDataDir dir;
+  dir.Write("Rent.Dat", rent);
+  dir.Write("UnitLink.Dat", links);
+  dir.Write("Rent.IDX", std::to_string(count) + "\r\n");
+  bool readable = false;
+  const auto ledgers = GatherLedgers(DataDir(dir.Path()), tenants, &readable);
+  ASSERT_TRUE(readable);
+  ASSERT_EQ(ledgers.size(), 1u);
+  EXPECT_EQ(ledgers[0], expected);
+}
+
 TEST(BalanceStatementTest, CreditBalanceFutureAndUnreadableStart) {
   TenantRecord bob = Tenant("B2", "Bob Ray", "03/01/2001", "450");
   const std::vector<LedgerEntry> paid = {
@@ -203,7 +340,11 @@ TEST(BalanceStatementTest, AmountsAsTheMoneyPatternShowsThem) {
                            INT64_MIN,
                            INT64_MIN + 1,
                            INT64_MAX - 49,
-                           1000000000000000000};
+                           1000000000000000000,
+                           99950,
+                           999950,
+                           9999950,
+                           -999950};
   for (const int64_t ten_thousandths : cases) {
     const Money amount = Money::FromTenThousandths(ten_thousandths);
     const std::string text = BalanceStatement(
