@@ -652,6 +652,17 @@ class Ledgers {
   // One pass over the register; false when it could not be read.
   bool Gather(const DataDir& dir) {
     if (by_name_.empty()) return ScanRegister(dir, [](const ScannedTransaction&) {}).readable;
+    // Past what an entry can place (TextPool's kMostBytes) the statements cannot be made: the
+    // window says so as for an unreadable register, and the program goes on.
+    try {
+      return GatherEntries(dir);
+    } catch (const std::length_error&) {
+      return false;
+    }
+  }
+
+ private:
+  bool GatherEntries(const DataDir& dir) {
     const ScanStatus status = ScanRegister(dir, [this](const ScannedTransaction& t) {
       const std::vector<std::size_t>* named = Named(t.record.payee);
       if (!named) return;
@@ -677,6 +688,7 @@ class Ledgers {
     return status.readable;
   }
 
+ public:
   // Calls visit(EntryView) for each transaction of the tenant's ledger whose type is one of
   // `types`, in register order.
   template <typename Visit>
