@@ -89,7 +89,7 @@ std::optional<int> SmallField(const DateToken& token) {
 std::optional<int> YearField(const DateToken& token) {
   if (!token.is_number || token.text.empty() || token.text.size() > 4) return std::nullopt;
   int value = std::stoi(token.text);
-  if (token.text.size() <= 2) return value < 30 ? 2000 + value : 1900 + value;
+  if (token.text.size() <= 2) return YearOfTwoDigits(value);
   if (value < 100) return std::nullopt;  // "0099" names no year we can tell apart
   return value;
 }

@@ -54,4 +54,10 @@ Date AddMonths(Date date, int months);
 // nullopt.
 std::optional<Date> ParseDateText(std::string_view text);
 
+// The year a one- or two-digit year (0-99) names, as ParseDateText reads it: 2000-2029 below
+// 30, else 1930-1999.
+inline int YearOfTwoDigits(int two_digits) {
+  return two_digits < 30 ? 2000 + two_digits : 1900 + two_digits;
+}
+
 }  // namespace tenvora

@@ -67,8 +67,9 @@ inline int SmallNumber(const char*& at, const char* end) {
   return value;
 }
 
-// The entry window's own forms, m/d/yyyy and mm-dd-yyyy, read straight from their digits;
-// false for any other text. The date is not checked to exist.
+// The entry window's own forms, m/d/yyyy and mm-dd-yyyy, and the same with a two-digit year
+// (read as ParseDateText reads it), straight from their digits; false for any other text.
+// The date is not checked to exist.
 inline bool NumericDate(std::string_view text, Date* date) {
   const char* at = text.data();
   const char* const end = at + text.size();
@@ -76,13 +77,14 @@ inline bool NumericDate(std::string_view text, Date* date) {
   if (month < 0 || at == end || (*at != '/' && *at != '-')) return false;
   const char separator = *at++;
   const int day = SmallNumber(at, end);
-  if (day < 0 || end - at != 5 || *at != separator) return false;
+  if (day < 0 || (end - at != 5 && end - at != 3) || *at != separator) return false;
+  const bool two_digits = end - at == 3;
   int year = 0;
   for (++at; at < end; ++at) {
     if (!IsDigit(*at)) return false;
     year = year * 10 + (*at - '0');
   }
-  *date = Date{year, month, day};
+  *date = Date{two_digits ? YearOfTwoDigits(year) : year, month, day};
   return true;
 }
 

@@ -54,24 +54,6 @@ int DueDay(std::string_view rent_due_day, Date today) {
   return std::clamp(day <= 0 ? 1 : day, 1, DaysInMonth(today.year, today.month));
 }
 
-// m/d/yy or mm-dd-yy (one separator, written tightly): the two-digit year is 2000 … 2029
-// below 30, else 1900 … 1999, as ParseDateText reads it. The date is not checked to exist.
-bool TwoDigitYearDate(std::string_view text, Date* date) {
-  const char* at = text.data();
-  const char* const end = at + text.size();
-  const int month = stored::SmallNumber(at, end);
-  if (month < 0 || at == end || (*at != '/' && *at != '-')) return false;
-  const char separator = *at++;
-  const int day = stored::SmallNumber(at, end);
-  if (day < 0 || end - at != 3 || at[0] != separator || !stored::IsDigit(at[1]) ||
-      !stored::IsDigit(at[2])) {
-    return false;
-  }
-  const int year = (at[1] - '0') * 10 + (at[2] - '0');
-  *date = Date{year < 30 ? 2000 + year : 1900 + year, month, day};
-  return true;
-}
-
 // The key OutsideYears compares: the four ASCII digits of `year` as a big-endian number.
 uint32_t YearKey(int year) {
   if (year < 0) return 0;
@@ -89,20 +71,6 @@ StoredDateFilter::StoredDateFilter(DateRange range)
     : range_(range),
       first_year_key_(YearKey(range.from.year)),
       last_year_key_(YearKey(range.to.year)) {}
-
-bool StoredDateFilter::WithinRead(std::string_view field, Date* date) const {
-  static_assert(kWidth == kTransDateWidth);
-  // The numeric forms read straight from their digits (StoredDateWithin leaves two-digit
-  // years to the general reading).
-  const std::string_view text = stored::Trim(field);
-  Date parsed;
-  if (stored::NumericDate(text, &parsed) || TwoDigitYearDate(text, &parsed)) {
-    if (!range_.Contains(parsed) || !IsValidDate(parsed)) return false;
-    *date = parsed;
-    return true;
-  }
-  return StoredDateWithin(field, range_, date);
-}
 
 Money CheckLineAmount(const std::string& line) {
   const std::size_t number = line.rfind(" - Check No.");

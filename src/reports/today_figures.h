@@ -12,6 +12,7 @@
 #include "data/data_dir.h"
 #include "data/unit_records.h"
 #include "reports/date_range.h"
+#include "reports/register_scan.h"
 
 namespace tenvora {
 
@@ -103,8 +104,8 @@ struct TodayFigures {
 // register, where nearly every record lies outside the range: when the text is one of the
 // entry window's forms ending in a four-digit year (m/d/yyyy … mm-dd-yyyy, padded with
 // spaces), that year is read from where it stands and, outside the range's years, rules the
-// record out after a few loads and no branch on the form. The other records are read whole:
-// the numeric forms (two-digit years too) directly, any other text by the general reading.
+// record out after a few loads and no branch on the form. The other records are read by
+// StoredDateWithin.
 class StoredDateFilter {
  public:
   explicit StoredDateFilter(DateRange range);
@@ -113,11 +114,11 @@ class StoredDateFilter {
     if constexpr (std::endian::native == std::endian::little) {
       if (field.size() == kWidth && OutsideYears(field.data())) return false;
     }
-    return WithinRead(field, date);
+    return StoredDateWithin(field, range_, date);
   }
 
  private:
-  static constexpr std::size_t kWidth = 20;  // kTransDateWidth
+  static constexpr std::size_t kWidth = kTransDateWidth;
 
   static uint64_t EightBytes(const char* at) {
     uint64_t bytes;
@@ -157,8 +158,6 @@ class StoredDateFilter {
         (year & 0xff) << 24 | (year & 0xff00) << 8 | (year >> 8 & 0xff00) | year >> 24;
     return key < first_year_key_ || key > last_year_key_;
   }
-
-  bool WithinRead(std::string_view field, Date* date) const;
 
   DateRange range_;
   uint32_t first_year_key_;  // the range's years as OutsideYears' keys
