@@ -43,7 +43,7 @@ SaveResult WriteChecksFile(const DataDir& dir, const std::vector<std::string>& r
   if (!ReplaceFile(dir.Resolve(kChecksFile), bytes, TempFor(dir, kChecksFile), &error, &warning)) {
     return SaveResult::Failed(error);
   }
-  return warning.empty() ? SaveResult::Ok() : SaveResult::SavedWithWarning(warning);
+  return SaveResult::SavedWithWarning(warning);
 }
 
 SaveResult WriteChecksArchive(const fs::path& path, const std::vector<std::string>& rows) {
@@ -62,7 +62,7 @@ SaveResult WriteChecksArchive(const fs::path& path, const std::vector<std::strin
   std::string error;
   std::string warning;
   if (!ReplaceFile(path, bytes, temp, &error, &warning)) return SaveResult::Failed(error);
-  return warning.empty() ? SaveResult::Ok() : SaveResult::SavedWithWarning(warning);
+  return SaveResult::SavedWithWarning(warning);
 }
 
 DepositSaveResult SaveDeposit(const DataDir& dir, std::string_view date,

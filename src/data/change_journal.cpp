@@ -81,10 +81,6 @@ SaveResult RemoveJournal(const DataDir& dir, std::string* warning) {
   return SaveResult::Ok();
 }
 
-SaveResult Finish(std::string warning) {
-  return warning.empty() ? SaveResult::Ok() : SaveResult::SavedWithWarning(std::move(warning));
-}
-
 // The journal on disk, flushed. False (with nothing left behind) when it could not be
 // written; a folder that could not be flushed afterwards is only a warning.
 bool WriteJournal(const DataDir& dir, std::string_view bytes, std::string* error,
@@ -256,7 +252,7 @@ SaveResult ApplyFileChange(const DataDir& dir, const std::vector<std::string>& n
     // The files hold the change; the journal only repeats it.
     KeepFirst(&warning, removed.error);
   }
-  return Finish(std::move(warning));
+  return SaveResult::SavedWithWarning(std::move(warning));
 }
 
 SaveResult SettleChangeJournal(const DataDir& dir) {
@@ -280,7 +276,7 @@ SaveResult SettleChangeJournal(const DataDir& dir) {
   }
   // Anything else standing at the name (a partial journal, a link) is no change to make.
   if (SaveResult removed = RemoveJournal(dir, &warning); !removed) return removed;
-  return Finish(std::move(warning));
+  return SaveResult::SavedWithWarning(std::move(warning));
 }
 
 }  // namespace tenvora

@@ -216,8 +216,7 @@ SaveResult EnsureFile(const DataDir& dir, std::string_view name) {
   if (!ReplaceFile(path, contents, dir.Root() / (std::string(name) + ".new"), &error, &warning)) {
     return SaveResult::Failed(error);
   }
-  if (!warning.empty()) return SaveResult::SavedWithWarning(warning);
-  return SaveResult::Ok();
+  return SaveResult::SavedWithWarning(warning);
 }
 
 SaveResult CreateDataFiles(const DataDir& dir) {
@@ -233,8 +232,7 @@ SaveResult CreateDataFiles(const DataDir& dir) {
     }
   }
   if (!errors.empty()) return SaveResult::Failed(errors);
-  if (!warning.empty()) return SaveResult::SavedWithWarning(warning);
-  return SaveResult::Ok();
+  return SaveResult::SavedWithWarning(warning);
 }
 
 SaveResult AddLineIfAbsent(const DataDir& dir, std::string_view name, std::string_view text) {
@@ -249,7 +247,7 @@ SaveResult AddLineIfAbsent(const DataDir& dir, std::string_view name, std::strin
       return SaveResult::Failed("it is there but could not be read");
     }
     if (!AppendToFile(path, "", &error, &warning)) return SaveResult::Failed(error);
-    return warning.empty() ? SaveResult::Ok() : SaveResult::SavedWithWarning(warning);
+    return SaveResult::SavedWithWarning(warning);
   }
   for (RecordTable::View line : lines) {
     if (line[0] == text) return SaveResult::Ok();
@@ -257,7 +255,7 @@ SaveResult AddLineIfAbsent(const DataDir& dir, std::string_view name, std::strin
   if (!AppendToFile(path, EncodeBareLine(text), &error, &warning)) {
     return SaveResult::Failed(error);
   }
-  return warning.empty() ? SaveResult::Ok() : SaveResult::SavedWithWarning(warning);
+  return SaveResult::SavedWithWarning(warning);
 }
 
 std::string_view TempNameFor(std::string_view name) {

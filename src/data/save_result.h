@@ -17,6 +17,7 @@ struct SaveResult {
 
   static SaveResult Ok() { return {}; }
   static SaveResult Failed(std::string why) { return {false, std::move(why), {}}; }
+  // Made, with the flush's reason when it failed: an empty `why` is a plain save.
   static SaveResult SavedWithWarning(std::string why) { return {true, {}, std::move(why)}; }
   explicit operator bool() const { return ok; }
 };

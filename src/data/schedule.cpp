@@ -334,7 +334,7 @@ SaveResult WriteScheduleFile(const DataDir& dir, const std::vector<ScheduleEntry
                    dir.Resolve(TempNameFor(kScheduleFile)), &error, &warning)) {
     return SaveResult::Failed(error);
   }
-  return warning.empty() ? SaveResult::Ok() : SaveResult::SavedWithWarning(warning);
+  return SaveResult::SavedWithWarning(warning);
 }
 
 std::optional<Date> NextDueDate(const ScheduleEntry& entry) {

@@ -70,17 +70,12 @@ RecordTable TableOf(const std::vector<T>& records) {
   return RecordTable::FromFieldLists(fields, T::kFieldCount);
 }
 
-// A landed change whose folder was not flushed is saved, with the warning.
-SaveResult Landed(const std::string& warning) {
-  return warning.empty() ? SaveResult::Ok() : SaveResult::SavedWithWarning(warning);
-}
-
 SaveResult WriteTenantFile(const DataDir& dir, std::string_view name,
                            const std::vector<Record>& records) {
   std::string error;
   std::string warning;
   if (!WriteRecordFile(dir, name, records, &error, &warning)) return SaveResult::Failed(error);
-  return Landed(warning);
+  return SaveResult::SavedWithWarning(warning);
 }
 
 SaveResult Rewrite(const DataDir& dir, std::string_view name, std::size_t count,
@@ -91,7 +86,7 @@ SaveResult Rewrite(const DataDir& dir, std::string_view name, std::size_t count,
   if (!RewriteRecordFile(dir, name, count, matches, replacement, &error, &warning)) {
     return SaveResult::Failed(error);
   }
-  return Landed(warning);
+  return SaveResult::SavedWithWarning(warning);
 }
 
 }  // namespace
@@ -336,7 +331,7 @@ SaveResult AppendFormerTenant(const DataDir& dir, const TenantRecord& tenant) {
                     &warning)) {
     return SaveResult::Failed(error);
   }
-  return Landed(warning);
+  return SaveResult::SavedWithWarning(warning);
 }
 
 SaveResult SaveFormerTenant(const DataDir& dir, std::string_view selected_name,

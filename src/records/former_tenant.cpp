@@ -74,7 +74,7 @@ SaveResult WriteFormerTenants(const DataDir& dir, const std::vector<Record>& rec
   if (!WriteRecordFile(dir, kFormerTenantFile, records, &error, &warning)) {
     return SaveResult::Failed(error);
   }
-  return warning.empty() ? SaveResult::Ok() : SaveResult::SavedWithWarning(warning);
+  return SaveResult::SavedWithWarning(warning);
 }
 
 }  // namespace

@@ -162,8 +162,7 @@ SaveResult SaveBankMap(const DataDir& dir, const BankMapping& mapping) {
       [&](const Record& fields) { return EqualsIgnoreCase(fields[0], mapping.name); },
       EncodeMapping(mapping), &error, &warning);
   if (!written) return SaveResult::Failed(error);
-  if (!warning.empty()) return SaveResult::SavedWithWarning(warning);
-  return SaveResult::Ok();
+  return SaveResult::SavedWithWarning(warning);
 }
 
 std::optional<Date> ParseOrderedDate(std::string_view text, DateOrder order) {
