@@ -236,9 +236,7 @@ TEST(BalanceStatementTest, StoredTypeAndLinkFormsCountAsTheirTrimmedText) {
     }
   }
   TempDataDir dir;
-  dir.Write("Rent.Dat", rent);
-  dir.Write("UnitLink.Dat", stored_links);
-  dir.Write("Rent.IDX", std::to_string(count) + "\r\n");
+  testing::WriteRegisterFiles(dir, rent, stored_links);
   bool readable = false;
   const auto ledgers = GatherLedgers(DataDir(dir.Path()), tenants, &readable);
   ASSERT_TRUE(readable);
@@ -270,7 +268,6 @@ TEST(BalanceStatementTest, TenantsFoundPastThePayeesRemembered) {
   std::string rent;
   std::string links;
   std::vector<LedgerEntry> expected;
-  int count = 0;
   for (int i = 0; i < 12000; ++i) {
     const bool hers = i % 40 == 39;
     const Money amount = Money::FromCents(i);
@@ -284,12 +281,9 @@ TEST(BalanceStatementTest, TenantsFoundPastThePayeesRemembered) {
     }
     rent += bytes;
     links += EncodeUnitLinkRecord("A1");
-    ++count;
   }
   TempDataDir dir;
-  dir.Write("Rent.Dat", rent);
-  dir.Write("UnitLink.Dat", links);
-  dir.Write("Rent.IDX", std::to_string(count) + "\r\n");
+  testing::WriteRegisterFiles(dir, rent, links);
   bool readable = false;
   const auto ledgers = GatherLedgers(DataDir(dir.Path()), tenants, &readable);
   ASSERT_TRUE(readable);

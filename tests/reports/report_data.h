@@ -26,6 +26,15 @@ struct Txn {
   bool voided = false;
 };
 
+// Writes a register from its stored bytes: Rent.Dat, UnitLink.Dat, and Rent.IDX counting the
+// records of Rent.Dat.
+inline void WriteRegisterFiles(const TempDataDir& dir, const std::string& rent,
+                               const std::string& links) {
+  dir.Write("Rent.Dat", rent);
+  dir.Write("UnitLink.Dat", links);
+  dir.Write("Rent.IDX", std::to_string(rent.size() / kTransactionRecordSize) + "\r\n");
+}
+
 // Writes Rent.Dat, UnitLink.Dat and Rent.IDX for `txns`, numbered from 1.
 inline void WriteRegister(const TempDataDir& dir, const std::vector<Txn>& txns) {
   std::string rent;
@@ -37,9 +46,7 @@ inline void WriteRegister(const TempDataDir& dir, const std::vector<Txn>& txns) 
     rent += EncodeTransactionRecord(record);
     links += EncodeUnitLinkRecord(t.unit);
   }
-  dir.Write("Rent.Dat", rent);
-  dir.Write("UnitLink.Dat", links);
-  dir.Write("Rent.IDX", std::to_string(txns.size()) + "\r\n");
+  WriteRegisterFiles(dir, rent, links);
 }
 
 inline void WriteUnits(const TempDataDir& dir, const std::vector<std::string>& ids) {

@@ -194,9 +194,7 @@ void WriteEdgeRegister(const testing::TempDataDir& tmp) {
   }
   const char* const units[] = {"\xD8rsted 3", "=1", "-B", " 7 ", "", "A1", "+2"};
   for (const char* unit : units) links += EncodeUnitLinkRecord(Cp1252ToUtf8(unit));
-  tmp.Write("Rent.Dat", rent);
-  tmp.Write("UnitLink.Dat", links);
-  tmp.Write("Rent.IDX", std::to_string(std::size(rows)) + "\r\n");
+  testing::WriteRegisterFiles(tmp, rent, links);
 }
 
 TEST(RegisterCsvTest, EdgeRegisterBytesAreExact) {
@@ -246,9 +244,7 @@ void WriteRawRegister(const testing::TempDataDir& tmp, const std::vector<RawReco
     link.resize(kUnitLinkRecordSize, ' ');
     links += link;
   }
-  tmp.Write("Rent.Dat", rent);
-  tmp.Write("UnitLink.Dat", links);
-  tmp.Write("Rent.IDX", std::to_string(records.size()) + "\r\n");
+  testing::WriteRegisterFiles(tmp, rent, links);
 }
 
 // A text cell as the general formatter makes it from the stored bytes.
