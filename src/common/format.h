@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -28,6 +31,46 @@ namespace tenvora {
 //   - '%' multiplies by 100 and is shown.
 //   - "quoted text" and \c are copied as literals; every other character is copied as is.
 std::string FormatMoney(Money value, std::string_view pattern);
+
+// The cents an amount shows in a two-place pattern, without its sign: half a cent and more
+// rounds away from zero, as FormatMoney rounds. Even the most negative amount's fits.
+inline uint64_t ShownCents(Money value) {
+  const int64_t stored = value.TenThousandths();
+  const uint64_t magnitude =
+      stored < 0 ? uint64_t{0} - static_cast<uint64_t>(stored) : static_cast<uint64_t>(stored);
+  return magnitude / 100 + (magnitude % 100 >= 50 ? 1 : 0);
+}
+
+// The most PutCentsText writes: the 18 digits of the largest count's whole units, ".", two.
+inline constexpr std::size_t kCentsTextBytes = 21;
+
+// Writes `cents` as whole units, "." and two digits ("1234.05", "0.07") at `at`, returning
+// the place after them. For the long documents and files that write an amount on every line,
+// where reading a pattern each time would cost more than the rest of the line.
+inline char* PutCentsText(char* at, uint64_t cents) {
+  static constexpr char kPairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
+  uint64_t whole = cents / 100;
+  std::size_t digits = 1;
+  for (uint64_t above = whole; above >= 10; above /= 10) ++digits;
+  // From the end, two digits at a time, the cents first.
+  char* const end = at + digits + 3;
+  char* last = end - 2;
+  std::memcpy(last, kPairs + 2 * (cents % 100), 2);
+  *--last = '.';
+  for (; whole >= 100; whole /= 100) {
+    last -= 2;
+    std::memcpy(last, kPairs + 2 * (whole % 100), 2);
+  }
+  if (whole >= 10) {
+    std::memcpy(last - 2, kPairs + 2 * whole, 2);
+  } else {
+    last[-1] = static_cast<char>('0' + whole);
+  }
+  return end;
+}
 
 // The amount as a plain number, as the entry window shows a stored amount for editing:
 // no trailing zeros, no point for whole amounts, "-" for negatives (450, 12.5, -150, 0).

@@ -140,50 +140,18 @@ class TextOut {
   char* end_ = nullptr;
 };
 
-// "00", "01", … "99".
-constexpr char kDigitPairs[] =
-    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-    "8081828384858687888990919293949596979899";
-
-// The most FormatMoney(value, "$0.00") writes: a sign, "$", 15 digits, "." and two, and some
-// to spare.
-constexpr std::size_t kMoney00Bytes = 24;
+// The most FormatMoney(value, "$0.00") writes: a sign, "$" and the digits.
+constexpr std::size_t kMoney00Bytes = 2 + kCentsTextBytes;
 
 // FormatMoney(value, "$0.00") written at `at`, returning the place after it: it runs once per
 // statement line of an amount, where parsing the pattern again each time would cost more
 // than the rest.
 char* PutMoney00(char* at, Money value) {
-  const bool negative = value < Money();
-  const int64_t ten_thousandths = value.TenThousandths();
-  // The magnitude fits 64 unsigned bits even for the most negative amount; 64-bit division is
-  // several times quicker than 128-bit.
-  const uint64_t magnitude = negative ? uint64_t{0} - static_cast<uint64_t>(ten_thousandths)
-                                      : static_cast<uint64_t>(ten_thousandths);
-  // Half a cent and more rounds away from zero; a negative amount that rounds to nothing is
-  // shown without its sign.
-  const uint64_t cents = magnitude / 100 + (magnitude % 100 >= 50 ? 1 : 0);
-  if (negative && cents != 0) *at++ = '-';
+  const uint64_t cents = ShownCents(value);
+  // A negative amount that rounds to nothing is shown without its sign.
+  if (value < Money() && cents != 0) *at++ = '-';
   *at++ = '$';
-  uint64_t whole = cents / 100;
-  std::size_t digits = 1;
-  for (uint64_t ten = 10; digits < 20 && whole >= ten; ten *= 10) ++digits;
-  // The digits go in from the end two at a time, the cents first.
-  char* const end = at + digits + 3;
-  char* last = end - 2;
-  std::memcpy(last, kDigitPairs + 2 * (cents % 100), 2);
-  *--last = '.';
-  while (whole >= 100) {
-    last -= 2;
-    std::memcpy(last, kDigitPairs + 2 * (whole % 100), 2);
-    whole /= 100;
-  }
-  if (whole >= 10) {
-    std::memcpy(last - 2, kDigitPairs + 2 * whole, 2);
-  } else {
-    last[-1] = static_cast<char>('0' + whole);
-  }
-  return end;
+  return PutCentsText(at, cents);
 }
 
 void AppendMoney00(TextOut& out, Money value) {

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <functional>
 
+#include "common/format.h"
 #include "surface/fonts.h"
 
 namespace tenvora {
@@ -24,29 +25,17 @@ bool PrintableAscii(std::string_view text) {
 }  // namespace
 
 std::string_view ListingAmountText(Money amount, char (&buffer)[32]) {
-  // "$0.00;($0.00)": cents rounded half away from zero, no thousands separator, a negative
-  // amount in brackets unless it rounds to nothing.
-  const int64_t stored = amount.TenThousandths();
-  const bool negative = stored < 0;
-  const uint64_t magnitude =
-      negative ? uint64_t{0} - static_cast<uint64_t>(stored) : static_cast<uint64_t>(stored);
-  const uint64_t cents = magnitude / 100 + (magnitude % 100 >= 50 ? 1 : 0);
-  char* end = buffer + sizeof buffer;
-  char* p = end;
-  if (negative && cents != 0) *--p = ')';
-  uint64_t rest = cents;
-  *--p = static_cast<char>('0' + static_cast<int>(rest % 10));
-  rest /= 10;
-  *--p = static_cast<char>('0' + static_cast<int>(rest % 10));
-  rest /= 10;
-  *--p = '.';
-  do {
-    *--p = static_cast<char>('0' + static_cast<int>(rest % 10));
-    rest /= 10;
-  } while (rest != 0);
-  *--p = '$';
-  if (negative && cents != 0) *--p = '(';
-  return std::string_view(p, static_cast<std::size_t>(end - p));
+  // "$0.00;($0.00)": no thousands separator, a negative amount in brackets unless it rounds
+  // to nothing.
+  static_assert(sizeof buffer >= 3 + kCentsTextBytes);
+  const uint64_t cents = ShownCents(amount);
+  const bool bracketed = amount < Money() && cents != 0;
+  char* p = buffer;
+  if (bracketed) *p++ = '(';
+  *p++ = '$';
+  p = PutCentsText(p, cents);
+  if (bracketed) *p++ = ')';
+  return std::string_view(buffer, static_cast<std::size_t>(p - buffer));
 }
 
 ListingRowComposer::ListingRowComposer(Surface& surface, int first_y)

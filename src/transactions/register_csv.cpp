@@ -16,6 +16,7 @@
 #include "common/codepage.h"
 #include "common/csv.h"
 #include "common/date.h"
+#include "common/format.h"
 #include "surface/csv_file.h"
 #include "transactions/register_model.h"
 
@@ -186,7 +187,7 @@ template <std::size_t kWidth>
   return p + t.size;
 }
 
-// Two digits at a time, for the amounts and dates.
+// Two digits at a time, for the dates.
 constexpr std::array<char, 200> MakeDigitPairs() {
   std::array<char, 200> pairs{};
   for (int i = 0; i < 100; ++i) {
@@ -209,27 +210,9 @@ constexpr int64_t kAmountFast = 100000000000000;  // ten thousandths: ten billio
 
 [[gnu::always_inline]] inline char* PutAmount(char* p, int64_t value) {
   if (value <= -kAmountFast || value >= kAmountFast) return PutLargeAmount(p, value);
-  const uint64_t magnitude =
-      value < 0 ? uint64_t{0} - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
-  const uint64_t cents = (magnitude + 50) / 100;
+  const uint64_t cents = ShownCents(Money::FromTenThousandths(value));
   if (value < 0 && cents > 0) *p++ = '-';
-  uint64_t whole = cents / 100;
-  std::size_t digits = 1;
-  for (uint64_t above = whole; above >= 10; above /= 10) ++digits;
-  char* at = p + digits;
-  char* const end = at + 3;
-  *at = '.';
-  PutTwoDigits(at + 1, static_cast<unsigned>(cents % 100));
-  for (; whole >= 100; whole /= 100) {
-    at -= 2;
-    PutTwoDigits(at, static_cast<unsigned>(whole % 100));
-  }
-  if (whole >= 10) {
-    PutTwoDigits(at - 2, static_cast<unsigned>(whole));
-  } else {
-    at[-1] = static_cast<char>('0' + whole);
-  }
-  return end;
+  return PutCentsText(p, cents);
 }
 
 // The date of the usual stored form, m/d/yyyy with one or two digits for month and day (what

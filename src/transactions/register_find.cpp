@@ -312,23 +312,13 @@ namespace {
 // The grid's text of an amount written into `text` (no allocation): the search writes one
 // for every record when the needle could be part of one.
 std::string_view AmountText(Money amount, std::array<char, 32>& text) {
-  const int64_t value = amount.TenThousandths();
-  const uint64_t magnitude =
-      value < 0 ? uint64_t{0} - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
-  const uint64_t cents = (magnitude + 50) / 100;
-  char* const end = text.data() + text.size();
-  char* at = end;
-  *--at = static_cast<char>('0' + cents % 10);
-  *--at = static_cast<char>('0' + cents / 10 % 10);
-  *--at = '.';
-  uint64_t whole = cents / 100;
-  do {
-    *--at = static_cast<char>('0' + whole % 10);
-    whole /= 10;
-  } while (whole);
-  *--at = '$';
-  if (value < 0 && cents > 0) *--at = '-';
-  return std::string_view(at, static_cast<std::size_t>(end - at));
+  static_assert(std::tuple_size_v<std::array<char, 32>> >= 2 + kCentsTextBytes);
+  const uint64_t cents = ShownCents(amount);
+  char* at = text.data();
+  if (amount < Money() && cents > 0) *at++ = '-';
+  *at++ = '$';
+  at = PutCentsText(at, cents);
+  return std::string_view(text.data(), static_cast<std::size_t>(at - text.data()));
 }
 
 // Amounts beyond any rent go through the general formatter.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <vector>
 
 #include "common/date.h"
 #include "common/money.h"
@@ -66,6 +67,31 @@ TEST(FormatTest, FormatMoney) {
     EXPECT_EQ(FormatMoney(Money::FromTenThousandths(c.ten_thousandths), c.pattern), c.expected)
         << c.pattern << " of " << c.ten_thousandths;
   }
+}
+
+// The digits the long documents write an amount with are FormatMoney's "0.00" of it, at the
+// edges of rounding, of digit counts and of the stored range.
+TEST(FormatTest, CentsTextIsTheTwoPlacePattern) {
+  std::vector<int64_t> amounts = {0,   49,  50,  51,        149,       150,
+                                  -49, -50, -51, INT64_MAX, INT64_MIN, INT64_MIN + 1};
+  for (int64_t power = 100; power <= INT64_MAX / 10; power *= 10) {
+    for (const int64_t near : {-51, -50, -1, 0, 49, 50}) {
+      amounts.push_back(power + near);
+      amounts.push_back(-(power + near));
+    }
+  }
+  for (const int64_t amount : amounts) {
+    const Money value = Money::FromTenThousandths(amount);
+    char text[kCentsTextBytes];
+    const char* const end = PutCentsText(text, ShownCents(value));
+    const std::string written(static_cast<const char*>(text), end);
+    std::string expected = FormatMoney(value, "0.00");
+    if (!expected.empty() && expected[0] == '-') expected.erase(0, 1);
+    EXPECT_EQ(written, expected) << amount;
+  }
+  char widest[kCentsTextBytes];
+  EXPECT_EQ(PutCentsText(widest, UINT64_MAX) - widest,
+            static_cast<std::ptrdiff_t>(kCentsTextBytes));
 }
 
 TEST(FormatTest, FormatPlainNumber) {
