@@ -672,21 +672,29 @@ const RegisterSnapshot& RegisterBlockReader::Read(int32_t first, int32_t n) {
   return block_;
 }
 
-int32_t ForEachRegisterPiece(
-    const DataDir& dir, bool with_unit_links,
-    const std::function<void(const RegisterSnapshot& piece, int32_t first)>& visit,
-    int32_t piece_records, std::string* error) {
+int32_t ForEachRegisterPiece(const DataDir& dir, bool with_unit_links,
+                             const RegisterPieceVisit& visit, int32_t piece_records,
+                             std::string* error) {
   const TransactionCountState state = ReadTransactionCountState(dir);
   if (!state.readable) {
     if (error) *error = state.error;
     return state.count;
   }
-  const int32_t count = state.count;
+  ForEachRegisterPieceIn(dir, with_unit_links, 1, state.count, state.count, visit, piece_records,
+                         error);
+  return state.count;
+}
+
+void ForEachRegisterPieceIn(const DataDir& dir, bool with_unit_links, int32_t first, int32_t last,
+                            int32_t count, const RegisterPieceVisit& visit, int32_t piece_records,
+                            std::string* error) {
   piece_records = std::max<int32_t>(piece_records, 1);
+  first = std::max<int32_t>(first, 1);
+  last = std::min(last, count);
   RegisterBlockReader reader(dir, with_unit_links);
   int32_t short_at = 0;
-  for (int32_t first = 1; first <= count && first > 0 && reader.Error().empty();) {
-    const int32_t n = std::min<int32_t>(piece_records, count - first + 1);
+  while (first <= last && reader.Error().empty()) {
+    const int32_t n = std::min<int32_t>(piece_records, last - first + 1);
     const RegisterSnapshot& piece = reader.Read(first, n);
     if (!reader.Error().empty()) break;
     // The count never passes the whole records of Rent.Dat: a piece that holds fewer means
@@ -696,7 +704,7 @@ int32_t ForEachRegisterPiece(
       break;
     }
     visit(piece, first);
-    if (n < piece_records) break;
+    if (n == last - first + 1) break;  // also keeps `first` from passing the largest number
     first += n;
   }
   if (error && !reader.Error().empty()) *error = reader.Error();
@@ -704,7 +712,6 @@ int32_t ForEachRegisterPiece(
     *error = dir.Resolve(kRentDat).string() + " ends before transaction " +
              std::to_string(short_at) + " of " + std::to_string(count);
   }
-  return count;
 }
 
 }  // namespace tenvora

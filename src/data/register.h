@@ -8,10 +8,9 @@
 #include <functional>
 #include <string>
 #include <string_view>
-
-#include "common/money.h"
 #include <vector>
 
+#include "common/money.h"
 #include "data/data_dir.h"
 #include "data/register_journal.h"
 #include "data/save_result.h"
@@ -306,9 +305,19 @@ class RegisterBlockReader {
 // failing, Rent.Dat cut short under the walk) the walk stops before the piece it could not
 // read and `error` (when given) says why: what was visited is then not the whole register.
 inline constexpr int32_t kRegisterPieceRecords = 2048;
-int32_t ForEachRegisterPiece(
-    const DataDir& dir, bool with_unit_links,
-    const std::function<void(const RegisterSnapshot& piece, int32_t first)>& visit,
-    int32_t piece_records = kRegisterPieceRecords, std::string* error = nullptr);
+using RegisterPieceVisit = std::function<void(const RegisterSnapshot& piece, int32_t first)>;
+int32_t ForEachRegisterPiece(const DataDir& dir, bool with_unit_links,
+                             const RegisterPieceVisit& visit,
+                             int32_t piece_records = kRegisterPieceRecords,
+                             std::string* error = nullptr);
+
+// Records first … last (at most `count`) of a register whose count ForEachRegisterPiece's
+// way was read as `count`, a piece at a time through a reader of its own: stretches of one
+// long register can so be walked side by side, each on its own thread. Stops, and says why in
+// `error`, as ForEachRegisterPiece does.
+void ForEachRegisterPieceIn(const DataDir& dir, bool with_unit_links, int32_t first, int32_t last,
+                            int32_t count, const RegisterPieceVisit& visit,
+                            int32_t piece_records = kRegisterPieceRecords,
+                            std::string* error = nullptr);
 
 }  // namespace tenvora

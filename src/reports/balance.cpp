@@ -10,10 +10,14 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <exception>
 #include <memory>
 #include <new>
 #include <optional>
 #include <stdexcept>
+#include <string>
+#include <system_error>
+#include <thread>
 #include <type_traits>
 #include <unordered_map>
 #include <utility>
@@ -79,15 +83,76 @@ inline char* PutPadded(char* at, std::string_view text) {
   return at + text.size();
 }
 
-// The statement text being composed. It is written through a pointer into a small block that
-// stays in the processor's cache and handed on to the result a block at a time, so a line
-// costs a few stores instead of a string append for each of its pieces.
-class TextOut {
- public:
-  explicit TextOut(std::string& out) : out_(out), block_(kBlockBytes) {
-    at_ = block_.data();
-    end_ = at_ + block_.size();
+// Asks the kernel to back a large block with large pages where it can. A block over a few
+// megabytes is mapped fresh for each report and would otherwise be faulted in 4 KB at a time,
+// which costs more than filling it. Advice only: nothing changes when it is not taken.
+void AdviseLargePages(void* data, std::size_t bytes) {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+  constexpr std::size_t kWorthIt = 4 * 1024 * 1024;
+  if (bytes < kWorthIt) return;
+  const auto page = static_cast<uintptr_t>(::sysconf(_SC_PAGESIZE));
+  const uintptr_t begin = (reinterpret_cast<uintptr_t>(data) + page - 1) & ~(page - 1);
+  const uintptr_t end = (reinterpret_cast<uintptr_t>(data) + bytes) & ~(page - 1);
+  if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#else
+  (void)data;
+  (void)bytes;
+#endif
+}
+
+constexpr std::size_t kLargePage = 2 * 1024 * 1024;
+
+// Memory of a multiple of kLargePage bytes mapped straight from the kernel on a large-page
+// boundary, backed by large pages where the kernel can and given back whole when freed. The
+// allocator hands out blocks of this size from memory faulted in 4 KB at a time, and a fault
+// can cost more than composing the page it brings.
+struct LargeBlockDelete {
+  std::size_t bytes = 0;
+  void operator()(char* block) const {
+#if defined(__linux__)
+    ::munmap(block, bytes);
+#else
+    ::operator delete[](block, std::align_val_t{kLargePage});
+#endif
   }
+};
+using LargeBlock = std::unique_ptr<char[], LargeBlockDelete>;
+
+// At least `bytes`, rounded up to a multiple of kLargePage.
+LargeBlock NewLargeBlock(std::size_t bytes) {
+  bytes = (std::max<std::size_t>(bytes, 1) + kLargePage - 1) / kLargePage * kLargePage;
+#if defined(__linux__)
+  // Mapped with a large page to spare, and what lies outside the boundaries unmapped.
+  void* const mapped = ::mmap(nullptr, bytes + kLargePage, PROT_READ | PROT_WRITE,
+                              MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (mapped == MAP_FAILED) throw std::bad_alloc();
+  const auto start = reinterpret_cast<uintptr_t>(mapped);
+  const uintptr_t begin = (start + kLargePage - 1) & ~(uintptr_t{kLargePage} - 1);
+  if (begin > start) ::munmap(mapped, begin - start);
+  const uintptr_t end = start + bytes + kLargePage;
+  if (end > begin + bytes) ::munmap(reinterpret_cast<void*>(begin + bytes), end - begin - bytes);
+  LargeBlock block(reinterpret_cast<char*>(begin), LargeBlockDelete{bytes});
+#else
+  LargeBlock block(static_cast<char*>(::operator new[](bytes, std::align_val_t{kLargePage})),
+                   LargeBlockDelete{bytes});
+#endif
+  AdviseLargePages(block.get(), bytes);
+  return block;
+}
+
+// The statement text being composed, written through a pointer into a block so that a line
+// costs a few stores instead of a string append for each of its pieces. Composing onto a
+// string, the block is a small one that stays in the processor's cache, copied to the string
+// whenever it fills. Composing on another thread for a string still being composed, the
+// blocks are kept instead (of large pages: fresh memory faulted in 4 KB at a time would cost
+// more than the composing) and copied to the string once, by AppendTo. Each TextOut has cache
+// lines of its own: two composing side by side never write to one line.
+class alignas(64) TextOut {
+ public:
+  // Composes onto the end of `out`.
+  explicit TextOut(std::string& out) : out_(&out) { NewBlock(kBlockBytes); }
+  // Keeps what is composed, for AppendTo, in one block of `expected_bytes` while it holds.
+  explicit TextOut(std::size_t expected_bytes) : next_kept_(expected_bytes) {}
   TextOut(const TextOut&) = delete;
   TextOut& operator=(const TextOut&) = delete;
 
@@ -99,10 +164,10 @@ class TextOut {
   void Advance(char* to) { at_ = to; }
 
   void Append(std::string_view text) {
-    // A long text goes on to the result as it stands, not through the block.
-    if (text.size() > kBlockBytes) {
+    // A long text goes on to the string as it stands, not through the block.
+    if (out_ && text.size() > kBlockBytes) {
       Flush();
-      out_.append(text);
+      out_->append(text);
       return;
     }
     Advance(Put(Room(text.size()), text));
@@ -117,28 +182,93 @@ class TextOut {
     Advance(at + count);
   }
 
-  // Hands what was written on to the result; once composing ends, and whenever the block
-  // fills.
+  // Hands what was written on to the string: once composing ends, and whenever the block
+  // fills. Kept blocks stay where they are.
   void Flush() {
-    out_.append(block_.data(), static_cast<std::size_t>(at_ - block_.data()));
-    at_ = block_.data();
+    if (!out_) return;
+    out_->append(block_.get(), static_cast<std::size_t>(at_ - block_.get()));
+    at_ = block_.get();
+  }
+
+  // Appends what was kept to `out`.
+  void AppendTo(std::string& out) const {
+    for (const Kept& kept : kept_) out.append(kept.bytes.get(), kept.size);
+    if (large_) out.append(large_.get(), static_cast<std::size_t>(at_ - large_.get()));
   }
 
  private:
   static constexpr std::size_t kBlockBytes = 64 * 1024;
 
-  void MakeRoom(std::size_t bytes) {
-    Flush();
-    if (bytes > block_.size()) block_.resize(bytes);
-    at_ = block_.data();
-    end_ = at_ + block_.size();
+  void NewBlock(std::size_t bytes) {
+    block_ = std::make_unique_for_overwrite<char[]>(bytes);
+    at_ = block_.get();
+    end_ = at_ + bytes;
   }
 
-  std::string& out_;
-  std::vector<char> block_;
+  void MakeRoom(std::size_t bytes) {
+    if (out_) {
+      Flush();
+      if (bytes > static_cast<std::size_t>(end_ - at_)) NewBlock(bytes);
+      return;
+    }
+    if (large_) {
+      const auto used = static_cast<std::size_t>(at_ - large_.get());
+      kept_.push_back({std::move(large_), used});
+    }
+    large_ = NewLargeBlock(std::max(bytes, next_kept_));
+    next_kept_ = kLargePage;
+    at_ = large_.get();
+    end_ = at_ + large_.get_deleter().bytes;
+  }
+
+  struct Kept {
+    LargeBlock bytes;
+    std::size_t size = 0;
+  };
+  std::string* out_ = nullptr;     // null: the blocks are kept
+  std::unique_ptr<char[]> block_;  // composing onto out_
+  std::vector<Kept> kept_;         // or kept, full,
+  LargeBlock large_;               // and the one being written
+  std::size_t next_kept_ = kLargePage;
   char* at_ = nullptr;
   char* end_ = nullptr;
 };
+
+// Runs work(0) … work(n - 1) side by side: all but the first on threads of their own (on this
+// one when no thread can be had), the first on this one; returns when all have ended and
+// passes on the first exception any of them threw.
+template <typename Work>
+void RunSideBySide(std::size_t n, const Work& work) {
+  std::vector<std::exception_ptr> failures(n);
+  const auto run = [&](std::size_t k) {
+    try {
+      work(k);
+    } catch (...) {
+      failures[k] = std::current_exception();
+    }
+  };
+  std::vector<std::thread> others;
+  others.reserve(n);
+  for (std::size_t k = 1; k < n; ++k) {
+    try {
+      others.emplace_back(run, k);
+    } catch (const std::system_error&) {
+      run(k);
+    }
+  }
+  if (n > 0) run(0);
+  for (std::thread& other : others) other.join();
+  for (const std::exception_ptr& failure : failures) {
+    if (failure) std::rethrow_exception(failure);
+  }
+}
+
+// The threads a long piece of work is shared among: one a processor, never fewer than two,
+// so that a long register is cut the same way on every machine.
+std::size_t SideBySideThreads() {
+  constexpr unsigned kMostThreads = 4;
+  return std::clamp<unsigned>(std::thread::hardware_concurrency(), 2, kMostThreads);
+}
 
 // The most FormatMoney(value, "$0.00") writes: a sign, "$" and the digits.
 constexpr std::size_t kMoney00Bytes = 2 + kCentsTextBytes;
@@ -334,23 +464,6 @@ void AppendStatement(TextOut& out, const TenantRecord& tenant, const ForEach& fo
 void AppendSeparator(TextOut& out) {
   out.Append(66, '=');
   out.Append("\r\n\f");
-}
-
-// Asks the kernel to back a large block with large pages where it can. A block over a few
-// megabytes is mapped fresh for each report and would otherwise be faulted in 4 KB at a time,
-// which costs more than filling it. Advice only: nothing changes when it is not taken.
-void AdviseLargePages(void* data, std::size_t bytes) {
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-  constexpr std::size_t kWorthIt = 4 * 1024 * 1024;
-  if (bytes < kWorthIt) return;
-  const auto page = static_cast<uintptr_t>(::sysconf(_SC_PAGESIZE));
-  const uintptr_t begin = (reinterpret_cast<uintptr_t>(data) + page - 1) & ~(page - 1);
-  const uintptr_t end = (reinterpret_cast<uintptr_t>(data) + bytes) & ~(page - 1);
-  if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
-#else
-  (void)data;
-  (void)bytes;
-#endif
 }
 
 // The stored fields of `Width` bytes (at least eight) are hashed and compared as whole
@@ -577,10 +690,12 @@ inline int StoredKind(std::string_view field) {
 // matching transactions costs 16 bytes each and no string apiece. A ledger is a list of
 // blocks of entries cut from a few large chunks shared by all ledgers: nothing is copied as
 // the ledgers grow, and each ledger is read back in long runs. Tenants of the same name and
-// unit share one ledger.
+// unit share one ledger. A long register is gathered in a few stretches side by side, one a
+// thread, each into entries and texts of its own; a ledger is then its entries of each
+// stretch in turn, which is register order.
 class Ledgers {
  public:
-  explicit Ledgers(const std::vector<TenantRecord>& tenants) : payees_(4 * (tenants.size() + 512)) {
+  explicit Ledgers(const std::vector<TenantRecord>& tenants) {
     // The payee is compared first, in its stored bytes: most transactions fail there.
     names_.reserve(tenants.size());
     for (const TenantRecord& tenant : tenants) {
@@ -623,45 +738,18 @@ class Ledgers {
     // Past what an entry can place (TextPool's kMostBytes) the statements cannot be made: the
     // window says so as for an unreadable register, and the program goes on.
     try {
-      return GatherEntries(dir);
+      return GatherStretches(dir);
     } catch (const std::length_error&) {
       return false;
     }
   }
 
- private:
-  bool GatherEntries(const DataDir& dir) {
-    const ScanStatus status = ScanRegister(dir, [this](const ScannedTransaction& t) {
-      const std::vector<std::size_t>* named = Named(t.record.payee);
-      if (!named) return;
-      const int kind = StoredKind(t.record.type_code);
-      if (kind < 0) return;
-      const std::string_view link = t.piece->UnitLinkBytes(t.index);
-      for (const std::size_t g : *named) {
-        Group& group = groups_[g];
-        if (!group.Links(link)) continue;
-        const TextPool::Kept date = pool_.Date(t.record.trans_date);
-        const TextPool::Kept memo = pool_.Memo(t.record.memo);
-        Entry entry;
-        entry.ten_thousandths = t.record.amount.TenThousandths();
-        entry.date = date.quad;
-        entry.memo = memo.quad;
-        entry.kind = static_cast<uint32_t>(kind);
-        // Stored whole: the new entry's memory is not read first.
-        std::memcpy(NewEntry(group), &entry, sizeof entry);
-        group.text_bytes += date.size + memo.size;
-        return;
-      }
-    });
-    return status.readable;
-  }
-
- public:
   // Calls visit(EntryView) for each transaction of the tenant's ledger whose type is one of
   // `types`, in register order.
   template <typename Visit>
   void ForEach(std::size_t tenant, std::string_view types, const Visit& visit) const {
-    const Group& group = groups_[tenant_group_[tenant]];
+    const std::size_t g = tenant_group_[tenant];
+    const Group& group = groups_[g];
     unsigned wanted = 0;
     for (const char type : types) {
       const std::size_t kind = kKinds.find(type);
@@ -671,27 +759,8 @@ class Ledgers {
     view.padded = true;
     view.unit = group.unit;
     view.payee = group.payee;
-    std::size_t left = group.size;
-    for (std::size_t b = 0; b < group.blocks.size(); ++b) {
-      const Entry* const block = group.blocks[b];
-      const std::size_t n = std::min(left, kBlockEntries);
-      left -= n;
-      // The blocks of a ledger lie apart: the next one is asked for while this one is read.
-      if (b + 1 < group.blocks.size()) __builtin_prefetch(group.blocks[b + 1]);
-      for (const Entry* entry = block; entry < block + n; ++entry) {
-        // The texts lie all over the pool: those of an entry a few on are asked for early.
-        constexpr std::size_t kAhead = 8;
-        if (entry + kAhead < block + n && (wanted >> entry[kAhead].kind & 1u) != 0) {
-          pool_.Prefetch(entry[kAhead].date);
-          pool_.Prefetch(entry[kAhead].memo);
-        }
-        if ((wanted >> entry->kind & 1u) == 0) continue;
-        view.type = kKinds[entry->kind];
-        view.amount = Money::FromTenThousandths(entry->ten_thousandths);
-        view.date = pool_.Text(entry->date);
-        view.memo = pool_.Text(entry->memo);
-        visit(view);
-      }
+    for (const std::unique_ptr<Stretch>& stretch : stretches_) {
+      stretch->ForEach(g, wanted, view, visit);
     }
   }
   template <typename Visit>
@@ -699,14 +768,24 @@ class Ledgers {
     ForEach(tenant, kKinds, visit);
   }
 
-  std::size_t Size(std::size_t tenant) const { return groups_[tenant_group_[tenant]].size; }
+  std::size_t Size(std::size_t tenant) const {
+    std::size_t size = 0;
+    for (const std::unique_ptr<Stretch>& stretch : stretches_) {
+      size += stretch->Ledger(tenant_group_[tenant]).size;
+    }
+    return size;
+  }
 
   // At least the bytes of the tenant's statement, less its rents due.
   std::size_t StatementBytes(std::size_t tenant) const {
     const Group& group = groups_[tenant_group_[tenant]];
     const std::size_t per_entry = 100 + group.unit.size() + group.payee.size();
-    return 1024 + 2 * group.unit.size() + group.payee.size() + per_entry * group.size +
-           group.text_bytes;
+    std::size_t bytes = 1024 + 2 * group.unit.size() + group.payee.size();
+    for (const std::unique_ptr<Stretch>& stretch : stretches_) {
+      const LedgerPart& part = stretch->Ledger(tenant_group_[tenant]);
+      bytes += per_entry * part.size + part.text_bytes;
+    }
+    return bytes;
   }
 
  private:
@@ -714,13 +793,14 @@ class Ledgers {
   // is kept as its count so that the entry stays trivial.
   struct Entry {
     int64_t ten_thousandths;
-    uint32_t date;       // in pool_
-    uint32_t memo : 30;  // in pool_
+    uint32_t date;       // in the stretch's pool
+    uint32_t memo : 30;  // in the stretch's pool
     uint32_t kind : 2;   // in kKinds
   };
   static_assert(sizeof(Entry) == 16);
   static_assert(std::is_trivially_default_constructible_v<Entry>);
   static constexpr std::size_t kBlockEntries = 128;
+
   struct Group {
     std::string name;         // the payee as stored (Windows-1252)
     std::string payee;        // and as shown
@@ -729,9 +809,6 @@ class Ledgers {
     bool matchable = false;
     bool padded_link = false;  // `link` holds stored_unit padded with spaces
     char link[kUnitLinkRecordSize] = {};
-    std::vector<Entry*> blocks;  // of kBlockEntries entries, the last filled up to `size`
-    std::size_t size = 0;
-    std::size_t text_bytes = 0;  // of the dates and memos of the entries
 
     // Whether the stored link names this unit: it trims to the stored id.
     bool Links(std::string_view stored_link) const {
@@ -743,59 +820,180 @@ class Ledgers {
     }
   };
 
-  // The ledgers whose tenants are named `payee` (the stored field), or nullptr.
-  const std::vector<std::size_t>* Named(std::string_view payee) {
-    const bool full = payee.size() == kPayeeWidth;
-    if (full) {
-      if (const auto* found = payees_.Find(payee.data())) return *found;
-    }
-    const auto named = by_name_.find(stored::Trim(payee));
-    const std::vector<std::size_t>* groups = named == by_name_.end() ? nullptr : &named->second;
-    if (full) payees_.Remember(payee.data(), groups);
-    return groups;
-  }
-
-  Entry* NewEntry(Group& group) {
-    if (group.size % kBlockEntries == 0) group.blocks.push_back(NewBlock());
-    return group.blocks.back() + group.size++ % kBlockEntries;
-  }
-
-  // Chunks grow from 64 KB to 8 MB, so a short register takes little and a long one few;
-  // the large ones are placed on large-page boundaries, where the kernel can back them so.
-  static constexpr std::size_t kLargePage = 2 * 1024 * 1024;
-  struct ChunkDelete {
-    std::align_val_t align;
-    void operator()(Entry* entries) const { ::operator delete[](entries, align); }
+  // The entries of one ledger that one stretch gathered.
+  struct LedgerPart {
+    std::vector<Entry*> blocks;  // of kBlockEntries entries, the last filled up to `size`
+    std::size_t size = 0;
+    std::size_t text_bytes = 0;  // of the dates and memos of the entries
   };
-  using Chunk = std::unique_ptr<Entry[], ChunkDelete>;
 
-  Entry* NewBlock() {
-    if (chunk_left_ == 0) {
-      const std::size_t bytes =
-          std::min<std::size_t>(std::size_t{64} << chunks_.size(), 8192) * 1024;
-      const std::align_val_t align{bytes >= 2 * kLargePage ? kLargePage : alignof(Entry)};
-      // Entries are trivial: the storage is theirs as it stands, untouched until filled.
-      chunks_.emplace_back(static_cast<Entry*>(::operator new[](bytes, align)), ChunkDelete{align});
-      AdviseLargePages(chunks_.back().get(), bytes);
-      chunk_next_ = chunks_.back().get();
-      chunk_left_ = bytes / (kBlockEntries * sizeof(Entry));
+  // One stretch of the register gathered on its own, with its own entries, texts and payees
+  // met, so that stretches can be gathered side by side; the groups are only read. Each has
+  // cache lines of its own.
+  class alignas(64) Stretch {
+   public:
+    explicit Stretch(const Ledgers& ledgers)
+        : ledgers_(ledgers),
+          parts_(ledgers.groups_.size()),
+          payees_(4 * (ledgers.groups_.size() + 512)) {}
+
+    // Gathers records first … last of a register of `count`; false, with `error` set, when
+    // they could not all be read.
+    bool Gather(const DataDir& dir, int32_t first, int32_t last, int32_t count,
+                std::string* error) {
+      return ScanRegisterStretch(
+          dir, first, last, count,
+          [this](const ScannedTransaction& t) {
+            const std::vector<std::size_t>* named = Named(t.record.payee);
+            if (!named) return;
+            const int kind = StoredKind(t.record.type_code);
+            if (kind < 0) return;
+            const std::string_view link = t.piece->UnitLinkBytes(t.index);
+            for (const std::size_t g : *named) {
+              if (!ledgers_.groups_[g].Links(link)) continue;
+              const TextPool::Kept date = pool_.Date(t.record.trans_date);
+              const TextPool::Kept memo = pool_.Memo(t.record.memo);
+              Entry entry;
+              entry.ten_thousandths = t.record.amount.TenThousandths();
+              entry.date = date.quad;
+              entry.memo = memo.quad;
+              entry.kind = static_cast<uint32_t>(kind);
+              LedgerPart& part = parts_[g];
+              // Stored whole: the new entry's memory is not read first.
+              std::memcpy(NewEntry(part), &entry, sizeof entry);
+              part.text_bytes += date.size + memo.size;
+              return;
+            }
+          },
+          error);
     }
-    Entry* const block = chunk_next_;
-    chunk_next_ += kBlockEntries;
-    --chunk_left_;
-    return block;
+
+    const LedgerPart& Ledger(std::size_t group) const { return parts_[group]; }
+
+    // Visits the entries of the group's ledger part whose kind is in the bits of `wanted`.
+    template <typename Visit>
+    void ForEach(std::size_t group, unsigned wanted, EntryView& view, const Visit& visit) const {
+      const LedgerPart& part = parts_[group];
+      std::size_t left = part.size;
+      for (std::size_t b = 0; b < part.blocks.size(); ++b) {
+        const Entry* const block = part.blocks[b];
+        const std::size_t n = std::min(left, kBlockEntries);
+        left -= n;
+        // The blocks of a ledger lie apart: the next one is asked for while this one is read.
+        if (b + 1 < part.blocks.size()) __builtin_prefetch(part.blocks[b + 1]);
+        for (const Entry* entry = block; entry < block + n; ++entry) {
+          // The texts lie all over the pool: those of an entry a few on are asked for early.
+          constexpr std::size_t kAhead = 8;
+          if (entry + kAhead < block + n && (wanted >> entry[kAhead].kind & 1u) != 0) {
+            pool_.Prefetch(entry[kAhead].date);
+            pool_.Prefetch(entry[kAhead].memo);
+          }
+          if ((wanted >> entry->kind & 1u) == 0) continue;
+          view.type = kKinds[entry->kind];
+          view.amount = Money::FromTenThousandths(entry->ten_thousandths);
+          view.date = pool_.Text(entry->date);
+          view.memo = pool_.Text(entry->memo);
+          visit(static_cast<const EntryView&>(view));
+        }
+      }
+    }
+
+   private:
+    // The ledgers whose tenants are named `payee` (the stored field), or nullptr.
+    const std::vector<std::size_t>* Named(std::string_view payee) {
+      const bool full = payee.size() == kPayeeWidth;
+      if (full) {
+        if (const auto* found = payees_.Find(payee.data())) return *found;
+      }
+      const auto named = ledgers_.by_name_.find(stored::Trim(payee));
+      const std::vector<std::size_t>* groups =
+          named == ledgers_.by_name_.end() ? nullptr : &named->second;
+      if (full) payees_.Remember(payee.data(), groups);
+      return groups;
+    }
+
+    Entry* NewEntry(LedgerPart& part) {
+      if (part.size % kBlockEntries == 0) part.blocks.push_back(NewBlock());
+      return part.blocks.back() + part.size++ % kBlockEntries;
+    }
+
+    // Chunks grow from 64 KB to 8 MB, so a short register takes little and a long one few;
+    // the large ones are placed on large-page boundaries, where the kernel can back them so.
+    struct ChunkDelete {
+      std::align_val_t align;
+      void operator()(Entry* entries) const { ::operator delete[](entries, align); }
+    };
+    using Chunk = std::unique_ptr<Entry[], ChunkDelete>;
+
+    Entry* NewBlock() {
+      if (chunk_left_ == 0) {
+        const std::size_t bytes =
+            std::min<std::size_t>(std::size_t{64} << chunks_.size(), 8192) * 1024;
+        const std::align_val_t align{bytes >= 2 * kLargePage ? kLargePage : alignof(Entry)};
+        // Entries are trivial: the storage is theirs as it stands, untouched until filled.
+        chunks_.emplace_back(static_cast<Entry*>(::operator new[](bytes, align)),
+                             ChunkDelete{align});
+        AdviseLargePages(chunks_.back().get(), bytes);
+        chunk_next_ = chunks_.back().get();
+        chunk_left_ = bytes / (kBlockEntries * sizeof(Entry));
+      }
+      Entry* const block = chunk_next_;
+      chunk_next_ += kBlockEntries;
+      --chunk_left_;
+      return block;
+    }
+
+    const Ledgers& ledgers_;
+    std::vector<LedgerPart> parts_;  // by group
+    // Every tenant's name and the other payees besides, as stored.
+    SeenFields<kPayeeWidth, const std::vector<std::size_t>*> payees_;
+    TextPool pool_;
+    std::vector<Chunk> chunks_;
+    Entry* chunk_next_ = nullptr;
+    std::size_t chunk_left_ = 0;
+  };
+
+  // A register is cut into a stretch for each of SideBySideThreads(), each of at least this
+  // many records and starting on a piece of the walk.
+  static constexpr int32_t kStretchRecords = 4 * kRegisterPieceRecords;
+
+  static int32_t StretchesFor(int32_t count) {
+    return std::clamp<int32_t>(count / kStretchRecords, 1,
+                               static_cast<int32_t>(SideBySideThreads()));
+  }
+
+  // The first record of stretch `s` of `stretches`; stretch `stretches` is one past the end.
+  static int32_t StretchStart(int32_t count, int32_t s, int32_t stretches) {
+    if (s == stretches) return count + 1;
+    const int64_t records = int64_t{count} * s / stretches;
+    return static_cast<int32_t>(records - records % kRegisterPieceRecords) + 1;
+  }
+
+  bool GatherStretches(const DataDir& dir) {
+    // The count is read once, as a single walk reads it, and every stretch walks to it.
+    const TransactionCountState state = ReadTransactionCountState(dir);
+    if (!state.readable) return false;
+    const int32_t count = state.count;
+    const int32_t stretches = StretchesFor(count);
+    stretches_.clear();
+    for (int32_t s = 0; s < stretches; ++s) stretches_.push_back(std::make_unique<Stretch>(*this));
+    std::vector<std::string> errors(static_cast<std::size_t>(stretches));
+    RunSideBySide(stretches_.size(), [&](std::size_t at) {
+      const auto s = static_cast<int32_t>(at);
+      stretches_[at]->Gather(dir, StretchStart(count, s, stretches),
+                             StretchStart(count, s + 1, stretches) - 1, count, &errors[at]);
+    });
+    for (const std::string& error : errors) {
+      if (!error.empty()) return false;
+    }
+    return RegisterReadable(dir, count);
   }
 
   std::vector<Group> groups_;
   std::vector<std::size_t> tenant_group_;
   std::vector<std::string> names_;  // the keys of by_name_ point into these
   std::unordered_map<std::string_view, std::vector<std::size_t>> by_name_;
-  // Every tenant's name and the other payees besides, as stored.
-  SeenFields<kPayeeWidth, const std::vector<std::size_t>*> payees_;
-  TextPool pool_;
-  std::vector<Chunk> chunks_;
-  Entry* chunk_next_ = nullptr;
-  std::size_t chunk_left_ = 0;
+  std::vector<std::unique_ptr<Stretch>> stretches_;
 };
 
 }  // namespace
@@ -875,27 +1073,53 @@ std::string BalanceReportText(const DataDir& dir, const std::vector<TenantRecord
   const bool ok = ledgers.Gather(dir);
   if (readable) *readable = ok;
   // Room for the whole text at once, so that it is never copied while it grows.
-  std::size_t bytes = 0;
+  std::vector<std::size_t> bytes(tenants.size());
+  std::size_t total = 0;
   for (std::size_t i = 0; i < tenants.size(); ++i) {
-    bytes += ledgers.StatementBytes(i) + 2 * tenants[i].RenterName.size() +
-             tenants[i].LeaseStart.size() + tenants[i].RentAmount.size();
+    bytes[i] = ledgers.StatementBytes(i) + 2 * tenants[i].RenterName.size() +
+               tenants[i].LeaseStart.size() + tenants[i].RentAmount.size();
     if (const std::optional<Date> start = ParseDateText(tenants[i].LeaseStart)) {
-      bytes += RentDueDates(*start, today).size() *
-               (40 + tenants[i].LeaseStart.size() + tenants[i].RentAmount.size());
+      bytes[i] += RentDueDates(*start, today).size() *
+                  (40 + tenants[i].LeaseStart.size() + tenants[i].RentAmount.size());
     }
+    total += bytes[i];
+  }
+  const auto compose = [&](TextOut& out, std::size_t begin, std::size_t end) {
+    for (std::size_t i = begin; i < end; ++i) {
+      if (i > 0) AppendSeparator(out);
+      AppendStatement(
+          out, tenants[i],
+          [&](std::string_view types, const auto& visit) { ledgers.ForEach(i, types, visit); },
+          today);
+    }
+  };
+  // Many long statements are composed in two runs side by side: the first onto the text, the
+  // rest into blocks of their own, copied after it once both are done. The first run takes
+  // a little less, for the copying after it.
+  constexpr std::size_t kWorthSharing = 16 * 1024 * 1024;
+  std::size_t split = tenants.size();
+  if (total >= kWorthSharing && tenants.size() >= 2) {
+    std::size_t first_bytes = 0;
+    split = 0;
+    while (split + 1 < tenants.size() && first_bytes < total / 3) first_bytes += bytes[split++];
+    split = std::max<std::size_t>(split, 1);
   }
   std::string text;
-  text.reserve(bytes);
+  text.reserve(total);
   AdviseLargePages(text.data(), text.capacity());
-  TextOut out(text);
-  for (std::size_t i = 0; i < tenants.size(); ++i) {
-    if (i > 0) AppendSeparator(out);
-    AppendStatement(
-        out, tenants[i],
-        [&](std::string_view types, const auto& visit) { ledgers.ForEach(i, types, visit); },
-        today);
-  }
-  out.Flush();
+  std::size_t rest_bytes = 0;
+  for (std::size_t i = split; i < tenants.size(); ++i) rest_bytes += bytes[i];
+  TextOut rest(rest_bytes);
+  RunSideBySide(split < tenants.size() ? 2 : 1, [&](std::size_t run) {
+    if (run == 1) {
+      compose(rest, split, tenants.size());
+      return;
+    }
+    TextOut out(text);
+    compose(out, 0, split);
+    out.Flush();
+  });
+  rest.AppendTo(text);
   return text;
 }
 

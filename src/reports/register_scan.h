@@ -60,6 +60,26 @@ inline bool StoredDateWithin(std::string_view field, DateRange range, Date* date
   return true;
 }
 
+namespace scan_detail {
+
+// Passes each record of a piece on as a ScannedTransaction.
+template <typename Visit>
+auto EachRecord(Visit& visit) {
+  return [&visit](const RegisterSnapshot& piece, int32_t first) {
+    const int32_t stored = piece.StoredRecords();
+    for (int32_t i = 1; i <= piece.Count(); ++i) {
+      ScannedTransaction scanned;
+      scanned.number = first + i - 1;
+      if (i <= stored) scanned.record = piece.Bytes(i);
+      scanned.piece = &piece;
+      scanned.index = i;
+      visit(static_cast<const ScannedTransaction&>(scanned));
+    }
+  };
+}
+
+}  // namespace scan_detail
+
 // The one pass over the register that the reports filter: records 1 … TransactionCount in
 // order, read a piece at a time through a small buffer, so memory stays flat however long
 // the register is. A damaged file reads as far as it goes; records past it read empty. A read
@@ -68,23 +88,23 @@ template <typename Visit>
 ScanStatus ScanRegister(const DataDir& dir, Visit&& visit) {
   ScanStatus status;
   std::string error;
-  status.count = ForEachRegisterPiece(
-      dir, /*with_unit_links=*/true,
-      [&](const RegisterSnapshot& piece, int32_t first) {
-        const int32_t stored = piece.StoredRecords();
-        for (int32_t i = 1; i <= piece.Count(); ++i) {
-          ScannedTransaction scanned;
-          scanned.number = first + i - 1;
-          if (i <= stored) scanned.record = piece.Bytes(i);
-          scanned.piece = &piece;
-          scanned.index = i;
-          visit(static_cast<const ScannedTransaction&>(scanned));
-        }
-      },
-      kRegisterPieceRecords, &error);
+  status.count = ForEachRegisterPiece(dir, /*with_unit_links=*/true, scan_detail::EachRecord(visit),
+                                      kRegisterPieceRecords, &error);
   // A walk cut short by a failed read is not the register: the report says so instead.
   status.readable = error.empty() && RegisterReadable(dir, status.count);
   return status;
+}
+
+// Records first … last of a register of `count` transactions (TransactionCountState's, read
+// once for the whole pass), as ScanRegister passes them on: one stretch of a pass that walks
+// several side by side. False, with `error` set, when a read failed or Rent.Dat was cut short
+// under the walk; whether the register as a whole is readable is RegisterReadable's to say.
+template <typename Visit>
+bool ScanRegisterStretch(const DataDir& dir, int32_t first, int32_t last, int32_t count,
+                         Visit&& visit, std::string* error) {
+  ForEachRegisterPieceIn(dir, /*with_unit_links=*/true, first, last, count,
+                         scan_detail::EachRecord(visit), kRegisterPieceRecords, error);
+  return error->empty();
 }
 
 // The same, passing on only the transactions whose stored date is a valid date within

@@ -376,5 +376,38 @@ TEST_F(RegisterTest, PiecesGiveTheWholeRegisterInOrder) {
   }
 }
 
+// A stretch of the register walked on its own gives exactly its records, in pieces from its
+// first, whatever its bounds: past the count, before record 1, a single record, none.
+TEST_F(RegisterTest, StretchesGiveTheirRecordsInPieces) {
+  for (int32_t n = 1; n <= 11; ++n)
+    Store(n, Rent("Payee " + std::to_string(n), n), "U" + std::to_string(n));
+  const RegisterSnapshot whole = ReadRegister(dir_);
+  struct Case {
+    int32_t first, last, piece;
+    int32_t from, to;  // the records visited
+  };
+  const Case cases[] = {{1, 11, 3, 1, 11},      {4, 4, 2, 4, 4}, {3, 10, 4, 3, 10},
+                        {5, 100, 3, 5, 11},     {0, 2, 1, 1, 2}, {9, 8, 4, 9, 8},
+                        {11, 11, 2048, 11, 11}, {6, 9, 2, 6, 9}};
+  for (const Case& c : cases) {
+    int32_t next = c.from;
+    std::string error;
+    ForEachRegisterPieceIn(
+        dir_, true, c.first, c.last, 11,
+        [&](const RegisterSnapshot& piece, int32_t first) {
+          EXPECT_EQ(first, next);
+          EXPECT_LE(piece.Count(), c.piece);
+          for (int32_t i = 1; i <= piece.Count(); ++i) {
+            EXPECT_EQ(piece.Transaction(i), whole.Transaction(first + i - 1));
+            EXPECT_EQ(piece.UnitLink(i), whole.UnitLink(first + i - 1));
+          }
+          next += piece.Count();
+        },
+        c.piece, &error);
+    EXPECT_EQ(next, c.to + 1) << c.first << "…" << c.last << " by " << c.piece;
+    EXPECT_EQ(error, "");
+  }
+}
+
 }  // namespace
 }  // namespace tenvora

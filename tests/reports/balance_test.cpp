@@ -4,11 +4,16 @@
 
 #include <QListWidget>
 #include <QPointer>
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <filesystem>
 #include <iterator>
+#include <memory>
 #include <string_view>
 
 #include "common/format.h"
+#include "data/io_faults.h"
 #include "data/record_file.h"
 #include "data/register.h"
 #include "documents/frm_lease.h"
@@ -289,6 +294,112 @@ TEST(BalanceStatementTest, TenantsFoundPastThePayeesRemembered) {
   ASSERT_TRUE(readable);
   ASSERT_EQ(ledgers.size(), 1u);
   EXPECT_EQ(ledgers[0], expected);
+}
+
+// Where two long texts first differ, for a failure that does not print them whole.
+std::size_t FirstDifference(std::string_view a, std::string_view b) {
+  const auto [at, _] = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
+  return static_cast<std::size_t>(at - a.begin());
+}
+
+// A long register is gathered in stretches side by side and the statements of "All" composed
+// in two runs: entries on either side of every cut keep their register order and their own
+// texts, a ledger may lie in the first stretch only, the last only or throughout, and a tenant
+// listed twice is composed in each run.
+TEST(BalanceStatementTest, LongRegisterGatheredAndComposedSideBySide) {
+  const std::vector<TenantRecord> tenants = {
+      Tenant("A1", "Ann Lee", "01/15/2001", "$450"), Tenant("B2", "Bob Ray", "02/01/2001", "900"),
+      Tenant("C3", "Cy Fox", "bad", "700"), Tenant("D4", "Di Ng", "03/01/2001", "1"),
+      Tenant("A1", "Ann Lee", "02/01/2001", "5")};
+  const std::size_t ledger_of[] = {0, 1, 2, 3, 0};
+  constexpr int kRecords = 40000;
+  const char* const types[] = {"I", "D", "C", "F", "E", "IE"};
+  std::vector<Txn> txns;
+  std::vector<std::vector<LedgerEntry>> expected(4);
+  for (int i = 0; i < kRecords; ++i) {
+    // Ann throughout, Bob in the first quarter, Cy in the last tenth, Di never.
+    int who = 3;
+    if (i % 2 == 0) {
+      who = 0;
+    } else if (i % 4 == 1 && i < kRecords / 4) {
+      who = 1;
+    } else if (i % 4 == 3 && i >= kRecords / 10 * 9) {
+      who = 2;
+    }
+    Txn t;
+    t.payee = who == 3 ? "Vendor " + std::to_string(i % 500) : tenants[who].RenterName;
+    t.unit = tenants[who].UnitId;
+    t.type = types[i / 2 % 6];
+    t.date = std::to_string(1 + i % 12) + "/" + std::to_string(1 + i % 28) + "/2001";
+    t.memo = (i % 97 == 0 ? "Pay\xC3\xA9 " : "Memo ") + std::to_string(i);
+    t.cents = int64_t{i} * 7 - 5000;
+    t.category = "Cat";
+    txns.push_back(t);
+    if (who < 3 && t.type.size() == 1 && t.type != "E") {
+      expected[who].push_back(
+          {t.type[0], t.unit, t.payee, t.date, Money::FromCents(t.cents), t.memo});
+    }
+  }
+  TempDataDir dir;
+  testing::WriteRegister(dir, txns);
+  bool readable = false;
+  const auto ledgers = GatherLedgers(DataDir(dir.Path()), tenants, &readable);
+  ASSERT_TRUE(readable);
+  ASSERT_EQ(ledgers.size(), tenants.size());
+  for (std::size_t k = 0; k < tenants.size(); ++k) {
+    EXPECT_TRUE(ledgers[k] == expected[ledger_of[k]]) << tenants[k].RenterName;
+  }
+  EXPECT_TRUE(expected[3].empty());
+
+  const Date today{2001, 4, 20};
+  std::vector<std::string> statements;
+  for (std::size_t k = 0; k < tenants.size(); ++k) {
+    statements.push_back(BalanceStatement(tenants[k], expected[ledger_of[k]], today));
+  }
+  const std::string wanted = JoinStatements(statements);
+  const std::string all = BalanceReportText(DataDir(dir.Path()), tenants, today, &readable);
+  EXPECT_TRUE(readable);
+  EXPECT_GT(all.size(), std::size_t{2} << 20);  // long enough to be composed in two runs
+  EXPECT_EQ(all.size(), wanted.size());
+  EXPECT_EQ(FirstDifference(all, wanted), wanted.size());
+}
+
+// A read that fails anywhere in a long register, whichever stretch meets it, makes the
+// statements unreadable; the register then reads whole again once the disk is well.
+TEST(BalanceStatementTest, AFailedReadInAnyStretchIsAnUnreadableRegister) {
+  const std::vector<TenantRecord> tenants = {Tenant("A1", "Ann Lee", "01/15/2001", "450")};
+  std::vector<Txn> txns;
+  for (int i = 0; i < 20000; ++i) {
+    txns.push_back(
+        {"Ann Lee", "I", "2/1/2001", 100 + i, "Memo " + std::to_string(i), "Rent", "A1"});
+  }
+  TempDataDir dir;
+  testing::WriteRegister(dir, txns);
+  const DataDir data(dir.Path());
+  struct HookGone {
+    ~HookGone() { SetIoFaultHookForTesting(nullptr); }
+  } hook_gone;
+  for (const char* file : {"Rent.Dat", "UnitLink.Dat"}) {
+    // The register is read in ten pieces of each file: the first fails, or the fifth, or the
+    // last.
+    for (const int allowed : {0, 4, 9}) {
+      SetIoFaultHookForTesting([file, allowed, made = std::make_shared<std::atomic<int>>(0)](
+                                   IoCall call, const std::filesystem::path& path) {
+        if (call != IoCall::kRead || path.filename() != file) return 0;
+        return made->fetch_add(1) >= allowed ? EIO : 0;
+      });
+      bool readable = true;
+      GatherLedgers(data, tenants, &readable);
+      EXPECT_FALSE(readable) << file << " after " << allowed;
+      readable = true;
+      BalanceReportText(data, tenants, Date{2001, 4, 20}, &readable);
+      EXPECT_FALSE(readable) << file << " after " << allowed;
+    }
+  }
+  SetIoFaultHookForTesting(nullptr);
+  bool readable = false;
+  EXPECT_EQ(GatherLedgers(data, tenants, &readable)[0].size(), txns.size());
+  EXPECT_TRUE(readable);
 }
 
 TEST(BalanceStatementTest, CreditBalanceFutureAndUnreadableStart) {
