@@ -136,7 +136,9 @@ LargeBlock NewLargeBlock(std::size_t bytes) {
   LargeBlock block(static_cast<char*>(::operator new[](bytes, std::align_val_t{kLargePage})),
                    LargeBlockDelete{bytes});
 #endif
-  AdviseLargePages(block.get(), bytes);
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+  ::madvise(block.get(), bytes, MADV_HUGEPAGE);  // advice only, as AdviseLargePages
+#endif
   return block;
 }
 
@@ -263,8 +265,8 @@ void RunSideBySide(std::size_t n, const Work& work) {
   }
 }
 
-// The threads a long piece of work is shared among: one a processor, never fewer than two,
-// so that a long register is cut the same way on every machine.
+// The threads a long piece of work is shared among: one a processor, up to four, and never
+// fewer than two, so that even a machine of one processor takes the same paths as the others.
 std::size_t SideBySideThreads() {
   constexpr unsigned kMostThreads = 4;
   return std::clamp<unsigned>(std::thread::hardware_concurrency(), 2, kMostThreads);
