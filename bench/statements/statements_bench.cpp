@@ -6,7 +6,9 @@
 // Each benchmark runs seven repetitions; the table at the end gives the ratio of their
 // medians (target: at most 10 at 1 000 000), the time per transaction (flat when the work is
 // linear), and the peak memory of one report in a child process against the size of the text
-// it makes (target: at most 3 times).
+// it makes (target: at most 3 times). The report gathers a long register and composes long
+// statements on two threads or more (one a processor, up to four); the read is one thread.
+// Times are elapsed times, what the user waits for; --profile prints processor time.
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
