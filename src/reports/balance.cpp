@@ -698,7 +698,7 @@ inline int StoredKind(std::string_view field) {
 class Ledgers {
  public:
   explicit Ledgers(const std::vector<TenantRecord>& tenants) {
-    // The payee is compared first, in its stored bytes: most transactions fail there.
+    // The payee is compared in its stored bytes: most transactions fail there.
     names_.reserve(tenants.size());
     for (const TenantRecord& tenant : tenants) {
       std::string name = Utf8ToCp1252(tenant.RenterName);
@@ -846,10 +846,11 @@ class Ledgers {
       return ScanRegisterStretch(
           dir, first, last, count,
           [this](const ScannedTransaction& t) {
-            const std::vector<std::size_t>* named = Named(t.record.payee);
-            if (!named) return;
+            // The type first: a few bytes, and it passes over expenses without a lookup.
             const int kind = StoredKind(t.record.type_code);
             if (kind < 0) return;
+            const std::vector<std::size_t>* named = Named(t.record.payee);
+            if (!named) return;
             const std::string_view link = t.piece->UnitLinkBytes(t.index);
             for (const std::size_t g : *named) {
               if (!ledgers_.groups_[g].Links(link)) continue;
