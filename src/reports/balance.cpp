@@ -83,9 +83,13 @@ inline char* PutPadded(char* at, std::string_view text) {
   return at + text.size();
 }
 
+constexpr std::size_t kLargePage = 2 * 1024 * 1024;
+
 // Asks the kernel to back a large block with large pages where it can. A block over a few
 // megabytes is mapped fresh for each report and would otherwise be faulted in 4 KB at a time,
-// which costs more than filling it. Advice only: nothing changes when it is not taken.
+// which costs more than filling it. The block's start, up to the first large-page boundary,
+// cannot have a large page: the kernel faults it in at once, where the kernel can, instead of
+// a page at a time as it is written. Advice only: nothing changes when it is not taken.
 void AdviseLargePages(void* data, std::size_t bytes) {
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
   constexpr std::size_t kWorthIt = 4 * 1024 * 1024;
@@ -94,13 +98,17 @@ void AdviseLargePages(void* data, std::size_t bytes) {
   const uintptr_t begin = (reinterpret_cast<uintptr_t>(data) + page - 1) & ~(page - 1);
   const uintptr_t end = (reinterpret_cast<uintptr_t>(data) + bytes) & ~(page - 1);
   if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#if defined(MADV_POPULATE_WRITE)
+  const uintptr_t large = (begin + kLargePage - 1) & ~(uintptr_t{kLargePage} - 1);
+  if (large > begin && large <= end) {
+    ::madvise(reinterpret_cast<void*>(begin), large - begin, MADV_POPULATE_WRITE);
+  }
+#endif
 #else
   (void)data;
   (void)bytes;
 #endif
 }
-
-constexpr std::size_t kLargePage = 2 * 1024 * 1024;
 
 // Memory of a multiple of kLargePage bytes mapped straight from the kernel on a large-page
 // boundary, backed by large pages where the kernel can and given back whole when freed. The
