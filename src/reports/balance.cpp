@@ -161,8 +161,8 @@ class alignas(64) TextOut {
  public:
   // Composes onto the end of `out`.
   explicit TextOut(std::string& out) : out_(&out) { NewBlock(kBlockBytes); }
-  // Keeps what is composed, for AppendTo, in one block of `expected_bytes` while it holds.
-  explicit TextOut(std::size_t expected_bytes) : next_kept_(expected_bytes) {}
+  // Keeps what is composed, for AppendTo.
+  TextOut() = default;
   TextOut(const TextOut&) = delete;
   TextOut& operator=(const TextOut&) = delete;
 
@@ -225,8 +225,9 @@ class alignas(64) TextOut {
       const auto used = static_cast<std::size_t>(at_ - large_.get());
       kept_.push_back({std::move(large_), used});
     }
-    large_ = NewLargeBlock(std::max(bytes, next_kept_));
-    next_kept_ = kLargePage;
+    // Blocks double from one large page up to 32 MB: few for a long text, little for a short.
+    large_ = NewLargeBlock(std::max(bytes, next_large_));
+    next_large_ = std::min<std::size_t>(2 * next_large_, 16 * kLargePage);
     at_ = large_.get();
     end_ = at_ + large_.get_deleter().bytes;
   }
@@ -239,7 +240,7 @@ class alignas(64) TextOut {
   std::unique_ptr<char[]> block_;  // composing onto out_
   std::vector<Kept> kept_;         // or kept, full,
   LargeBlock large_;               // and the one being written
-  std::size_t next_kept_ = kLargePage;
+  std::size_t next_large_ = kLargePage;
   char* at_ = nullptr;
   char* end_ = nullptr;
 };
@@ -1079,7 +1080,7 @@ std::string JoinStatements(const std::vector<std::string>& statements) {
 }
 
 std::string BalanceReportText(const DataDir& dir, const std::vector<TenantRecord>& tenants,
-                              Date today, bool* readable) {
+                              Date today, bool* readable, std::size_t side_by_side_from) {
   Ledgers ledgers(tenants);
   const bool ok = ledgers.Gather(dir);
   if (readable) *readable = ok;
@@ -1106,10 +1107,9 @@ std::string BalanceReportText(const DataDir& dir, const std::vector<TenantRecord
   };
   // Many long statements are composed in two runs side by side: the first onto the text, the
   // rest into blocks of their own, copied after it once both are done. The first run takes
-  // a little less, for the copying after it.
-  constexpr std::size_t kWorthSharing = 16 * 1024 * 1024;
+  // a third, for the copying after it.
   std::size_t split = tenants.size();
-  if (total >= kWorthSharing && tenants.size() >= 2) {
+  if (total >= side_by_side_from && tenants.size() >= 2) {
     std::size_t first_bytes = 0;
     split = 0;
     while (split + 1 < tenants.size() && first_bytes < total / 3) first_bytes += bytes[split++];
@@ -1118,9 +1118,7 @@ std::string BalanceReportText(const DataDir& dir, const std::vector<TenantRecord
   std::string text;
   text.reserve(total);
   AdviseLargePages(text.data(), text.capacity());
-  std::size_t rest_bytes = 0;
-  for (std::size_t i = split; i < tenants.size(); ++i) rest_bytes += bytes[i];
-  TextOut rest(rest_bytes);
+  TextOut rest;
   RunSideBySide(split < tenants.size() ? 2 : 1, [&](std::size_t run) {
     if (run == 1) {
       compose(rest, split, tenants.size());

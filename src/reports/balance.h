@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QWidget>
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -57,11 +58,16 @@ std::string BalanceStatement(const TenantRecord& tenant, const std::vector<Ledge
 // that each starts on a page of its own.
 std::string JoinStatements(const std::vector<std::string>& statements);
 
+// Statements estimated at this many bytes and more are composed in two runs side by side.
+inline constexpr std::size_t kComposeSideBySideFrom = std::size_t{16} << 20;
+
 // What "&Print" puts into Final Edit: the statements of `tenants` (in their order) over the
 // register, one after another as JoinStatements separates them. `readable` (when given) is
-// false when the register could not be read.
+// false when the register could not be read. `side_by_side_from` is there for tests, to see
+// the two runs at work on a short register; the text is the same whatever it is.
 std::string BalanceReportText(const DataDir& dir, const std::vector<TenantRecord>& tenants,
-                              Date today, bool* readable = nullptr);
+                              Date today, bool* readable = nullptr,
+                              std::size_t side_by_side_from = kComposeSideBySideFrom);
 
 // The title of the statement of one tenant ("Statement - Linda Kowalski - B2"), or of all.
 std::string StatementTitle(const TenantRecord& tenant);

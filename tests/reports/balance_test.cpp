@@ -303,16 +303,16 @@ std::size_t FirstDifference(std::string_view a, std::string_view b) {
 }
 
 // A long register is gathered in stretches side by side and the statements of "All" composed
-// in two runs: entries on either side of every cut keep their register order and their own
-// texts, a ledger may lie in the first stretch only, the last only or throughout, and a tenant
-// listed twice is composed in each run.
+// in one run or in two: entries on either side of every cut keep their register order and
+// their own texts, a ledger may lie in the first stretch only, the last only or throughout, a
+// tenant listed twice is composed in each run, and the second run fills several blocks.
 TEST(BalanceStatementTest, LongRegisterGatheredAndComposedSideBySide) {
   const std::vector<TenantRecord> tenants = {
       Tenant("A1", "Ann Lee", "01/15/2001", "$450"), Tenant("B2", "Bob Ray", "02/01/2001", "900"),
       Tenant("C3", "Cy Fox", "bad", "700"), Tenant("D4", "Di Ng", "03/01/2001", "1"),
       Tenant("A1", "Ann Lee", "02/01/2001", "5")};
   const std::size_t ledger_of[] = {0, 1, 2, 3, 0};
-  constexpr int kRecords = 40000;
+  constexpr int kRecords = 60000;
   const char* const types[] = {"I", "D", "C", "F", "E", "IE"};
   std::vector<Txn> txns;
   std::vector<std::vector<LedgerEntry>> expected(4);
@@ -357,11 +357,16 @@ TEST(BalanceStatementTest, LongRegisterGatheredAndComposedSideBySide) {
     statements.push_back(BalanceStatement(tenants[k], expected[ledger_of[k]], today));
   }
   const std::string wanted = JoinStatements(statements);
-  const std::string all = BalanceReportText(DataDir(dir.Path()), tenants, today, &readable);
-  EXPECT_TRUE(readable);
-  EXPECT_GT(all.size(), std::size_t{2} << 20);  // long enough to be composed in two runs
-  EXPECT_EQ(all.size(), wanted.size());
-  EXPECT_EQ(FirstDifference(all, wanted), wanted.size());
+  // The second run takes two thirds of the text, more than its first block of 2 MB holds.
+  ASSERT_GT(wanted.size(), std::size_t{4} << 20);
+  for (const std::size_t side_by_side_from : {kComposeSideBySideFrom, std::size_t{0}}) {
+    readable = false;
+    const std::string all =
+        BalanceReportText(DataDir(dir.Path()), tenants, today, &readable, side_by_side_from);
+    EXPECT_TRUE(readable);
+    EXPECT_EQ(all.size(), wanted.size()) << side_by_side_from;
+    EXPECT_EQ(FirstDifference(all, wanted), wanted.size()) << side_by_side_from;
+  }
 }
 
 // A read that fails anywhere in a long register, whichever stretch meets it, makes the
