@@ -5,20 +5,17 @@
 #include <QListWidget>
 #include <QPointer>
 #include <algorithm>
-#include <atomic>
-#include <cerrno>
 #include <filesystem>
 #include <iterator>
-#include <memory>
 #include <string_view>
 
 #include "common/format.h"
-#include "data/io_faults.h"
 #include "data/record_file.h"
 #include "data/register.h"
 #include "documents/frm_lease.h"
 #include "reports/report_data.h"
 #include "support/app_fixture.h"
+#include "support/failing_reads.h"
 
 namespace tenvora {
 namespace {
@@ -381,27 +378,24 @@ TEST(BalanceStatementTest, AFailedReadInAnyStretchIsAnUnreadableRegister) {
   TempDataDir dir;
   testing::WriteRegister(dir, txns);
   const DataDir data(dir.Path());
-  struct HookGone {
-    ~HookGone() { SetIoFaultHookForTesting(nullptr); }
-  } hook_gone;
   for (const char* file : {"Rent.Dat", "UnitLink.Dat"}) {
     // The register is read in ten pieces of each file: the first fails, or the fifth, or the
     // last.
     for (const int allowed : {0, 4, 9}) {
-      SetIoFaultHookForTesting([file, allowed, made = std::make_shared<std::atomic<int>>(0)](
-                                   IoCall call, const std::filesystem::path& path) {
-        if (call != IoCall::kRead || path.filename() != file) return 0;
-        return made->fetch_add(1) >= allowed ? EIO : 0;
-      });
       bool readable = true;
-      GatherLedgers(data, tenants, &readable);
+      {
+        const testing::FailingReads fault(file, allowed);
+        GatherLedgers(data, tenants, &readable);
+      }
       EXPECT_FALSE(readable) << file << " after " << allowed;
       readable = true;
-      BalanceReportText(data, tenants, Date{2001, 4, 20}, &readable);
+      {
+        const testing::FailingReads fault(file, allowed);
+        BalanceReportText(data, tenants, Date{2001, 4, 20}, &readable);
+      }
       EXPECT_FALSE(readable) << file << " after " << allowed;
     }
   }
-  SetIoFaultHookForTesting(nullptr);
   bool readable = false;
   EXPECT_EQ(GatherLedgers(data, tenants, &readable)[0].size(), txns.size());
   EXPECT_TRUE(readable);

@@ -4,13 +4,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
-#include <atomic>
 #include <filesystem>
 #include <string>
 
 #include "data/io_faults.h"
 #include "reports/report_data.h"
 #include "support/app_fixture.h"
+#include "support/failing_reads.h"
 #include "surface/surface.h"
 #include "transactions/printed_register.h"
 #include "transactions/reg_view.h"
@@ -20,23 +20,8 @@
 namespace tenvora {
 namespace {
 
+using testing::FailingReads;
 using testing::Txn;
-
-// Fails reads (read and pread) of the file named `name` with EIO while it lives: every one,
-// or only those after the first `allowed`.
-class FailingReads {
- public:
-  explicit FailingReads(std::string name, int allowed = 0) {
-    SetIoFaultHookForTesting([name, allowed, made = std::make_shared<std::atomic<int>>(0)](
-                                 IoCall call, const std::filesystem::path& path) {
-      if (call != IoCall::kRead || path.filename() != name) return 0;
-      return made->fetch_add(1) >= allowed ? EIO : 0;
-    });
-  }
-  ~FailingReads() { SetIoFaultHookForTesting(nullptr); }
-  FailingReads(const FailingReads&) = delete;
-  FailingReads& operator=(const FailingReads&) = delete;
-};
 
 // A register longer than the grid's blocks, so scrolling reads again.
 std::vector<Txn> LongRegister() {
