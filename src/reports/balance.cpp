@@ -848,11 +848,11 @@ class Ledgers {
           parts_(ledgers.groups_.size()),
           payees_(4 * (ledgers.groups_.size() + 512)) {}
 
-    // Gathers records first … last of a register of `count`; false, with `error` set, when
-    // they could not all be read.
-    bool Gather(const DataDir& dir, int32_t first, int32_t last, int32_t count,
+    // Gathers records first … last of a register of `count`; `error` is set when they could
+    // not all be read.
+    void Gather(const DataDir& dir, int32_t first, int32_t last, int32_t count,
                 std::string* error) {
-      return ScanRegisterStretch(
+      ScanRegisterStretch(
           dir, first, last, count,
           [this](const ScannedTransaction& t) {
             // The type first: a few bytes, and it passes over expenses without a lookup.

@@ -97,14 +97,13 @@ ScanStatus ScanRegister(const DataDir& dir, Visit&& visit) {
 
 // Records first … last of a register of `count` transactions (TransactionCountState's, read
 // once for the whole pass), as ScanRegister passes them on: one stretch of a pass that walks
-// several side by side. False, with `error` set, when a read failed or Rent.Dat was cut short
-// under the walk; whether the register as a whole is readable is RegisterReadable's to say.
+// several side by side. `error` is set when a read failed or Rent.Dat was cut short under the
+// walk; whether the register as a whole is readable is RegisterReadable's to say.
 template <typename Visit>
-bool ScanRegisterStretch(const DataDir& dir, int32_t first, int32_t last, int32_t count,
+void ScanRegisterStretch(const DataDir& dir, int32_t first, int32_t last, int32_t count,
                          Visit&& visit, std::string* error) {
   ForEachRegisterPieceIn(dir, /*with_unit_links=*/true, first, last, count,
                          scan_detail::EachRecord(visit), kRegisterPieceRecords, error);
-  return error->empty();
 }
 
 // The same, passing on only the transactions whose stored date is a valid date within
